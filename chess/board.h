@@ -1,0 +1,76 @@
+#ifndef CHESS_BOARD_H
+#define CHESS_BOARD_H
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+class CBasePiece;
+
+// Colours of pieces and of the side to move.
+enum { COLOUR_WHITE = 0, COLOUR_BLACK = 1, COLOUR_NONE = 2 };
+
+// Kind numbers: also the columns of the piece image and the values of
+// CBoard::promotion.
+enum {
+    KIND_PAWN = 0, KIND_KNIGHT = 1, KIND_BISHOP = 2, KIND_CASTLE = 3,
+    KIND_QUEEN = 4, KIND_KING = 5, KIND_EMPTY = 6
+};
+
+// Square code: column in bits 0-3, row in bits 4-7.
+inline unsigned char SquareCode(int x, int y) { return (unsigned char)(x + 16 * y); }
+inline int SquareX(unsigned char code) { return code & 0x0f; }
+inline int SquareY(unsigned char code) { return code >> 4; }
+// True when both nibbles name a column and a row of the board (0 to 7).
+inline bool IsOnBoard(unsigned char code) { return (code & 0x88) == 0; }
+
+// The exception for fatal conditions (memory exhaustion).
+class CFatalError {
+public:
+    explicit CFatalError(const std::string& text);
+    std::string GetMessage() const;
+
+    std::string message;
+};
+
+// Writes the fatal message unchanged to standard error and ends the
+// process with status 1.
+[[noreturn]] void ExitOnFatal(const CFatalError& error);
+// Called where an allocation fails outside a CFatalError handler.
+[[noreturn]] void ExitOutOfMemory();
+
+// A move: two square codes, travelling on the wire as these two bytes.
+struct CMove {
+    CMove() : from(0), to(0) {}
+    CMove(unsigned char fromCode, unsigned char toCode) : from(fromCode), to(toCode) {}
+
+    unsigned char from;
+    unsigned char to;
+};
+static_assert(sizeof(CMove) == 2, "CMove is exactly its two bytes");
+
+// The game position. Owns every piece in squares and the one in pending.
+class CBoard {
+public:
+    CBoard();
+    CBoard(const CBoard& other);
+    CBoard& operator=(const CBoard& other);
+    ~CBoard();
+
+    void Clear();
+    void SetUp();
+
+    // Carries out any move without judging it (see board.cpp for the
+    // handling of codes that name no square).
+    void ApplyMove(const CMove& m);
+    bool IsInCheck(int colour) const;
+
+    CBasePiece* squares[8][8];  // [x][y], owned
+    int32_t turn;
+    int32_t promotion;
+    CBasePiece* pending;        // owned; null between operations
+};
+
+std::ostream& operator<<(std::ostream& out, const CBoard& board);
+
+#endif

@@ -1,0 +1,120 @@
+#ifndef CHESS_PIECES_H
+#define CHESS_PIECES_H
+
+#include <cstdint>
+
+#include "chess/board.h"
+
+// Base of all pieces. Virtual slots, in order: GetSymbol, GetKind, Clone,
+// ThreatensKing, IsValidMove, OnMove; the virtual destructor follows them.
+class CBasePiece {
+public:
+    CBasePiece(CBoard* b, int px, int py, int c);
+
+    virtual char GetSymbol() const = 0;
+    virtual int GetKind() const = 0;
+    // A new piece with the same fields, attached to b (or detached when null);
+    // it belongs to b, or to the caller when b is null.
+    virtual CBasePiece* Clone(CBoard* b) const = 0;
+    virtual bool ThreatensKing(int c) const = 0;
+    virtual bool IsValidMove(const CMove& m) const = 0;
+    virtual void OnMove(const CMove& m) = 0;
+    virtual ~CBasePiece();
+
+    int8_t x;
+    int8_t y;
+    int32_t colour;
+    CBoard* board;  // not owned; null for a detached copy
+};
+
+class CEmpty : public CBasePiece {
+public:
+    CEmpty(CBoard* b, int px, int py);
+    char GetSymbol() const override;
+    int GetKind() const override;
+    CBasePiece* Clone(CBoard* b) const override;
+    bool ThreatensKing(int c) const override;
+    bool IsValidMove(const CMove& m) const override;
+    void OnMove(const CMove& m) override;
+};
+
+class CPawn : public CBasePiece {
+public:
+    CPawn(CBoard* b, int px, int py, int c);
+    char GetSymbol() const override;
+    int GetKind() const override;
+    CBasePiece* Clone(CBoard* b) const override;
+    bool ThreatensKing(int c) const override;
+    bool IsValidMove(const CMove& m) const override;
+    void OnMove(const CMove& m) override;
+    bool HasDoubleStepped() const { return doubleStep; }
+    void SetDoubleStepped(bool value) { doubleStep = value; }
+
+    bool doubleStep;
+};
+
+class CKnight : public CBasePiece {
+public:
+    CKnight(CBoard* b, int px, int py, int c);
+    char GetSymbol() const override;
+    int GetKind() const override;
+    CBasePiece* Clone(CBoard* b) const override;
+    bool ThreatensKing(int c) const override;
+    bool IsValidMove(const CMove& m) const override;
+    void OnMove(const CMove& m) override;
+};
+
+class CBishop : public CBasePiece {
+public:
+    CBishop(CBoard* b, int px, int py, int c);
+    char GetSymbol() const override;
+    int GetKind() const override;
+    CBasePiece* Clone(CBoard* b) const override;
+    bool ThreatensKing(int c) const override;
+    bool IsValidMove(const CMove& m) const override;
+    void OnMove(const CMove& m) override;
+};
+
+// The rook.
+class CCastle : public CBasePiece {
+public:
+    CCastle(CBoard* b, int px, int py, int c, bool hasMoved);
+    char GetSymbol() const override;
+    int GetKind() const override;
+    CBasePiece* Clone(CBoard* b) const override;
+    bool ThreatensKing(int c) const override;
+    bool IsValidMove(const CMove& m) const override;
+    void OnMove(const CMove& m) override;
+    bool HasMoved() const { return moved; }
+    void SetMoved(bool value) { moved = value; }
+
+    bool moved;
+};
+
+class CQueen : public CBasePiece {
+public:
+    CQueen(CBoard* b, int px, int py, int c);
+    char GetSymbol() const override;
+    int GetKind() const override;
+    CBasePiece* Clone(CBoard* b) const override;
+    bool ThreatensKing(int c) const override;
+    bool IsValidMove(const CMove& m) const override;
+    void OnMove(const CMove& m) override;
+};
+
+class CKing : public CBasePiece {
+public:
+    CKing(CBoard* b, int px, int py, int c, bool hasMoved);
+    char GetSymbol() const override;
+    int GetKind() const override;
+    CBasePiece* Clone(CBoard* b) const override;
+    bool ThreatensKing(int c) const override;
+    bool IsValidMove(const CMove& m) const override;
+    void OnMove(const CMove& m) override;
+    bool HasMoved() const { return moved; }
+    void SetMoved(bool value) { moved = value; }
+
+    bool moved;
+};
+
+#endif

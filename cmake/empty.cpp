@@ -1,0 +1,1 @@
+// Placeholder source for a library whose sources are not yet written.

@@ -1,0 +1,35 @@
+#ifndef NET_NET_STREAM_H
+#define NET_NET_STREAM_H
+
+#include <string>
+
+#include "net/net_exception.h"
+#include "net/net_message.h"
+
+// One connected TCP stream. Abstract: the two ends open it differently.
+class CNetStream {
+public:
+    CNetStream(int streamPort, const std::string& streamPeer);
+    virtual ~CNetStream();
+    virtual void Open() = 0;
+
+    // Writes all count bytes or raises CNetworkException.
+    void Send(const void* bytes, int count);
+    // Reads exactly count bytes or raises CNetworkException.
+    void Receive(void* buffer, int count);
+
+    int sock;
+    std::string localName;
+    std::string localAddress;
+    std::string peer;
+    int port;
+    bool stop;
+};
+
+CNetStream& operator<<(CNetStream& stream, const CNetMessage& message);
+CNetStream& operator>>(CNetStream& stream, CNetMessage& message);
+
+// The program's one stream, set once at start-up.
+extern CNetStream* netStream;
+
+#endif

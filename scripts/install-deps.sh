@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, playing and testing need.
+# As root it installs what is missing with apt-get; otherwise it prints the
+# command to run and fails when something is missing.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake g++ clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
+  libpng-dev zlib1g-dev
+  xvfb xauth xdotool x11-apps python3
+)
+if [ "${1:-}" = "--play" ]; then
+  # Playing needs only the build tools and the libraries.
+  PACKAGES=(build-essential cmake g++ freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libpng-dev zlib1g-dev)
+fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+else
+  echo "Missing packages. Install them with:" >&2
+  echo "  sudo apt-get install ${missing[*]}" >&2
+  exit 1
+fi

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds and runs every test: a normal build, an AddressSanitizer and
+# UndefinedBehaviorSanitizer build, a short libFuzzer run and the
+# end-to-end tests under ThreadSanitizer. Fails on any failure or report.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$ROOT"
+"$ROOT/scripts/install-deps.sh"
+
+JOBS="$(nproc)"
+FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
+
+# One X server for the tests that draw in a GLUT window; the end-to-end
+# tests start their own, one per program.
+# shellcheck source=scripts/xvfb.sh
+. "$ROOT/scripts/xvfb.sh"
+start_xvfb
+trap stop_xvfb EXIT
+
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/tsan.supp"
+export LP_NUM_THREADS=0
+
+stage() { echo; echo "=== $* ==="; }
+
+build() {  # build DIR [cmake options...]
+  local dir="$1"; shift
+  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  if ! cmake --build "$dir" -j "$JOBS" >"$dir/build.log" 2>&1; then
+    cat "$dir/build.log"
+    exit 1
+  fi
+  grep -E "warning:" "$dir/build.log" || true
+}
+
+stage "Build and test"
+build "$ROOT/build"
+(cd "$ROOT/build" && ctest --output-on-failure -j "$JOBS")
+
+stage "AddressSanitizer and UndefinedBehaviorSanitizer"
+build "$ROOT/build-asan" -DSANITIZE=address,undefined -DBUILD_BENCHMARKS=OFF
+(cd "$ROOT/build-asan" && ctest --output-on-failure -j "$JOBS" -LE no-asan)
+
+stage "Fuzzing (${FUZZ_SECONDS} s per harness)"
+build "$ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DSANITIZE=address,undefined -DBUILD_BENCHMARKS=OFF
+for harness in "$ROOT"/build-fuzz/tests/fuzz/fuzz_*; do
+  [ -x "$harness" ] || continue
+  corpus="$ROOT/build-fuzz/corpus-$(basename "$harness")"
+  mkdir -p "$corpus"
+  "$harness" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 "$corpus" 2>&1 | tail -n 3
+done
+
+stage "End-to-end tests under ThreadSanitizer"
+build "$ROOT/build-tsan" -DSANITIZE=thread -DBUILD_BENCHMARKS=OFF
+(cd "$ROOT/build-tsan" && ctest --output-on-failure -L e2e)
+
+echo
+echo "All test stages passed."
