@@ -1,0 +1,110 @@
+#include "board_view/section_board.h"
+
+#include <GL/glut.h>
+
+#include <algorithm>
+
+#include "net/net_message.h"
+#include "net/net_stream.h"
+
+int localColour = 0;
+
+namespace {
+
+bool Inside(const CSectionBoard& section, int px, int py)
+{
+    return px >= 0 && px < section.width && py >= 0 && py < section.height;
+}
+
+// Board units: 8x and 8y as integers, divided in floating point; y upwards.
+void StorePointer(CSectionBoard& section, int px, int py)
+{
+    section.pointerX = (float)(8 * px) / (float)section.width;
+    section.pointerY = 8.0f - (float)(8 * py) / (float)section.height;
+}
+
+// Only meaningful while the pointer is inside the section. The top pixel
+// row gives pointerY 8, which belongs to row 7.
+int PointerColumn(const CSectionBoard& section) { return std::min(7, (int)section.pointerX); }
+int PointerRow(const CSectionBoard& section) { return std::min(7, (int)section.pointerY); }
+
+unsigned char PointerSquare(const CSectionBoard& section)
+{
+    return SquareCode(PointerColumn(section), PointerRow(section));
+}
+
+CBasePiece* PieceAt(CSectionBoard& section, unsigned char code)
+{
+    return section.board.squares[SquareX(code)][SquareY(code)];
+}
+
+void PickUp(CSectionBoard& section)
+{
+    int column = PointerColumn(section);
+    int row = PointerRow(section);
+    CBasePiece* piece = section.board.squares[column][row];
+    if (piece->colour != section.board.turn || piece->colour != localColour)
+        return;
+    section.move.from = section.move.to = SquareCode(column, row);
+    delete section.heldPiece;
+    section.heldPiece = nullptr;
+    try {
+        section.heldPiece = piece->Clone(nullptr);
+    } catch (const CFatalError& error) {
+        ExitOnFatal(error);
+    }
+    section.grabX = section.pointerX - (float)column;
+    section.grabY = section.pointerY - (float)row;
+    glutSetCursor(GLUT_CURSOR_DESTROY);
+}
+
+// Carries out the dropped move when the piece's rules accept it or when Ctrl
+// alone is held, sends it to the peer and hands the turn over.
+void Drop(CSectionBoard& section, int px, int py)
+{
+    delete section.heldPiece;
+    section.heldPiece = nullptr;
+    glutSetCursor(GLUT_CURSOR_LEFT_ARROW);
+    if (!Inside(section, px, py))
+        return;
+    section.move.to = PointerSquare(section);
+    if (!PieceAt(section, section.move.from)->IsValidMove(section.move)
+        && glutGetModifiers() != GLUT_ACTIVE_CTRL)
+        return;
+    section.board.ApplyMove(section.move);
+    {
+        CNetMessage message(MSG_MOVE, 2, &section.move);
+        *netStream << message;
+    }
+    section.board.turn = section.board.turn == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+void CSectionBoard::Mouse(int button, int state, int px, int py)
+{
+    StorePointer(*this, px, py);
+    if (button != GLUT_LEFT_BUTTON)
+        return;
+    if (state == GLUT_DOWN && Inside(*this, px, py))
+        PickUp(*this);
+    else if (state == GLUT_UP && heldPiece)
+        Drop(*this, px, py);
+    glutPostRedisplay();
+}
+
+void CSectionBoard::Motion(int px, int py)
+{
+    if (!Inside(*this, px, py))
+        return;
+    StorePointer(*this, px, py);
+    unsigned char square = PointerSquare(*this);
+    if (square != move.to) {
+        move.to = square;
+        if (heldPiece) {
+            bool legal = PieceAt(*this, move.from)->IsValidMove(move);
+            glutSetCursor(legal ? GLUT_CURSOR_CROSSHAIR : GLUT_CURSOR_DESTROY);
+        }
+    }
+    glutPostRedisplay();
+}

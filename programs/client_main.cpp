@@ -1,0 +1,6 @@
+#include "programs/startup.h"
+
+int main(int argc, char** argv)
+{
+    return RunProgram(ProgramRole::Client, argc, argv);
+}

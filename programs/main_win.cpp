@@ -1,0 +1,123 @@
+#include "programs/main_win.h"
+
+#include <GL/glu.h>
+#include <GL/glut.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <new>
+
+#include "net/net_exception.h"
+#include "programs/start_up_win.h"
+#include "window/win_stream.h"
+#include "window/window_manager.h"
+
+CMainWin* mainWin = nullptr;
+std::string role;
+
+CMainWin::CMainWin(const std::string& windowTitle, int windowWidth, int windowHeight)
+    : CWindow(windowTitle, windowWidth, windowHeight),
+      boardSection(nullptr),
+      pieceImageFile("images/chess1.png"),
+      boardImageFile("images/board1.png")
+{
+    handlers.display = static_cast<HandlerVoid>(&CMainWin::Display);
+    handlers.reshape = static_cast<HandlerInt2>(&CMainWin::Reshape);
+    handlers.keyboard = static_cast<HandlerKey>(&CMainWin::Keyboard);
+    handlers.mouse = static_cast<HandlerInt4>(&CMainWin::Mouse);
+    handlers.motion = static_cast<HandlerInt2>(&CMainWin::Motion);
+    callbackMask |= CB_DISPLAY | CB_RESHAPE | CB_KEYBOARD | CB_MOUSE | CB_MOTION;
+
+    boardSection = new (std::nothrow) CSectionBoard(this, boardImageFile, pieceImageFile, CBoard());
+    if (!boardSection)
+        throw CFatalError("Not sufficient memory.\n");
+    try {
+        boardSection->LoadTextures();
+    } catch (...) {
+        delete boardSection;
+        boardSection = nullptr;
+        throw;
+    }
+}
+
+CMainWin::~CMainWin()
+{
+    delete boardSection;
+}
+
+// Runs each time the window becomes current. No reshape event follows a
+// switch between windows, so the live window size is laid out here.
+void CMainWin::Init()
+{
+    glClearColor(0.0f, 0.3f, 0.0f, 0.0f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    Reshape(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+}
+
+CBoard* CMainWin::GetBoard()
+{
+    return &boardSection->board;
+}
+
+void CMainWin::Display()
+{
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, winStream.width, 0, winStream.height, -2, 2);
+    winStream.Apply();
+    winStream.SetColour(1.0f, 1.0f, 0.0f, 1.0f);
+    winStream.SetPosition(100, 100);
+    winStream << role;
+    winStream.Draw();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    boardSection->Display();
+    glutSwapBuffers();
+}
+
+void CMainWin::Reshape(int newWidth, int newHeight)
+{
+    glViewport(0, 0, newWidth, newHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(-1, 9, 9, -1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    winStream.width = glutGet(GLUT_WINDOW_WIDTH);
+    winStream.height = glutGet(GLUT_WINDOW_HEIGHT);
+    boardSection->width = newWidth >> 1;
+    boardSection->height = newHeight >> 1;
+}
+
+void CMainWin::Keyboard(unsigned char key, int, int)
+{
+    if (key == ' ')
+        exit(0);
+    if (key == 'W')
+        windowManager->SetCurrentWindow(startUpWin);
+}
+
+// A failed send must not unwind through the GLUT library's C frames: it is
+// reported here as start-up reports every network failure.
+void CMainWin::Mouse(int button, int state, int px, int py)
+{
+    try {
+        boardSection->Mouse(button, state, px - boardSection->x, py - boardSection->y);
+    } catch (const CNetworkException& error) {
+        std::cout << error.message << std::endl;
+        exit(1);
+    }
+}
+
+void CMainWin::Motion(int px, int py)
+{
+    boardSection->Motion(px - boardSection->x, py - boardSection->y);
+}

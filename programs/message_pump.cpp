@@ -1,0 +1,45 @@
+#include "programs/message_pump.h"
+
+#include <GL/glut.h>
+
+#include <cstdlib>
+#include <deque>
+#include <iostream>
+
+#include "programs/main_win.h"
+
+bool ApplyQueuedMessages(CMessageQueue& queue, CBoard& board, bool& redraw,
+                         std::string& failureText)
+{
+    std::deque<CNetMessage> messages;
+    bool failed = queue.TakeAll(messages, failureText);
+    redraw = false;
+    for (const CNetMessage& message : messages) {
+        if (ApplyMessage(message, board))
+            redraw = true;
+    }
+    return failed;
+}
+
+namespace {
+
+void PumpTimer(int)
+{
+    bool redraw = false;
+    std::string failureText;
+    bool failed = ApplyQueuedMessages(*receivedMessages, *mainWin->GetBoard(), redraw, failureText);
+    if (redraw)
+        glutPostRedisplay();
+    if (failed) {
+        std::cout << failureText << std::endl;
+        exit(1);
+    }
+    glutTimerFunc(PUMP_INTERVAL_MS, PumpTimer, 0);
+}
+
+}  // namespace
+
+void StartMessagePump()
+{
+    glutTimerFunc(PUMP_INTERVAL_MS, PumpTimer, 0);
+}

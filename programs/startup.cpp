@@ -1,0 +1,119 @@
+#include "programs/startup.h"
+
+#include <GL/glut.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "board_view/section_board.h"
+#include "board_view/texture.h"
+#include "chess/board.h"
+#include "net/client_stream.h"
+#include "net/net_exception.h"
+#include "net/net_stream.h"
+#include "net/receiver.h"
+#include "net/server_stream.h"
+#include "programs/main_win.h"
+#include "programs/message_pump.h"
+#include "programs/start_up_win.h"
+#include "window/window_manager.h"
+
+bool ReadPort(std::istream& in, int& port)
+{
+    std::string word;
+    if (!(in >> word) || word.size() > 5)
+        return false;
+    int value = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value > 65535)
+        return false;
+    port = value;
+    return true;
+}
+
+namespace {
+
+[[noreturn]] void ExitInvalidPort()
+{
+    std::cout << "Invalid port number." << std::endl;
+    exit(1);
+}
+
+// Dialogue, stream and connection; returns when the peer is connected.
+void Connect(ProgramRole programRole)
+{
+    bool client = programRole == ProgramRole::Client;
+    std::string address;
+    int port = 0;
+    if (client) {
+        std::cout << "Entrez le IP auquel se connecter:" << std::endl;
+        std::cin >> address;
+        std::cout << "Entrez le port auquel se connecter: " << std::flush;
+    } else {
+        std::cout << "Entrez le port a ecouter: " << std::flush;
+    }
+    if (!ReadPort(std::cin, port))
+        ExitInvalidPort();
+
+    localColour = client ? COLOUR_BLACK : COLOUR_WHITE;
+    role = client ? "CLIENT" : "SERVEUR";
+    if (client)
+        netStream = new CClientStream(port, "");
+    else
+        netStream = new CServerStream(port);
+    std::cout << "Je suis \"" << netStream->localName << "\" a " << netStream->localAddress
+              << "\n\n" << std::flush;
+    if (client)
+        netStream->peer = address;
+    netStream->Open();
+    std::cout << (client ? "Connection a " : "Connection recu de ") << netStream->peer
+              << "\n\n" << std::flush;
+}
+
+void OpenWindows(int& argc, char** argv)
+{
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_DOUBLE);
+    windowManager = new CWindowManager("");
+    mainWin = new CMainWin("Main Window", -1, -1);
+    startUpWin = new CStartUpWin("Welcome To Velmora", -1, -1);
+    windowManager->SetCurrentWindow(mainWin);
+}
+
+void StartReceiving()
+{
+    if (!receivedMessages)
+        receivedMessages = new CMessageQueue;
+    StartMessagePump();
+    pthread_t receiver;
+    pthread_create(&receiver, nullptr, ReceiverThread, nullptr);
+}
+
+}  // namespace
+
+int RunProgram(ProgramRole programRole, int argc, char** argv)
+{
+    // A send to a peer that has gone must fail as an error, not kill us.
+    signal(SIGPIPE, SIG_IGN);
+    try {
+        Connect(programRole);
+        OpenWindows(argc, argv);
+        StartReceiving();
+        glutMainLoop();
+    } catch (const CNetworkException& error) {
+        std::cout << error.message << std::endl;
+        exit(1);
+    } catch (const CTextureError& error) {
+        std::cerr << error.what() << std::endl;
+        exit(1);
+    } catch (const CFatalError& error) {
+        ExitOnFatal(error);
+    }
+    return 0;
+}

@@ -1,0 +1,18 @@
+#ifndef PROGRAMS_STARTUP_H
+#define PROGRAMS_STARTUP_H
+
+#include <istream>
+#include <string>
+
+enum class ProgramRole { Server, Client };
+
+// Reads a port number as one whitespace-delimited word: digits only, 0 to
+// 65535. Returns false on end of input or any other word.
+bool ReadPort(std::istream& in, int& port);
+
+// The whole start-up of one program: the terminal dialogue, the connection,
+// the windows, the receiving thread and the GLUT main loop. Failures end the
+// process with status 1; the space bar ends it with status 0.
+int RunProgram(ProgramRole programRole, int argc, char** argv);
+
+#endif
