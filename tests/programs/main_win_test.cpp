@@ -1,0 +1,150 @@
+// The main window's layout, drawing, forwarding and keys, in the GLUT window
+// the test program opened (the main window is current there).
+#include <GL/freeglut.h>
+#include <signal.h>
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "programs/main_win.h"
+#include "programs/start_up_win.h"
+#include "programs_test_util.h"
+#include "window/win_stream.h"
+#include "window/window_manager.h"
+
+namespace {
+
+// Resizes the GLUT window and waits until the X server has done it.
+bool ResizeWindow(int width, int height)
+{
+    glutReshapeWindow(width, height);
+    for (int i = 0; i < 200; ++i) {
+        glutMainLoopEvent();
+        if (glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+// Pixel of the front buffer, x from the left and y from the bottom.
+Rgb FrontPixel(int px, int py)
+{
+    unsigned char p[3];
+    glReadBuffer(GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(px, py, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2]};
+}
+
+class MainWin : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(windowManager->current, mainWin);
+        ASSERT_TRUE(ResizeWindow(500, 500));
+    }
+    void TearDown() override
+    {
+        if (windowManager->current != mainWin)
+            windowManager->SetCurrentWindow(mainWin);
+    }
+};
+
+TEST_F(MainWin, ReshapeHalvesTheSectionAndTakesTheLiveSizeForText)
+{
+    ASSERT_TRUE(ResizeWindow(501, 301));
+    mainWin->Reshape(501, 301);
+    EXPECT_EQ(mainWin->boardSection->width, 250);
+    EXPECT_EQ(mainWin->boardSection->height, 150);
+    EXPECT_EQ(winStream.width, 501);
+    EXPECT_EQ(winStream.height, 301);
+    EXPECT_EQ(mainWin->boardSection->x, 20);
+    EXPECT_EQ(mainWin->boardSection->y, 20);
+
+    // The size given is what the section gets; the text takes the window's.
+    mainWin->Reshape(-1, -1);
+    EXPECT_EQ(mainWin->boardSection->width, -1);
+    EXPECT_EQ(winStream.width, 501);
+}
+
+TEST_F(MainWin, MouseAndMotionReachTheSectionRelativeToIt)
+{
+    mainWin->Mouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, 20, 20);
+    EXPECT_FLOAT_EQ(mainWin->boardSection->pointerX, 0.0f);
+    EXPECT_FLOAT_EQ(mainWin->boardSection->pointerY, 8.0f);
+    mainWin->Motion(20 + 125, 20 + 125);  // the middle of a 250-pixel section
+    EXPECT_FLOAT_EQ(mainWin->boardSection->pointerX, 4.0f);
+    EXPECT_FLOAT_EQ(mainWin->boardSection->pointerY, 4.0f);
+}
+
+TEST_F(MainWin, OnlyUpperCaseWSwitchesAndTheBoardWorksAtOnceAfterwards)
+{
+    mainWin->Keyboard('w', 0, 0);
+    EXPECT_EQ(windowManager->current, mainWin);
+    mainWin->Keyboard('W', 0, 0);
+    EXPECT_EQ(windowManager->current, startUpWin);
+    startUpWin->Keyboard('w', 0, 0);
+    EXPECT_EQ(windowManager->current, startUpWin);
+
+    mainWin->boardSection->width = -1;  // as a reshape to nothing would leave it
+    mainWin->boardSection->height = -1;
+    startUpWin->Keyboard('W', 0, 0);
+    EXPECT_EQ(windowManager->current, mainWin);
+    EXPECT_EQ(mainWin->boardSection->width, 250);
+    EXPECT_EQ(mainWin->boardSection->height, 250);
+}
+
+TEST_F(MainWin, FrameShowsRoleInYellowOverGreenAndEmptiesTheTextStream)
+{
+    mainWin->Init();
+    mainWin->Display();
+    glFinish();
+    EXPECT_TRUE(winStream.str().empty());
+
+    Rgb background = FrontPixel(5, 5);
+    EXPECT_EQ(background.r, 0);
+    EXPECT_NEAR(background.g, 76, 2);
+    EXPECT_EQ(background.b, 0);
+
+    bool yellow = false;
+    for (int py = 100; py < 115 && !yellow; ++py) {
+        for (int px = 100; px < 170 && !yellow; ++px) {
+            Rgb p = FrontPixel(px, py);
+            yellow = p.r > 200 && p.g > 200 && p.b < 60;
+        }
+    }
+    EXPECT_TRUE(yellow) << "no yellow role text near (100, 100)";
+
+    Rgb board = FrontPixel(20 + 125, 500 - 20 - 125);
+    EXPECT_FALSE(board.r == background.r && board.g == background.g && board.b == background.b)
+        << "the board section was not drawn";
+}
+
+TEST(MainWinDeathTest, FailedSendEndsTheProgramWithStatusOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto dropWithPeerGone = [] {
+        signal(SIGPIPE, SIG_IGN);
+        CSentBytes sent;
+        sent.ClosePeer();
+        mainWin->Reshape(500, 500);
+        CBoard* board = mainWin->GetBoard();
+        board->turn = COLOUR_WHITE;
+        localColour = COLOUR_WHITE;
+        // e2 to e4 on a 250-pixel section at (20, 20): 31.25 pixels a square.
+        mainWin->Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 20 + 140, 20 + 203);
+        mainWin->Mouse(GLUT_LEFT_BUTTON, GLUT_UP, 20 + 140, 20 + 140);
+        std::cerr << "still running" << std::endl;
+    };
+    EXPECT_EXIT(dropWithPeerGone(), testing::ExitedWithCode(1), "^$");
+}
+
+}  // namespace

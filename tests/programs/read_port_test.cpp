@@ -1,0 +1,37 @@
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "programs/startup.h"
+
+namespace {
+
+TEST(ReadPort, AcceptsOnlyAWholeNumberInPortRange)
+{
+    struct Case {
+        const char* input;
+        bool ok;
+        int port;
+    };
+    const Case cases[] = {
+        {"4000\n", true, 4000},
+        {"  \n 65535 trailing", true, 65535},
+        {"0", true, 0},
+        {"65536\n", false, 0},
+        {"4000x\n", false, 0},
+        {"-1\n", false, 0},
+        {"abc\n", false, 0},
+        {"99999999999999999999\n", false, 0},
+        {"", false, 0},
+        {" \n\n", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        std::istringstream in(c.input);
+        int port = -7;
+        EXPECT_EQ(ReadPort(in, port), c.ok);
+        EXPECT_EQ(port, c.ok ? c.port : -7);
+    }
+}
+
+}  // namespace
