@@ -6,16 +6,28 @@
 // Message types of the game protocol.
 enum { MSG_MOVE = 1, MSG_PROMOTION = 2 };
 
+// Most payload bytes a received message keeps. A peer may announce up to
+// 4 GiB; the stream input reads every announced byte (so the frames stay in
+// step) but keeps only this many and discards the rest, so the peer's word
+// never decides how much memory is allocated. No message type needs more
+// than 4 bytes.
+constexpr uint32_t MAX_KEPT_PAYLOAD = 64 * 1024;
+
 // One framed message: type and length are held in network byte order, so
 // they go to and come from the connection exactly as they lie here.
+// Invariant: data holds GetLength() bytes, or is null.
 class CNetMessage {
 public:
     CNetMessage();
     // Copies length bytes from source into a payload of its own; no payload
     // when source is null.
     CNetMessage(uint32_t messageType, uint32_t messageLength, const void* source);
+    // Deep copies: the copy owns a payload of its own.
     CNetMessage(const CNetMessage& other);
     CNetMessage& operator=(const CNetMessage& other);
+    // Moves take the payload over and leave other empty (type 0, length 0).
+    CNetMessage(CNetMessage&& other) noexcept;
+    CNetMessage& operator=(CNetMessage&& other) noexcept;
     ~CNetMessage();
 
     void SetType(uint32_t value);
@@ -29,5 +41,9 @@ public:
     uint32_t length;      // network byte order
     unsigned char* data;  // owned payload (new[]), or null
 };
+
+// Allocates a payload of count bytes (a valid buffer also for 0); ends the
+// process with "Not sufficient memory.\n" when memory runs out.
+unsigned char* AllocatePayload(uint32_t count);
 
 #endif

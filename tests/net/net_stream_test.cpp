@@ -1,0 +1,227 @@
+#include "net/net_stream.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/net/net_test_util.h"
+
+namespace {
+
+std::vector<unsigned char> Pattern(size_t count, unsigned seed)
+{
+    std::vector<unsigned char> bytes(count);
+    for (size_t i = 0; i < count; ++i)
+        bytes[i] = (unsigned char)(i * 31 + seed);
+    return bytes;
+}
+
+CNetMessage MessageOf(uint32_t type, const std::vector<unsigned char>& payload)
+{
+    return CNetMessage(type, (uint32_t)payload.size(), payload.data());
+}
+
+// Nothing more is waiting on fd.
+bool NothingPending(int fd)
+{
+    unsigned char byte;
+    return recv(fd, &byte, 1, MSG_DONTWAIT) < 0 && errno == EAGAIN;
+}
+
+TEST(NetStream, MoveTravelsAsTenBytes)
+{
+    SocketPair pair;
+    CPairStream stream(pair.ours);
+    const unsigned char move[2] = {0x14, 0x34};
+    stream << CNetMessage(MSG_MOVE, 2, move);
+    EXPECT_EQ((std::vector<unsigned char>{0, 0, 0, 1, 0, 0, 0, 2, 0x14, 0x34}), ReadRaw(pair.theirs, 10));
+    EXPECT_TRUE(NothingPending(pair.theirs));
+}
+
+TEST(NetStream, ZeroLengthMessageIsTheHeaderAlone)
+{
+    SocketPair pair;
+    CPairStream stream(pair.ours);
+    stream << CNetMessage(7, 0, nullptr);
+    EXPECT_EQ(Header(7, 0), ReadRaw(pair.theirs, 8));
+    EXPECT_TRUE(NothingPending(pair.theirs));
+
+    // Received into a message that held a payload: zero-byte buffer replaces it.
+    WriteRaw(pair.theirs, Header(3, 0));
+    CNetMessage message = MessageOf(MSG_MOVE, {1, 2});
+    stream >> message;
+    EXPECT_EQ(3u, message.GetType());
+    EXPECT_EQ(0u, message.GetLength());
+    EXPECT_NE(nullptr, message.data);
+    EXPECT_TRUE(NothingPending(pair.ours));
+}
+
+TEST(NetStream, CountOfZeroOrLessTouchesNoSocket)
+{
+    CPairStream stream(-1);  // any system call on it fails with EBADF
+    unsigned char byte = 0;
+    EXPECT_NO_THROW(stream.Send(&byte, 0));
+    EXPECT_NO_THROW(stream.Receive(&byte, 0));
+    EXPECT_NO_THROW(stream.Send(&byte, -3));
+    EXPECT_NO_THROW(stream.Receive(&byte, -3));
+    EXPECT_EQ("Unable to send correctly: Bad file descriptor", FailureOf([&] { stream.Send(&byte, 1); }));
+    EXPECT_EQ("Unable to receive correctly: Bad file descriptor",
+              FailureOf([&] { stream.Receive(&byte, 1); }));
+}
+
+// Small socket buffers on both ends force short writes and short reads.
+TEST(NetStream, FramesSurviveSmallSocketBuffers)
+{
+    SocketPair pair;
+    const int small = 2048;
+    ASSERT_EQ(0, setsockopt(pair.ours, SOL_SOCKET, SO_RCVBUF, &small, sizeof small));
+    ASSERT_EQ(0, setsockopt(pair.theirs, SOL_SOCKET, SO_SNDBUF, &small, sizeof small));
+    CPairStream reader(pair.ours);
+    CPairStream writer(pair.theirs);
+    pair.theirs = -1;  // closed by writer
+
+    const std::vector<std::vector<unsigned char>> payloads = {
+        {0x01, 0x11}, {}, Pattern(MAX_KEPT_PAYLOAD, 5), {0, 0, 0, 4}, Pattern(3000, 9)};
+    std::thread sending([&] {
+        for (size_t i = 0; i < payloads.size(); ++i)
+            writer << MessageOf((uint32_t)i + 1, payloads[i]);
+    });
+    CNetMessage message;
+    for (size_t i = 0; i < payloads.size(); ++i) {
+        reader >> message;
+        EXPECT_EQ(i + 1, message.GetType());
+        EXPECT_EQ(payloads[i], Payload(message));
+    }
+    sending.join();
+}
+
+TEST(NetStream, ByteByByteArrivalIsAssembled)
+{
+    SocketPair pair;
+    CPairStream stream(pair.ours);
+    std::vector<unsigned char> bytes = Frame(MSG_MOVE, {0x06, 0x26});
+    const std::vector<unsigned char> second = Frame(9, {});
+    bytes.insert(bytes.end(), second.begin(), second.end());
+    std::thread dribbling([&] {
+        for (unsigned char byte : bytes) {
+            WriteRaw(pair.theirs, {byte});
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    CNetMessage message;
+    stream >> message;
+    EXPECT_EQ(1u, message.GetType());
+    EXPECT_EQ((std::vector<unsigned char>{0x06, 0x26}), Payload(message));
+    stream >> message;
+    EXPECT_EQ(9u, message.GetType());
+    EXPECT_EQ(0u, message.GetLength());
+    dribbling.join();
+}
+
+// The peer closes after sending these bytes; the second frame is cut short.
+struct CutCase {
+    const char* name;
+    size_t bytesOfSecondFrame;
+};
+
+TEST(NetStream, PeerClosingBetweenOrInsideFramesIsConnectionLost)
+{
+    const std::vector<unsigned char> first = Frame(MSG_MOVE, {0x01, 0x02});
+    const std::vector<unsigned char> second = Frame(MSG_PROMOTION, {0, 0, 0, 4});
+    const CutCase cases[] = {
+        {"between frames", 0}, {"inside the type", 3}, {"inside the length", 6},
+        {"after the header", 8}, {"inside the payload", 10}};
+    for (const CutCase& cut : cases) {
+        SCOPED_TRACE(cut.name);
+        SocketPair pair;
+        CPairStream stream(pair.ours);
+        WriteRaw(pair.theirs, first);
+        WriteRaw(pair.theirs, std::vector<unsigned char>(second.begin(), second.begin() + cut.bytesOfSecondFrame));
+        pair.CloseTheirs();
+
+        CNetMessage message;
+        stream >> message;
+        EXPECT_EQ((std::vector<unsigned char>{0x01, 0x02}), Payload(message));
+        EXPECT_EQ("Connection lost.", FailureOf([&] { stream >> message; }));
+        // A cut frame leaves the message as it was: length matches payload.
+        EXPECT_EQ(1u, message.GetType());
+        EXPECT_EQ((std::vector<unsigned char>{0x01, 0x02}), Payload(message));
+    }
+}
+
+TEST(NetStream, SendToClosedPeerRaisesInsteadOfSigpipe)
+{
+    struct sigaction current;
+    ASSERT_EQ(0, sigaction(SIGPIPE, nullptr, &current));
+    ASSERT_EQ(SIG_DFL, current.sa_handler) << "SIGPIPE must be able to kill this process";
+
+    SocketPair pair;
+    CPairStream stream(pair.ours);
+    pair.CloseTheirs();
+    const unsigned char move[2] = {1, 2};
+    EXPECT_EQ("Unable to send correctly: Broken pipe",
+              FailureOf([&] { stream << CNetMessage(MSG_MOVE, 2, move); }));
+}
+
+TEST(NetStream, ManyMessagesIntoOneObjectKeepOnlyTheLatest)
+{
+    SocketPair pair;
+    CPairStream stream(pair.ours);
+    const int count = 500;
+    std::thread sending([&] {
+        for (int i = 0; i < count; ++i)
+            WriteRaw(pair.theirs, Frame((uint32_t)i, Pattern((size_t)(i % 37), (unsigned)i)));
+    });
+    CNetMessage message;
+    for (int i = 0; i < count; ++i)
+        stream >> message;  // each payload replaces the one before (ASan: no leak)
+    sending.join();
+    EXPECT_EQ((uint32_t)count - 1, message.GetType());
+    EXPECT_EQ(Pattern((count - 1) % 37, count - 1), Payload(message));
+}
+
+TEST(NetStream, OverlongPayloadIsReadToItsEndButKeptBounded)
+{
+    SocketPair pair;
+    CPairStream stream(pair.ours);
+    const std::vector<unsigned char> big = Pattern(MAX_KEPT_PAYLOAD + 40000, 3);
+    std::thread sending([&] {
+        WriteRaw(pair.theirs, Frame(MSG_MOVE, big));
+        WriteRaw(pair.theirs, Frame(MSG_MOVE, {0x10, 0x30}));
+        // Announces 4 GiB - 1 and then goes away: no 4 GiB buffer is made.
+        std::vector<unsigned char> huge = Header(MSG_MOVE, 0xFFFFFFFFu);
+        huge.resize(huge.size() + 100000, 0xAB);
+        WriteRaw(pair.theirs, huge);
+        pair.CloseTheirs();
+    });
+    CNetMessage message;
+    stream >> message;
+    EXPECT_EQ(MAX_KEPT_PAYLOAD, message.GetLength());
+    EXPECT_EQ(std::vector<unsigned char>(big.begin(), big.begin() + MAX_KEPT_PAYLOAD), Payload(message));
+    stream >> message;  // still in step with the frames
+    EXPECT_EQ((std::vector<unsigned char>{0x10, 0x30}), Payload(message));
+    EXPECT_EQ("Connection lost.", FailureOf([&] { stream >> message; }));
+    sending.join();
+}
+
+TEST(NetStream, LocalNameAndAddressAreFilled)
+{
+    CPairStream stream(-1);
+    char name[1024] = {};
+    ASSERT_EQ(0, gethostname(name, sizeof name - 1));
+    EXPECT_EQ(name, stream.localName);
+    in_addr address;
+    EXPECT_EQ(1, inet_pton(AF_INET, stream.localAddress.c_str(), &address)) << stream.localAddress;
+    EXPECT_FALSE(stream.stop);
+    EXPECT_EQ("", stream.peer);
+}
+
+}  // namespace
