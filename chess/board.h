@@ -60,8 +60,8 @@ public:
     void Clear();
     void SetUp();
 
-    // Carries out any move without judging it (see board.cpp for the
-    // handling of codes that name no square).
+    // Carries out any move without judging it. A move with a code that
+    // names no square, or with from == to, is ignored (see apply_move.cpp).
     void ApplyMove(const CMove& m);
     bool IsInCheck(int colour) const;
 

@@ -14,7 +14,8 @@ public:
     virtual char GetSymbol() const = 0;
     virtual int GetKind() const = 0;
     // A new piece with the same fields, attached to b (or detached when null);
-    // it belongs to b, or to the caller when b is null.
+    // it belongs to b, or to the caller when b is null. Throws CFatalError
+    // when the piece cannot be allocated.
     virtual CBasePiece* Clone(CBoard* b) const = 0;
     virtual bool ThreatensKing(int c) const = 0;
     virtual bool IsValidMove(const CMove& m) const = 0;

@@ -1,0 +1,124 @@
+// Carrying out a move: the board's ApplyMove and the pieces' OnMove
+// notifications (castle exchange, en passant removal, promotion).
+#include "chess/board.h"
+
+#include <cassert>
+#include <cstdlib>
+#include <new>
+
+#include "chess/pieces.h"
+
+namespace {
+
+bool StartsOn(const CMove& m, const CBasePiece& piece)
+{
+    return SquareX(m.from) == piece.x && SquareY(m.from) == piece.y;
+}
+
+// Allocation failures here have no handler above them: report and end.
+CBasePiece* OrExit(CBasePiece* piece)
+{
+    if (!piece)
+        ExitOutOfMemory();
+    return piece;
+}
+
+// Swaps the pieces of columns a and b on row y, keeping their x in step.
+void ExchangeColumns(CBoard& board, int a, int b, int y)
+{
+    CBasePiece* first = board.squares[a][y];
+    CBasePiece* second = board.squares[b][y];
+    first->x = (int8_t)b;
+    second->x = (int8_t)a;
+    board.squares[a][y] = second;
+    board.squares[b][y] = first;
+}
+
+}  // namespace
+
+void CBoard::ApplyMove(const CMove& m)
+{
+    // A code with a nibble above 7 names no square, and a move onto its own
+    // square would delete the mover: both are ignored, nobody is told.
+    if (!IsOnBoard(m.from) || !IsOnBoard(m.to) || m.from == m.to)
+        return;
+    assert(!pending);
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            squares[x][y]->OnMove(m);
+
+    const int fromX = SquareX(m.from), fromY = SquareY(m.from);
+    const int toX = SquareX(m.to), toY = SquareY(m.to);
+    delete squares[toX][toY];
+    CBasePiece* mover = squares[fromX][fromY];
+    mover->x = (int8_t)toX;
+    mover->y = (int8_t)toY;
+    squares[toX][toY] = mover;
+    squares[fromX][fromY] = OrExit(new (std::nothrow) CEmpty(this, fromX, fromY));
+    delete pending;  // the pawn that has just promoted, if any
+    pending = nullptr;
+}
+
+void CEmpty::OnMove(const CMove&) {}
+void CKnight::OnMove(const CMove&) {}
+void CBishop::OnMove(const CMove&) {}
+void CQueen::OnMove(const CMove&) {}
+
+void CCastle::OnMove(const CMove& m)
+{
+    if (StartsOn(m, *this))
+        moved = true;
+}
+
+void CKing::OnMove(const CMove& m)
+{
+    if (!StartsOn(m, *this))
+        return;
+    moved = true;
+    const int d = SquareX(m.from) - SquareX(m.to);
+    // The castle joins the king only from the king's own starting column,
+    // along its row, and only when the corner holds a castle; any other
+    // two-column move is a plain king move. From another column the
+    // exchange could move the king itself onto the destination.
+    if (x != 4 || SquareY(m.to) != y || (d != 2 && d != -2))
+        return;
+    const int corner = d == -2 ? 7 : 0;
+    const int beside = d == -2 ? 5 : 3;
+    CBasePiece* piece = board->squares[corner][y];
+    if (piece->GetKind() != KIND_CASTLE)
+        return;
+    static_cast<CCastle*>(piece)->moved = true;
+    ExchangeColumns(*board, corner, beside, y);
+}
+
+void CPawn::OnMove(const CMove& m)
+{
+    const bool mine = StartsOn(m, *this);
+    const int dx = SquareX(m.to) - SquareX(m.from);
+    const int dy = SquareY(m.to) - SquareY(m.from);
+    doubleStep = mine && (dy == 2 || dy == -2);
+    if (!mine)
+        return;
+    const int direction = colour == COLOUR_WHITE ? 1 : -1;
+    const int toX = SquareX(m.to);
+    if (dy == direction && (dx == 1 || dx == -1)
+        && board->squares[toX][SquareY(m.to)]->GetKind() == KIND_EMPTY) {
+        // En passant: the pawn passed by stands beside this one.
+        delete board->squares[toX][y];
+        board->squares[toX][y] = OrExit(new (std::nothrow) CEmpty(board, toX, y));
+    }
+    if (y == (colour == COLOUR_WHITE ? 6 : 1)) {
+        // The new piece takes this pawn's place and makes the move; the
+        // board deletes this pawn once the move is done.
+        CBasePiece* promoted = nullptr;
+        switch (board->promotion) {
+        case KIND_KNIGHT: promoted = new (std::nothrow) CKnight(board, x, y, colour); break;
+        case KIND_BISHOP: promoted = new (std::nothrow) CBishop(board, x, y, colour); break;
+        case KIND_CASTLE: promoted = new (std::nothrow) CCastle(board, x, y, colour, true); break;
+        default: promoted = new (std::nothrow) CQueen(board, x, y, colour); break;
+        }
+        assert(!board->pending);
+        board->squares[x][y] = OrExit(promoted);
+        board->pending = this;
+    }
+}

@@ -1,0 +1,131 @@
+#include "chess/board.h"
+
+#include <cassert>
+#include <new>
+
+#include "chess/pieces.h"
+
+namespace {
+
+const char* const kNoMemory = "Not sufficient memory.\n";
+
+// Tests an allocation made while building a board.
+CBasePiece* Checked(CBasePiece* piece)
+{
+    if (!piece)
+        throw CFatalError(kNoMemory);
+    return piece;
+}
+
+// The back row in its starting order: castle, knight, bishop, queen, king,
+// bishop, knight, castle.
+void PlaceBackRow(CBoard& board, int y, int colour)
+{
+    CBoard* b = &board;
+    board.squares[0][y] = Checked(new (std::nothrow) CCastle(b, 0, y, colour, false));
+    board.squares[1][y] = Checked(new (std::nothrow) CKnight(b, 1, y, colour));
+    board.squares[2][y] = Checked(new (std::nothrow) CBishop(b, 2, y, colour));
+    board.squares[3][y] = Checked(new (std::nothrow) CQueen(b, 3, y, colour));
+    board.squares[4][y] = Checked(new (std::nothrow) CKing(b, 4, y, colour, false));
+    board.squares[5][y] = Checked(new (std::nothrow) CBishop(b, 5, y, colour));
+    board.squares[6][y] = Checked(new (std::nothrow) CKnight(b, 6, y, colour));
+    board.squares[7][y] = Checked(new (std::nothrow) CCastle(b, 7, y, colour, false));
+}
+
+void NullSquares(CBoard& board)
+{
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            board.squares[x][y] = nullptr;
+}
+
+// Fills the squares of target, all null, with clones of source's pieces.
+// Clone throws CFatalError when memory runs out.
+void DeepCopy(CBoard& target, const CBoard& source)
+{
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y) {
+            assert(source.squares[x][y] && !target.squares[x][y]);
+            target.squares[x][y] = source.squares[x][y]->Clone(&target);
+        }
+    target.turn = source.turn;
+    target.promotion = source.promotion;
+    assert(!source.pending);
+    target.pending = nullptr;
+}
+
+}  // namespace
+
+CBoard::CBoard() : turn(COLOUR_WHITE), promotion(KIND_QUEEN), pending(nullptr)
+{
+    NullSquares(*this);
+    try {
+        SetUp();
+    } catch (const CFatalError& error) {
+        ExitOnFatal(error);
+    }
+}
+
+CBoard::CBoard(const CBoard& other) : turn(other.turn), promotion(other.promotion), pending(nullptr)
+{
+    NullSquares(*this);
+    try {
+        DeepCopy(*this, other);
+    } catch (const CFatalError& error) {
+        ExitOnFatal(error);
+    }
+}
+
+CBoard& CBoard::operator=(const CBoard& other)
+{
+    // Clearing first would delete the very pieces to be copied.
+    if (this == &other)
+        return *this;
+    Clear();
+    try {
+        DeepCopy(*this, other);
+    } catch (const CFatalError& error) {
+        ExitOnFatal(error);
+    }
+    return *this;
+}
+
+CBoard::~CBoard() { Clear(); }
+
+void CBoard::Clear()
+{
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y) {
+            delete squares[x][y];
+            squares[x][y] = nullptr;
+        }
+    delete pending;
+    pending = nullptr;
+}
+
+void CBoard::SetUp()
+{
+    for (int x = 0; x < 8; ++x) {
+        assert(!squares[x][1] && !squares[x][6]);
+        squares[x][1] = Checked(new (std::nothrow) CPawn(this, x, 1, COLOUR_WHITE));
+        squares[x][6] = Checked(new (std::nothrow) CPawn(this, x, 6, COLOUR_BLACK));
+        for (int y = 2; y <= 5; ++y)
+            squares[x][y] = Checked(new (std::nothrow) CEmpty(this, x, y));
+    }
+    PlaceBackRow(*this, 0, COLOUR_WHITE);
+    PlaceBackRow(*this, 7, COLOUR_BLACK);
+    turn = COLOUR_WHITE;
+    promotion = KIND_QUEEN;
+    pending = nullptr;
+}
+
+std::ostream& operator<<(std::ostream& out, const CBoard& board)
+{
+    out << "\\board{";
+    for (int y = 7; y >= 0; --y) {
+        for (int x = 0; x < 8; ++x)
+            out << board.squares[x][y]->GetSymbol();
+        out << (y > 0 ? "}\n      {" : "}\n");
+    }
+    return out;
+}

@@ -1,0 +1,175 @@
+// Legality of a proposed move for each piece: the piece's own way of moving,
+// the destination, and the king's safety tried out on a copy of the board.
+#include "chess/pieces.h"
+
+#include <cassert>
+#include <cstdlib>
+
+namespace {
+
+struct Delta {
+    int dx;
+    int dy;
+};
+
+// The move starts on the piece's square and ends on a square of the board
+// (a code naming no square is refused rather than read past the array).
+bool StartsHere(const CBasePiece& piece, const CMove& m)
+{
+    assert(piece.board);
+    return IsOnBoard(m.to) && SquareX(m.from) == piece.x && SquareY(m.from) == piece.y;
+}
+
+Delta DeltaOf(const CMove& m)
+{
+    return {SquareX(m.to) - SquareX(m.from), SquareY(m.to) - SquareY(m.from)};
+}
+
+const CBasePiece& At(const CBoard& board, int x, int y) { return *board.squares[x][y]; }
+
+const CBasePiece& Destination(const CBasePiece& piece, const CMove& m)
+{
+    return At(*piece.board, SquareX(m.to), SquareY(m.to));
+}
+
+bool IsEmpty(const CBasePiece& piece) { return piece.GetKind() == KIND_EMPTY; }
+
+bool DestinationNotOwn(const CBasePiece& piece, const CMove& m)
+{
+    return Destination(piece, m).colour != piece.colour;
+}
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+// Every square strictly between from and to holds an empty square.
+bool PathClear(const CBasePiece& piece, const CMove& m)
+{
+    const Delta d = DeltaOf(m);
+    const int sx = Sign(d.dx), sy = Sign(d.dy);
+    int x = SquareX(m.from) + sx, y = SquareY(m.from) + sy;
+    const int toX = SquareX(m.to), toY = SquareY(m.to);
+    while (x != toX || y != toY) {
+        if (!IsEmpty(At(*piece.board, x, y)))
+            return false;
+        x += sx;
+        y += sy;
+    }
+    return true;
+}
+
+bool Diagonal(const Delta& d) { return d.dx != 0 && std::abs(d.dx) == std::abs(d.dy); }
+bool Straight(const Delta& d) { return (d.dx == 0) != (d.dy == 0); }
+
+// Carries the move out on a copy and asks whether the mover's king is safe.
+bool LeavesKingSafe(const CBasePiece& piece, const CMove& m)
+{
+    CBoard trial(*piece.board);
+    trial.ApplyMove(m);
+    return !trial.IsInCheck(piece.colour);
+}
+
+bool SlidingMove(const CBasePiece& piece, const CMove& m, bool shapeFits)
+{
+    return shapeFits && PathClear(piece, m) && DestinationNotOwn(piece, m)
+        && LeavesKingSafe(piece, m);
+}
+
+}  // namespace
+
+bool CEmpty::IsValidMove(const CMove&) const { return false; }
+
+bool CKnight::IsValidMove(const CMove& m) const
+{
+    if (!StartsHere(*this, m))
+        return false;
+    const Delta d = DeltaOf(m);
+    const int ax = std::abs(d.dx), ay = std::abs(d.dy);
+    return ((ax == 1 && ay == 2) || (ax == 2 && ay == 1)) && DestinationNotOwn(*this, m)
+        && LeavesKingSafe(*this, m);
+}
+
+bool CBishop::IsValidMove(const CMove& m) const
+{
+    return StartsHere(*this, m) && SlidingMove(*this, m, Diagonal(DeltaOf(m)));
+}
+
+bool CCastle::IsValidMove(const CMove& m) const
+{
+    return StartsHere(*this, m) && SlidingMove(*this, m, Straight(DeltaOf(m)));
+}
+
+bool CQueen::IsValidMove(const CMove& m) const
+{
+    if (!StartsHere(*this, m))
+        return false;
+    const Delta d = DeltaOf(m);
+    return SlidingMove(*this, m, Diagonal(d) || Straight(d));
+}
+
+bool CPawn::IsValidMove(const CMove& m) const
+{
+    if (!StartsHere(*this, m))
+        return false;
+    const int forward = colour == COLOUR_WHITE ? 1 : -1;
+    const int startRow = colour == COLOUR_WHITE ? 1 : 6;
+    const Delta d = DeltaOf(m);
+    const int toX = SquareX(m.to);
+    const CBasePiece& target = Destination(*this, m);
+    bool fits = false;
+    if (d.dx == 0 && d.dy == forward)
+        fits = IsEmpty(target);
+    else if (d.dx == 0 && d.dy == 2 * forward)
+        fits = IsEmpty(target) && IsEmpty(At(*board, toX, y + forward)) && y == startRow;
+    else if ((d.dx == 1 || d.dx == -1) && d.dy == forward) {
+        const int enemy = colour == COLOUR_WHITE ? COLOUR_BLACK : COLOUR_WHITE;
+        const CBasePiece& beside = At(*board, toX, y);
+        // Only a pawn answers 'p' or 'P'.
+        const bool passedBy = beside.GetSymbol() == (colour == COLOUR_WHITE ? 'p' : 'P')
+            && static_cast<const CPawn&>(beside).doubleStep;
+        fits = target.colour == enemy || (IsEmpty(target) && passedBy);
+    }
+    return fits && LeavesKingSafe(*this, m);
+}
+
+namespace {
+
+// Castling towards the corner cornerX: the castle is there and unmoved,
+// the squares between are empty, and the king is not attacked on the square
+// it crosses nor on the one it reaches (tried as two single steps on a copy).
+bool CanCastle(const CKing& king, int cornerX)
+{
+    const CBoard& board = *king.board;
+    const int y = king.y;
+    const CBasePiece& corner = At(board, cornerX, y);
+    if (corner.GetKind() != KIND_CASTLE || corner.colour != king.colour
+        || static_cast<const CCastle&>(corner).moved)
+        return false;
+    const int step = cornerX > 4 ? 1 : -1;
+    for (int x = 4 + step; x != cornerX; x += step)
+        if (!IsEmpty(At(board, x, y)))
+            return false;
+    CBoard trial(board);
+    trial.ApplyMove(CMove(SquareCode(4, y), SquareCode(4 + step, y)));
+    if (trial.IsInCheck(king.colour))
+        return false;
+    trial.ApplyMove(CMove(SquareCode(4 + step, y), SquareCode(4 + 2 * step, y)));
+    return !trial.IsInCheck(king.colour);
+}
+
+}  // namespace
+
+bool CKing::IsValidMove(const CMove& m) const
+{
+    if (!StartsHere(*this, m))
+        return false;
+    const int home = colour == COLOUR_WHITE ? 0 : 7;
+    const int toX = SquareX(m.to);
+    // An unmoved king always stands on (4, home); the check keeps a position
+    // built by hand from castling with the wrong pieces.
+    const bool mayCastle = !moved && x == 4 && y == home && SquareY(m.to) == home;
+    if (mayCastle && (toX == 6 || toX == 2) && !board->IsInCheck(colour))
+        return CanCastle(*this, toX == 6 ? 7 : 0);
+    const Delta d = DeltaOf(m);
+    return std::abs(d.dx) <= 1 && std::abs(d.dy) <= 1 && DestinationNotOwn(*this, m)
+        && LeavesKingSafe(*this, m);
+}

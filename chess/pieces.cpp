@@ -1,0 +1,68 @@
+#include "chess/pieces.h"
+
+#include <new>
+
+namespace {
+
+// Copies the piece with all its fields and attaches the copy to b.
+template <class T>
+CBasePiece* CloneAs(const T& piece, CBoard* b)
+{
+    T* copy = new (std::nothrow) T(piece);  // owned by b, or by the caller
+    if (!copy)
+        throw CFatalError("Not sufficient memory.\n");
+    copy->board = b;
+    return copy;
+}
+
+char Letter(int colour, char white) { return colour == COLOUR_WHITE ? white : (char)(white + ('a' - 'A')); }
+
+}  // namespace
+
+CBasePiece::CBasePiece(CBoard* b, int px, int py, int c)
+    : x((int8_t)px), y((int8_t)py), colour(c), board(b)
+{
+}
+
+CBasePiece::~CBasePiece() {}
+
+CEmpty::CEmpty(CBoard* b, int px, int py) : CBasePiece(b, px, py, COLOUR_NONE) {}
+char CEmpty::GetSymbol() const { return (x + y) % 2 == 0 ? '*' : ' '; }
+int CEmpty::GetKind() const { return KIND_EMPTY; }
+CBasePiece* CEmpty::Clone(CBoard* b) const { return CloneAs(*this, b); }
+
+CPawn::CPawn(CBoard* b, int px, int py, int c) : CBasePiece(b, px, py, c), doubleStep(false) {}
+char CPawn::GetSymbol() const { return Letter(colour, 'P'); }
+int CPawn::GetKind() const { return KIND_PAWN; }
+CBasePiece* CPawn::Clone(CBoard* b) const { return CloneAs(*this, b); }
+
+CKnight::CKnight(CBoard* b, int px, int py, int c) : CBasePiece(b, px, py, c) {}
+char CKnight::GetSymbol() const { return Letter(colour, 'N'); }
+int CKnight::GetKind() const { return KIND_KNIGHT; }
+CBasePiece* CKnight::Clone(CBoard* b) const { return CloneAs(*this, b); }
+
+CBishop::CBishop(CBoard* b, int px, int py, int c) : CBasePiece(b, px, py, c) {}
+char CBishop::GetSymbol() const { return Letter(colour, 'B'); }
+int CBishop::GetKind() const { return KIND_BISHOP; }
+CBasePiece* CBishop::Clone(CBoard* b) const { return CloneAs(*this, b); }
+
+CCastle::CCastle(CBoard* b, int px, int py, int c, bool hasMoved)
+    : CBasePiece(b, px, py, c), moved(hasMoved)
+{
+}
+char CCastle::GetSymbol() const { return Letter(colour, 'R'); }
+int CCastle::GetKind() const { return KIND_CASTLE; }
+CBasePiece* CCastle::Clone(CBoard* b) const { return CloneAs(*this, b); }
+
+CQueen::CQueen(CBoard* b, int px, int py, int c) : CBasePiece(b, px, py, c) {}
+char CQueen::GetSymbol() const { return Letter(colour, 'Q'); }
+int CQueen::GetKind() const { return KIND_QUEEN; }
+CBasePiece* CQueen::Clone(CBoard* b) const { return CloneAs(*this, b); }
+
+CKing::CKing(CBoard* b, int px, int py, int c, bool hasMoved)
+    : CBasePiece(b, px, py, c), moved(hasMoved)
+{
+}
+char CKing::GetSymbol() const { return Letter(colour, 'K'); }
+int CKing::GetKind() const { return KIND_KING; }
+CBasePiece* CKing::Clone(CBoard* b) const { return CloneAs(*this, b); }
