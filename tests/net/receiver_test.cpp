@@ -1,0 +1,198 @@
+#include "net/receiver.h"
+
+#include <pthread.h>
+#include <sys/socket.h>
+
+#include <deque>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "chess/pieces.h"
+#include "net/net_stream.h"
+#include "tests/net/net_test_util.h"
+
+namespace {
+
+CNetMessage MessageOf(uint32_t type, const std::vector<unsigned char>& payload)
+{
+    return CNetMessage(type, (uint32_t)payload.size(), payload.data());
+}
+
+// Everything a message can change on a board.
+std::string Snapshot(const CBoard& board)
+{
+    std::ostringstream text;
+    text << board << "turn " << board.turn << " promotion " << board.promotion;
+    return text.str();
+}
+
+int KindAt(const CBoard& board, int x, int y) { return board.squares[x][y]->GetKind(); }
+
+TEST(ApplyMessage, MoveIsCarriedOutUncheckedAndFlipsTurn)
+{
+    CBoard board;
+    // White's e-pawn two squares forward.
+    EXPECT_TRUE(ApplyMessage(MessageOf(MSG_MOVE, {SquareCode(4, 1), SquareCode(4, 3)}), board));
+    EXPECT_EQ(KIND_PAWN, KindAt(board, 4, 3));
+    EXPECT_EQ(KIND_EMPTY, KindAt(board, 4, 1));
+    EXPECT_EQ(1, board.turn);
+
+    // Not legal (the rook jumps its own pawn) and white's piece on black's
+    // turn: carried out all the same; extra payload bytes are ignored.
+    EXPECT_TRUE(ApplyMessage(MessageOf(MSG_MOVE, {SquareCode(0, 0), SquareCode(0, 5), 0x77}), board));
+    EXPECT_EQ(KIND_CASTLE, KindAt(board, 0, 5));
+    EXPECT_EQ(KIND_EMPTY, KindAt(board, 0, 0));
+    EXPECT_EQ(0, board.turn);
+
+    board.turn = 5;  // any value other than 0 becomes 0
+    EXPECT_TRUE(ApplyMessage(MessageOf(MSG_MOVE, {SquareCode(6, 0), SquareCode(5, 2)}), board));
+    EXPECT_EQ(0, board.turn);
+    EXPECT_EQ(4, board.promotion);
+}
+
+TEST(ApplyMessage, PromotionIsReadBigEndianWithoutRangeTest)
+{
+    CBoard board;
+    const std::string before = Snapshot(board);
+    EXPECT_FALSE(ApplyMessage(MessageOf(MSG_PROMOTION, {0, 0, 0, KIND_KNIGHT}), board));
+    EXPECT_EQ(KIND_KNIGHT, board.promotion);
+    EXPECT_FALSE(ApplyMessage(MessageOf(MSG_PROMOTION, {0x81, 0x02, 0x03, 0x04, 0xFF}), board));
+    EXPECT_EQ((int32_t)0x81020304u, board.promotion);
+    board.promotion = 4;
+    EXPECT_EQ(before, Snapshot(board));  // nothing else changed, turn included
+}
+
+TEST(ApplyMessage, ShortAndUnknownMessagesChangeNothing)
+{
+    const struct {
+        const char* name;
+        CNetMessage message;
+    } cases[] = {
+        {"move without payload", CNetMessage(MSG_MOVE, 0, nullptr)},
+        {"move of one byte", MessageOf(MSG_MOVE, {SquareCode(4, 1)})},
+        {"promotion of three bytes", MessageOf(MSG_PROMOTION, {0, 0, 1})},
+        {"promotion without payload", CNetMessage(MSG_PROMOTION, 0, nullptr)},
+        {"type 0", MessageOf(0, {SquareCode(4, 1), SquareCode(4, 3)})},
+        {"type 3", MessageOf(3, {SquareCode(4, 1), SquareCode(4, 3), 0, 1})},
+        {"type 0x100 (1 in the wrong byte)", MessageOf(0x100, {SquareCode(4, 1), SquareCode(4, 3)})},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        CBoard board;
+        const std::string before = Snapshot(board);
+        EXPECT_FALSE(ApplyMessage(entry.message, board));
+        EXPECT_EQ(before, Snapshot(board));
+    }
+}
+
+TEST(MessageQueue, HandsOverCopiesInOrderAndKeepsTheFailure)
+{
+    CMessageQueue queue;
+    std::deque<CNetMessage> taken;
+    std::string failure = "untouched";
+    EXPECT_FALSE(queue.TakeAll(taken, failure));
+    EXPECT_TRUE(taken.empty());
+    EXPECT_EQ("untouched", failure);
+
+    CNetMessage received = MessageOf(MSG_MOVE, {1, 2});
+    queue.Push(received);
+    received = MessageOf(MSG_PROMOTION, {0, 0, 0, 2});  // the queue kept a copy
+    queue.Push(received);
+    taken.push_back(MessageOf(9, {}));
+    EXPECT_FALSE(queue.TakeAll(taken, failure));
+    ASSERT_EQ(3u, taken.size());
+    EXPECT_EQ(9u, taken[0].GetType());
+    EXPECT_EQ((std::vector<unsigned char>{1, 2}), Payload(taken[1]));
+    EXPECT_EQ((std::vector<unsigned char>{0, 0, 0, 2}), Payload(taken[2]));
+
+    queue.Push(received);
+    queue.PushFailure("Connection lost.");
+    taken.clear();
+    EXPECT_TRUE(queue.TakeAll(taken, failure));
+    EXPECT_EQ(1u, taken.size());  // messages that came before the failure
+    EXPECT_EQ("Connection lost.", failure);
+    taken.clear();
+    EXPECT_TRUE(queue.TakeAll(taken, failure));
+    EXPECT_TRUE(taken.empty());
+}
+
+// Runs the receiving thread on a stream over fd until it ends, with a queue
+// of its own; returns the queue's contents.
+struct ReceiverRun {
+    ReceiverRun(int fd, bool stopped)
+    {
+        netStream = new CPairStream(fd);  // owned here, deleted below
+        netStream->stop = stopped;
+        receivedMessages = new CMessageQueue;  // replaced for this run
+        pthread_t thread;
+        EXPECT_EQ(0, pthread_create(&thread, nullptr, ReceiverThread, nullptr));
+        pthread_join(thread, nullptr);
+        failed = receivedMessages->TakeAll(messages, failure);
+        delete receivedMessages;
+        receivedMessages = nullptr;
+        delete netStream;
+        netStream = nullptr;
+    }
+    std::deque<CNetMessage> messages;
+    bool failed = false;
+    std::string failure;
+};
+
+TEST(ReceiverThread, PushesGameMessagesInOrderThenTheFailure)
+{
+    SocketPair pair;
+    std::vector<unsigned char> bytes;
+    for (const auto& frame :
+         {Frame(MSG_MOVE, {SquareCode(4, 1), SquareCode(4, 3)}), Frame(3, {1, 2, 3, 4, 5}), Frame(0, {}),
+          Frame(MSG_PROMOTION, {0, 0, 0, KIND_CASTLE}), Frame(7, std::vector<unsigned char>(70000, 1)),
+          Frame(MSG_MOVE, {SquareCode(4, 6), SquareCode(4, 4)})})
+        bytes.insert(bytes.end(), frame.begin(), frame.end());
+    // More than a socket buffer holds: written while the thread reads.
+    std::thread peer([&] {
+        WriteRaw(pair.theirs, bytes);
+        pair.CloseTheirs();
+    });
+    ReceiverRun run(pair.ours, false);
+    peer.join();
+
+    ASSERT_EQ(3u, run.messages.size());  // the unknown types were dropped
+    EXPECT_EQ(1u, run.messages[0].GetType());
+    EXPECT_EQ(2u, run.messages[1].GetType());
+    EXPECT_EQ((std::vector<unsigned char>{SquareCode(4, 6), SquareCode(4, 4)}), Payload(run.messages[2]));
+    EXPECT_TRUE(run.failed);
+    EXPECT_EQ("Connection lost.", run.failure);
+
+    // Applied in order on the board side: one move each way, turn is back.
+    CBoard board;
+    for (const CNetMessage& message : run.messages)
+        ApplyMessage(message, board);
+    EXPECT_EQ(0, board.turn);
+    EXPECT_EQ(KIND_CASTLE, board.promotion);
+    EXPECT_EQ(KIND_PAWN, KindAt(board, 4, 4));
+}
+
+TEST(ReceiverThread, ReadFailureIsPushedWithItsText)
+{
+    const int unconnected = socket(AF_INET, SOCK_STREAM, 0);
+    ReceiverRun run(unconnected, false);
+    EXPECT_TRUE(run.messages.empty());
+    EXPECT_TRUE(run.failed);
+    EXPECT_EQ("Unable to receive correctly: Transport endpoint is not connected", run.failure);
+}
+
+TEST(ReceiverThread, StopSetBeforehandReadsNothing)
+{
+    SocketPair pair;
+    WriteRaw(pair.theirs, Frame(MSG_MOVE, {1, 2}));
+    ReceiverRun run(dup(pair.ours), true);
+    EXPECT_TRUE(run.messages.empty());
+    EXPECT_FALSE(run.failed);
+    EXPECT_EQ(Frame(MSG_MOVE, {1, 2}), ReadRaw(pair.ours, 10));  // still unread
+    close(pair.ours);
+}
+
+}  // namespace
