@@ -47,6 +47,12 @@ public:
     int height;
 };
 
+// Side in pixels of the square GLUT window.
+const int WINDOW_SIDE = 500;
+// Window origin along one screen axis that centres the window on a screen
+// of screenSize pixels: (screenSize - 500) >> 1, negative on a small screen.
+int CenteredWindowOrigin(int screenSize);
+
 // The one window manager, set once at start-up.
 extern CWindowManager* windowManager;
 

@@ -1,0 +1,11 @@
+// Test entry point for suites that draw in the one GLUT window.
+
+#include <gtest/gtest.h>
+
+#include "tests/window/glut_test_env.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new CGlutEnvironment);
+    return RUN_ALL_TESTS();
+}
