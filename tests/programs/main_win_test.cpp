@@ -17,13 +17,14 @@
 
 namespace {
 
-// Resizes the GLUT window and waits until the X server has done it.
+// Resizes the GLUT window and waits until GLUT has reported the new size.
 bool ResizeWindow(int width, int height)
 {
     glutReshapeWindow(width, height);
     for (int i = 0; i < 200; ++i) {
         glutMainLoopEvent();
-        if (glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height)
+        if (glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height
+            && windowManager->width == width && windowManager->height == height)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -34,11 +35,11 @@ struct Rgb {
     int r, g, b;
 };
 
-// Pixel of the front buffer, x from the left and y from the bottom.
+// Pixel of the back buffer (the swap copies it out and leaves it as drawn), x from the left and y from the bottom.
 Rgb FrontPixel(int px, int py)
 {
     unsigned char p[3];
-    glReadBuffer(GL_FRONT);
+    glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(px, py, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
     return {p[0], p[1], p[2]};
@@ -50,6 +51,7 @@ protected:
     {
         ASSERT_EQ(windowManager->current, mainWin);
         ASSERT_TRUE(ResizeWindow(500, 500));
+        mainWin->Init();  // lays out at the live size, as on becoming current
     }
     void TearDown() override
     {
@@ -104,7 +106,6 @@ TEST_F(MainWin, OnlyUpperCaseWSwitchesAndTheBoardWorksAtOnceAfterwards)
 
 TEST_F(MainWin, FrameShowsRoleInYellowOverGreenAndEmptiesTheTextStream)
 {
-    mainWin->Init();
     mainWin->Display();
     glFinish();
     EXPECT_TRUE(winStream.str().empty());
