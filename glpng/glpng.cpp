@@ -1,0 +1,215 @@
+#include "glpng/glpng.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <png.h>
+
+namespace {
+
+// A decoded image: 8-bit RGB or RGBA rows, top row first. Plain C storage
+// so that libpng's longjmp can leave the decoder without skipping any
+// destructor; whoever holds the struct frees it with FreeImage.
+struct DecodedImage {
+    unsigned char* pixels;  // owned, malloc'ed
+    png_bytep* rows;        // owned, malloc'ed; points into pixels
+    png_uint_32 width;
+    png_uint_32 height;
+    int channels;           // 3 or 4
+    int bitDepth;           // of the file
+};
+
+void FreeImage(DecodedImage* image) {
+    free(image->rows);
+    free(image->pixels);
+    image->rows = nullptr;
+    image->pixels = nullptr;
+}
+
+void SilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void SilentWarning(png_structp, png_const_charp) {}
+
+// Positive screen gamma from VIEWING_GAMMA, or 0 when unset or not positive.
+double ViewingGamma() {
+    const char* text = getenv("VIEWING_GAMMA");
+    if (text == nullptr) return 0.0;
+    char* end = nullptr;
+    double value = strtod(text, &end);
+    if (end == text || !(value > 0.0)) return 0.0;
+    return value;
+}
+
+// Asks libpng for 8-bit RGB, or RGBA when keepAlpha and the file has alpha
+// (an alpha channel or a tRNS chunk).
+void SetTransforms(png_structp png, png_infop info, bool keepAlpha) {
+    int colourType = png_get_color_type(png, info);
+    if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (hasTrns && keepAlpha) png_set_tRNS_to_alpha(png);
+    if (!keepAlpha) png_set_strip_alpha(png);
+    if (png_get_bit_depth(png, info) == 16) png_set_scale_16(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    double screenGamma = ViewingGamma();
+    if (screenGamma > 0.0) {
+        double fileGamma = 1.0 / 2.2;
+        png_get_gAMA(png, info, &fileGamma);
+        png_set_gamma(png, screenGamma, fileGamma);
+    }
+}
+
+// Allocates the pixel buffer and row pointers of image after the
+// transforms are known. False when the image is too large to hold.
+bool AllocateRows(png_structp png, png_infop info, DecodedImage* image) {
+    image->width = png_get_image_width(png, info);
+    image->height = png_get_image_height(png, info);
+    image->channels = png_get_channels(png, info);
+    size_t rowBytes = png_get_rowbytes(png, info);
+    if (image->height == 0 || rowBytes == 0 || rowBytes > SIZE_MAX / image->height)
+        return false;
+    image->pixels = static_cast<unsigned char*>(malloc(rowBytes * image->height));
+    image->rows = static_cast<png_bytep*>(malloc(sizeof(png_bytep) * image->height));
+    if (image->pixels == nullptr || image->rows == nullptr) return false;
+    for (png_uint_32 row = 0; row < image->height; ++row)
+        image->rows[row] = image->pixels + row * rowBytes;
+    return true;
+}
+
+// Runs libpng over an open file. Every object touched after setjmp lives
+// outside this frame (image) or is a libpng handle, so a longjmp leaves
+// nothing half-owned here. On false the caller frees image.
+bool DecodeStream(FILE* fp, bool keepAlpha, DecodedImage* image) {
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentError, SilentWarning);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, fp);
+    png_set_sig_bytes(png, 8);
+    png_read_info(png, info);
+    image->bitDepth = png_get_bit_depth(png, info);
+    SetTransforms(png, info, keepAlpha);
+    png_read_update_info(png, info);
+    bool ok = AllocateRows(png, info, image);
+    if (ok) {
+        png_read_image(png, image->rows);
+        png_read_end(png, nullptr);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return ok;
+}
+
+bool DecodeFile(const char* file, bool keepAlpha, DecodedImage* image) {
+    FILE* fp = fopen(file, "rb");
+    if (fp == nullptr) return false;
+    unsigned char signature[8];
+    bool ok = fread(signature, 1, sizeof signature, fp) == sizeof signature &&
+              png_sig_cmp(signature, 0, sizeof signature) == 0 &&
+              DecodeStream(fp, keepAlpha, image);
+    fclose(fp);
+    return ok;
+}
+
+bool NonPowerOfTwoSupported() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version != nullptr && atoi(version) >= 2) return true;
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensions != nullptr &&
+           strstr(extensions, "GL_ARB_texture_non_power_of_two") != nullptr;
+}
+
+// The side OpenGL can take for an image side of size pixels.
+GLint UsableSide(GLint size, bool anySize, GLint maxSize) {
+    if (anySize && size <= maxSize) return size;
+    GLint side = 1;
+    while (side < size && side < maxSize) side <<= 1;
+    return side > maxSize ? maxSize : side;
+}
+
+// Uploads image to the texture bound to GL_TEXTURE_2D, scaled first when a
+// side is not one that OpenGL can take. False when GL refuses it.
+bool UploadImage(const DecodedImage& image, int mipmap) {
+    GLenum format = image.channels == 4 ? GL_RGBA : GL_RGB;
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    bool anySize = NonPowerOfTwoSupported();
+    GLint w = UsableSide((GLint)image.width, anySize, maxSize);
+    GLint h = UsableSide((GLint)image.height, anySize, maxSize);
+    const unsigned char* data = image.pixels;
+    unsigned char* scaled = nullptr;  // owned, malloc'ed
+    if (w != (GLint)image.width || h != (GLint)image.height) {
+        scaled = static_cast<unsigned char*>(malloc((size_t)w * h * image.channels));
+        if (scaled == nullptr) return false;
+        // gluScaleImage packs its output by GL_PACK_ALIGNMENT: tight rows.
+        GLint oldPack = 4;
+        glGetIntegerv(GL_PACK_ALIGNMENT, &oldPack);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        GLint failed = gluScaleImage(format, (GLint)image.width, (GLint)image.height,
+                                     GL_UNSIGNED_BYTE, image.pixels, w, h,
+                                     GL_UNSIGNED_BYTE, scaled);
+        glPixelStorei(GL_PACK_ALIGNMENT, oldPack);
+        if (failed != 0) {
+            free(scaled);
+            return false;
+        }
+        data = scaled;
+    }
+    if (mipmap == PNG_NOMIPMAPS)
+        glTexImage2D(GL_TEXTURE_2D, 0, (GLint)format, w, h, 0, format,
+                     GL_UNSIGNED_BYTE, data);
+    else
+        gluBuild2DMipmaps(GL_TEXTURE_2D, (GLint)format, w, h, format,
+                          GL_UNSIGNED_BYTE, data);
+    free(scaled);
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace
+
+unsigned int pngBind(const char* file, int mipmap, int trans, pngInfo* info,
+                     int wrapst, int minfilter, int magfilter) {
+    DecodedImage image = {nullptr, nullptr, 0, 0, 0, 0};
+    if (file == nullptr || !DecodeFile(file, trans == PNG_ALPHA, &image)) {
+        FreeImage(&image);
+        return 0;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }  // so that the check after the upload sees only its own errors
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapst);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapst);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minfilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magfilter);
+    GLint oldAlignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    bool uploaded = UploadImage(image, mipmap);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
+    if (info != nullptr) {
+        info->Width = image.width;
+        info->Height = image.height;
+        info->Depth = (unsigned int)image.bitDepth;
+        info->Alpha = image.channels == 4 ? 8 : 0;
+    }
+    FreeImage(&image);
+    if (!uploaded) {
+        glDeleteTextures(1, &name);
+        return 0;
+    }
+    return name;
+}

@@ -1,0 +1,301 @@
+// pngBind on small files of every colour type, and on broken files.
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include "glpng/glpng.h"
+#include "tests/glpng/png_fixture.h"
+
+namespace {
+
+class CGlContext : public ::testing::Environment {
+public:
+    void SetUp() override {
+        ASSERT_NE(getenv("DISPLAY"), nullptr) << "these tests need an X display";
+        int argc = 1;
+        char arg0[] = "glpng_test";
+        char* argv[] = {arg0, nullptr};
+        glutInit(&argc, argv);
+        glutInitDisplayMode(GLUT_RGBA);
+        glutCreateWindow("glpng test");
+    }
+};
+
+typedef std::vector<unsigned char> Bytes;
+
+struct TextureState {
+    GLint binding, wrapS, wrapT, minFilter, magFilter, internalFormat, width, height;
+    GLint level1Width;
+    Bytes texels;  // RGBA, row t = 0 first
+};
+
+TextureState ReadBoundTexture() {
+    TextureState s = {};
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &s.binding);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &s.wrapS);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &s.wrapT);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &s.minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &s.magFilter);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &s.internalFormat);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &s.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &s.height);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &s.level1Width);
+    s.texels.resize((size_t)s.width * s.height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, s.texels.data());
+    return s;
+}
+
+// Names that GL knows as textures, among the first few thousand.
+std::set<GLuint> LiveTextureNames() {
+    std::set<GLuint> names;
+    for (GLuint n = 1; n < 4096; ++n)
+        if (glIsTexture(n)) names.insert(n);
+    return names;
+}
+
+class GlpngTest : public ::testing::Test {
+protected:
+    void SetUp() override { unsetenv("VIEWING_GAMMA"); }
+    void TearDown() override { unsetenv("VIEWING_GAMMA"); }
+    std::string Write(const std::string& name, const PngSpec& spec) {
+        std::string path = dir.File(name);
+        EXPECT_TRUE(WritePng(path, spec)) << path;
+        return path;
+    }
+    CTempDir dir;
+};
+
+PngSpec Spec(int w, int h, int type, int depth, Bytes data) {
+    PngSpec spec;
+    spec.width = w;
+    spec.height = h;
+    spec.colourType = type;
+    spec.bitDepth = depth;
+    spec.data = std::move(data);
+    return spec;
+}
+
+struct DecodeCase {
+    const char* name;
+    PngSpec spec;
+    int trans;
+    GLint internalFormat;
+    unsigned depth;
+    unsigned alpha;
+    Bytes texels;  // RGBA expected, top file row first
+};
+
+std::vector<DecodeCase> DecodeCases() {
+    std::vector<DecodeCase> cases;
+    const Bytes rgb = {255, 0, 0, 0, 255, 0, /* bottom */ 0, 0, 255, 10, 20, 30};
+    const Bytes rgbAsRgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 255};
+    cases.push_back({"rgb", Spec(2, 2, PNG_COLOR_TYPE_RGB, 8, rgb), PNG_ALPHA, GL_RGB, 8, 0,
+                     rgbAsRgba});
+    const Bytes rgba = {255, 0, 0, 0, 0, 255, 0, 128, 0, 0, 255, 255, 10, 20, 30, 64};
+    cases.push_back({"rgba", Spec(2, 2, PNG_COLOR_TYPE_RGBA, 8, rgba), PNG_ALPHA, GL_RGBA, 8, 8,
+                     rgba});
+    cases.push_back({"rgba solid", Spec(2, 2, PNG_COLOR_TYPE_RGBA, 8, rgba), PNG_SOLID, GL_RGB,
+                     8, 0, rgbAsRgba});
+    cases.push_back({"grey", Spec(2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 200}), PNG_ALPHA, GL_RGB, 8,
+                     0, {0, 0, 0, 255, 200, 200, 200, 255}});
+    cases.push_back({"grey 1-bit", Spec(8, 1, PNG_COLOR_TYPE_GRAY, 1, {0xA0}), PNG_ALPHA, GL_RGB,
+                     1, 0, {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255,
+                            0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255}});
+    cases.push_back({"grey+alpha", Spec(1, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 50, 7, 255}),
+                     PNG_ALPHA, GL_RGBA, 8, 8, {100, 100, 100, 50, 7, 7, 7, 255}});
+    PngSpec palette = Spec(3, 1, PNG_COLOR_TYPE_PALETTE, 8, {1, 0, 2});
+    palette.palette = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
+    cases.push_back({"palette", palette, PNG_ALPHA, GL_RGB, 8, 0,
+                     {40, 50, 60, 255, 10, 20, 30, 255, 70, 80, 90, 255}});
+    PngSpec paletteTrns = palette;
+    paletteTrns.trnsAlpha = {0, 255, 99};
+    cases.push_back({"palette tRNS", paletteTrns, PNG_ALPHA, GL_RGBA, 8, 8,
+                     {40, 50, 60, 255, 10, 20, 30, 0, 70, 80, 90, 99}});
+    cases.push_back({"palette tRNS solid", paletteTrns, PNG_SOLID, GL_RGB, 8, 0,
+                     {40, 50, 60, 255, 10, 20, 30, 255, 70, 80, 90, 255}});
+    PngSpec rgbTrns = Spec(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6});
+    rgbTrns.hasTrnsColour = true;
+    rgbTrns.trnsColour.red = 4;
+    rgbTrns.trnsColour.green = 5;
+    rgbTrns.trnsColour.blue = 6;
+    cases.push_back({"rgb tRNS", rgbTrns, PNG_ALPHA, GL_RGBA, 8, 8, {1, 2, 3, 255, 4, 5, 6, 0}});
+    cases.push_back({"rgb 16-bit",
+                     Spec(1, 2, PNG_COLOR_TYPE_RGB, 16,
+                          {0xFF, 0xFF, 0x80, 0x80, 0x00, 0x00, 0x12, 0x34, 0xAB, 0xCD, 0x00, 0xFF}),
+                     PNG_ALPHA, GL_RGB, 16, 0, {255, 128, 0, 255, 0x12, 0xAB, 1, 255}});
+    cases.push_back({"grey+alpha 16-bit",
+                     Spec(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0x40, 0x40, 0xC0, 0xC0}),
+                     PNG_ALPHA, GL_RGBA, 16, 8, {0x40, 0x40, 0x40, 0xC0}});
+    Bytes odd;  // 3 x 5: rows of 9 bytes, which need byte alignment
+    for (int i = 0; i < 3 * 5 * 3; ++i) odd.push_back((unsigned char)(i * 5));
+    Bytes oddRgba;
+    for (size_t i = 0; i < odd.size(); i += 3)
+        oddRgba.insert(oddRgba.end(), {odd[i], odd[i + 1], odd[i + 2], 255});
+    cases.push_back({"3x5", Spec(3, 5, PNG_COLOR_TYPE_RGB, 8, odd), PNG_ALPHA, GL_RGB, 8, 0,
+                     oddRgba});
+    return cases;
+}
+
+TEST_F(GlpngTest, DecodesEveryColourTypeTopRowFirst) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+    for (const DecodeCase& c : DecodeCases()) {
+        SCOPED_TRACE(c.name);
+        std::string path = Write(std::string(c.name) + ".png", c.spec);
+        pngInfo info = {0, 0, 0, 0};
+        GLuint name = pngBind(path.c_str(), PNG_NOMIPMAPS, c.trans, &info, GL_CLAMP_TO_EDGE,
+                              GL_LINEAR, GL_NEAREST);
+        ASSERT_NE(name, 0u);
+        TextureState s = ReadBoundTexture();
+        EXPECT_EQ((GLuint)s.binding, name);
+        EXPECT_EQ(s.wrapS, GL_CLAMP_TO_EDGE);
+        EXPECT_EQ(s.wrapT, GL_CLAMP_TO_EDGE);
+        EXPECT_EQ(s.minFilter, GL_LINEAR);
+        EXPECT_EQ(s.magFilter, GL_NEAREST);
+        EXPECT_EQ(s.internalFormat, c.internalFormat);
+        EXPECT_EQ(s.width, c.spec.width);
+        EXPECT_EQ(s.height, c.spec.height);
+        EXPECT_EQ(s.level1Width, 0);  // one level only
+        EXPECT_EQ(s.texels, c.texels);
+        EXPECT_EQ(info.Width, (unsigned)c.spec.width);
+        EXPECT_EQ(info.Height, (unsigned)c.spec.height);
+        EXPECT_EQ(info.Depth, c.depth);
+        EXPECT_EQ(info.Alpha, c.alpha);
+        GLint alignment = 0;
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        EXPECT_EQ(alignment, 8);  // restored
+        glDeleteTextures(1, &name);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+TEST_F(GlpngTest, RepeatWrapAndMipmaps) {
+    std::string path = Write("mip.png", Spec(4, 2, PNG_COLOR_TYPE_GRAY, 8, Bytes(8, 90)));
+    GLuint name = pngBind(path.c_str(), PNG_BUILDMIPMAPS, PNG_ALPHA, nullptr, GL_REPEAT,
+                          GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR);
+    ASSERT_NE(name, 0u);
+    TextureState s = ReadBoundTexture();
+    EXPECT_EQ(s.wrapS, GL_REPEAT);
+    EXPECT_EQ(s.wrapT, GL_REPEAT);
+    EXPECT_EQ(s.minFilter, GL_NEAREST_MIPMAP_NEAREST);
+    EXPECT_EQ(s.level1Width, 2);
+    glDeleteTextures(1, &name);
+}
+
+// A side above GL_MAX_TEXTURE_SIZE is scaled down to the limit; the info
+// still gives the file's size.
+TEST_F(GlpngTest, ScalesASideBeyondTheLimit) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    int width = maxSize + 1;
+    Bytes row;
+    for (int i = 0; i < width; ++i) row.insert(row.end(), {50, 100, 150});
+    std::string path = Write("wide.png", Spec(width, 1, PNG_COLOR_TYPE_RGB, 8, row));
+    pngInfo info = {0, 0, 0, 0};
+    GLuint name = pngBind(path.c_str(), PNG_NOMIPMAPS, PNG_ALPHA, &info, GL_REPEAT,
+                          GL_NEAREST, GL_NEAREST);
+    ASSERT_NE(name, 0u);
+    TextureState s = ReadBoundTexture();
+    EXPECT_EQ(s.width, maxSize);
+    EXPECT_EQ(s.height, 1);
+    EXPECT_EQ(info.Width, (unsigned)width);
+    for (int i : {0, maxSize / 2, maxSize - 1}) {
+        EXPECT_EQ(s.texels[i * 4], 50);
+        EXPECT_EQ(s.texels[i * 4 + 1], 100);
+        EXPECT_EQ(s.texels[i * 4 + 2], 150);
+    }
+    glDeleteTextures(1, &name);
+}
+
+// Files that cannot be decoded give 0 and leave no texture name behind.
+TEST_F(GlpngTest, BrokenFilesGiveZeroAndNoTexture) {
+    Bytes good;
+    {
+        Bytes pixels;
+        for (int i = 0; i < 16 * 16 * 3; ++i) pixels.push_back((unsigned char)(i * 7));
+        good = ReadFileBytes(Write("good.png", Spec(16, 16, PNG_COLOR_TYPE_RGB, 8, pixels)));
+    }
+    ASSERT_GT(good.size(), 60u);
+    Bytes badCrc = good;
+    badCrc[good.size() - 20] ^= 0x55;  // inside the IDAT data
+    Bytes garbage(good.begin(), good.begin() + 8);
+    for (int i = 0; i < 200; ++i) garbage.push_back((unsigned char)(i * 31 + 7));
+    const std::vector<std::pair<std::string, Bytes>> files = {
+        {"empty.png", {}},
+        {"text.png", Bytes({'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g', '\n'})},
+        {"signature-only.png", Bytes(good.begin(), good.begin() + 8)},
+        {"cut-in-header.png", Bytes(good.begin(), good.begin() + 20)},
+        {"cut-in-data.png", Bytes(good.begin(), good.begin() + (long)good.size() / 2)},
+        {"no-end.png", Bytes(good.begin(), good.end() - 12)},
+        {"bad-crc.png", badCrc},
+        {"garbage.png", garbage},
+    };
+    std::set<GLuint> before = LiveTextureNames();
+    GLuint previous = 0;
+    glGenTextures(1, &previous);
+    glBindTexture(GL_TEXTURE_2D, previous);
+    for (const auto& file : files) {
+        std::string path = dir.File(file.first);
+        WriteFileBytes(path, file.second);
+        EXPECT_EQ(pngBind(path.c_str(), PNG_NOMIPMAPS, PNG_ALPHA, nullptr, GL_REPEAT,
+                          GL_NEAREST, GL_NEAREST),
+                  0u)
+            << file.first;
+    }
+    EXPECT_EQ(pngBind(dir.File("missing.png").c_str(), 0, PNG_ALPHA, nullptr, GL_REPEAT,
+                      GL_NEAREST, GL_NEAREST),
+              0u);
+    EXPECT_EQ(pngBind(dir.path.c_str(), 0, PNG_ALPHA, nullptr, GL_REPEAT, GL_NEAREST,
+                      GL_NEAREST),
+              0u);  // a directory
+    GLint binding = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
+    EXPECT_EQ((GLuint)binding, previous);
+    glDeleteTextures(1, &previous);
+    EXPECT_EQ(LiveTextureNames(), before);
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+}
+
+// One texel of a mid-grey image under VIEWING_GAMMA.
+unsigned char GreyTexel(const std::string& path) {
+    GLuint name = pngBind(path.c_str(), PNG_NOMIPMAPS, PNG_ALPHA, nullptr, GL_REPEAT,
+                          GL_NEAREST, GL_NEAREST);
+    EXPECT_NE(name, 0u);
+    unsigned char texel = ReadBoundTexture().texels.at(0);
+    glDeleteTextures(1, &name);
+    return texel;
+}
+
+TEST_F(GlpngTest, ViewingGammaCorrectsOnlyWhenPositive) {
+    std::string plain = Write("grey.png", Spec(1, 1, PNG_COLOR_TYPE_RGB, 8, {128, 128, 128}));
+    EXPECT_EQ(GreyTexel(plain), 128);
+    for (const char* ignored : {"0", "-1.5", "abc", ""}) {
+        setenv("VIEWING_GAMMA", ignored, 1);
+        EXPECT_EQ(GreyTexel(plain), 128) << "VIEWING_GAMMA=" << ignored;
+    }
+    setenv("VIEWING_GAMMA", "1.0", 1);
+    unsigned char linear = GreyTexel(plain);
+    EXPECT_NE(linear, 128);
+    setenv("VIEWING_GAMMA", "3.0", 1);
+    unsigned char bright = GreyTexel(plain);
+    EXPECT_NE(bright, 128);
+    EXPECT_NE(bright, linear);
+    // A file made for the viewing gamma is left as it is.
+    PngSpec matched = Spec(1, 1, PNG_COLOR_TYPE_RGB, 8, {128, 128, 128});
+    matched.gamma = 1.0 / 2.2;
+    setenv("VIEWING_GAMMA", "2.2", 1);
+    EXPECT_NEAR(GreyTexel(Write("matched.png", matched)), 128, 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new CGlContext);
+    return RUN_ALL_TESTS();
+}
