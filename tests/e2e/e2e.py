@@ -1,0 +1,631 @@
+#!/usr/bin/env python3
+"""End-to-end games: the real server and client programs, each on its own
+Xvfb display, driven with xdotool as a player would and read back from
+screenshots of the display.
+
+Usage: e2e.py --server BIN --client BIN --root DIR [--slow N] SCENARIO
+"""
+import argparse
+import os
+import re
+import socket
+import struct
+import subprocess
+import sys
+import threading
+import time
+
+SCREEN = (1024, 768)
+SECTION_OFFSET = 20     # the board section's corner in the window, pixels
+SECTION_SIDE = 250      # half of the 500-pixel window
+SQUARE = SECTION_SIDE / 8.0
+FORBIDDEN_STDERR = ("freeglut", "ThreadSanitizer", "AddressSanitizer",
+                    "LeakSanitizer", "runtime error")
+
+ARGS = None
+
+
+def fail(text):
+    raise AssertionError(text)
+
+
+def check(condition, text):
+    if not condition:
+        fail(text)
+
+
+def liveness(seconds):
+    return seconds * ARGS.slow
+
+
+class Xvfb:
+    """One X server on a display number of its own choosing."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        check(number, "Xvfb did not report a display")
+        self.display = ":" + number
+
+    def env(self):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        return env
+
+    def xdotool(self, *args):
+        result = subprocess.run(["xdotool"] + [str(a) for a in args],
+                                env=self.env(), capture_output=True, text=True)
+        return result
+
+    def stop(self):
+        self.process.kill()
+        self.process.wait()
+
+
+class Shot:
+    """A screenshot of a whole display, from xwd."""
+
+    def __init__(self, data):
+        header = struct.unpack(">25I", data[:100])
+        (header_size, _version, _format, _depth, self.width, self.height,
+         _xoffset, byte_order, _unit, _bit_order, _pad, bits_per_pixel,
+         self.bytes_per_line, _visual, red_mask, green_mask, blue_mask,
+         _bits_rgb, _entries, ncolors) = header[:20]
+        # Depth 24 comes as 3 or 4 bytes a pixel; lines may be padded.
+        self.step = bits_per_pixel // 8
+        check(bits_per_pixel in (24, 32) and self.step in (3, 4),
+              "unexpected xwd pixel size: %r" % (header,))
+        check((red_mask, green_mask, blue_mask) == (0xff0000, 0xff00, 0xff),
+              "unexpected xwd colour masks")
+        self.little = byte_order == 0
+        self.offset = header_size + 12 * ncolors
+        self.data = data
+
+    def pixel(self, x, y):
+        at = self.offset + y * self.bytes_per_line + self.step * x
+        b = self.data[at:at + self.step]
+        if self.little:
+            return (b[2], b[1], b[0])
+        return (b[-3], b[-2], b[-1])
+
+    def block_mean(self, x0, y0, x1, y1):
+        total = [0, 0, 0]
+        count = 0
+        for y in range(y0, y1):
+            row = self.offset + y * self.bytes_per_line
+            for x in range(x0, x1):
+                at = row + self.step * x
+                b = self.data[at:at + self.step]
+                if self.little:
+                    total[0] += b[2]; total[1] += b[1]; total[2] += b[0]
+                else:
+                    total[0] += b[-3]; total[1] += b[-2]; total[2] += b[-1]
+                count += 1
+        return tuple(t / count for t in total)
+
+
+def screenshot(x, keep_as=None):
+    result = subprocess.run(["xwd", "-root", "-silent"], env=x.env(),
+                            capture_output=True)
+    check(result.returncode == 0, "xwd failed: %r" % result.stderr)
+    if keep_as and os.environ.get("E2E_SHOTS"):  # a directory to look at them in
+        with open(os.path.join(os.environ["E2E_SHOTS"], keep_as + ".xwd"), "wb") as f:
+            f.write(result.stdout)
+    return Shot(result.stdout)
+
+
+class Program:
+    """One of the two programs, its terminal dialogue on pipes."""
+
+    def __init__(self, binary, x, answers, name):
+        self.name = name
+        env = x.env() if x else {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        self.process = subprocess.Popen(
+            [binary], cwd=ARGS.root, env=env, stdin=subprocess.PIPE,
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.out = bytearray()
+        self.err = bytearray()
+        self.readers = [threading.Thread(target=self._read, args=(self.process.stdout, self.out), daemon=True),
+                        threading.Thread(target=self._read, args=(self.process.stderr, self.err), daemon=True)]
+        for reader in self.readers:
+            reader.start()
+        if answers:
+            self.process.stdin.write(answers.encode())
+            self.process.stdin.flush()
+        self.x = x
+
+    @staticmethod
+    def _read(stream, into):
+        while True:
+            chunk = stream.read1(4096)
+            if not chunk:
+                return
+            into.extend(chunk)
+
+    def close_input(self):
+        self.process.stdin.close()
+
+    def wait(self, seconds):
+        try:
+            status = self.process.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            fail("%s still running after %.0f s; stdout %r stderr %r"
+                 % (self.name, seconds, bytes(self.out), bytes(self.err)))
+        for reader in self.readers:
+            reader.join(5)
+        return status
+
+    def stdout(self):
+        return bytes(self.out).decode(errors="replace")
+
+    def stderr(self):
+        return bytes(self.err).decode(errors="replace")
+
+    def check_stderr(self):
+        text = self.stderr()
+        for word in FORBIDDEN_STDERR:
+            check(word not in text, "%s stderr has %r: %s" % (self.name, word, text))
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def listening(port):
+    """True when some socket listens on the TCP port (from /proc)."""
+    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+        try:
+            with open(table) as f:
+                lines = f.readlines()[1:]
+        except OSError:
+            continue
+        for line in lines:
+            fields = line.split()
+            if fields[3] == "0A" and int(fields[1].split(":")[1], 16) == port:
+                return True
+    return False
+
+
+def identity():
+    name = socket.gethostname()
+    return name, socket.gethostbyname(name)
+
+
+class Board:
+    """Where a program's board lies on its display, and how to read it."""
+
+    def __init__(self, x, name):
+        self.x = x
+        self.name = name
+        self.window = wait_for_window(x, "Main Window")
+        geometry = x.xdotool("getwindowgeometry", "--shell", self.window).stdout
+        values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+        self.left = int(values["X"])
+        self.top = int(values["Y"])
+
+    def centre(self, square):
+        column, row = square
+        return (int(self.left + SECTION_OFFSET + (column + 0.5) * SQUARE),
+                int(self.top + SECTION_OFFSET + (7 - row + 0.5) * SQUARE))
+
+    def signature(self, shot, square):
+        """4 x 4 block means over the inner part of the square."""
+        column, row = square
+        x0 = self.left + SECTION_OFFSET + column * SQUARE
+        y0 = self.top + SECTION_OFFSET + (7 - row) * SQUARE
+        inner = SQUARE * 0.8 / 4
+        blocks = []
+        for j in range(4):
+            for i in range(4):
+                bx = int(x0 + SQUARE * 0.1 + i * inner)
+                by = int(y0 + SQUARE * 0.1 + j * inner)
+                blocks.append(shot.block_mean(bx, by, bx + int(inner), by + int(inner)))
+        return blocks
+
+    def signatures(self, shot):
+        return Signatures(self, shot)
+
+    def shot(self):
+        return self.signatures(screenshot(self.x))
+
+    def drag(self, source, target, ctrl=False):
+        sx, sy = self.centre(source)
+        tx, ty = self.centre(target)
+        mx, my = (sx + tx) // 2, (sy + ty) // 2
+        args = ["mousemove", sx, sy, "sleep", 0.05, "mousedown", 1, "sleep", 0.05,
+                "mousemove", mx, my, "sleep", 0.05, "mousemove", tx, ty, "sleep", 0.05]
+        if ctrl:
+            args += ["keydown", "ctrl", "sleep", 0.05, "mouseup", 1, "sleep", 0.05, "keyup", "ctrl"]
+        else:
+            args += ["mouseup", 1]
+        result = self.x.xdotool(*args)
+        check(result.returncode == 0, "xdotool failed: %s" % result.stderr)
+
+    def key(self, key):
+        # Keyboard focus follows the pointer (no window manager runs).
+        px, py = self.centre((4, 4))
+        result = self.x.xdotool("mousemove", px, py, "sleep", 0.05, "key", key)
+        check(result.returncode == 0, "xdotool failed: %s" % result.stderr)
+
+
+class Signatures(dict):
+    """Square -> signature of one screenshot, each worked out when first
+    asked for, so a poll reads only the squares it looks at."""
+
+    def __init__(self, board, shot):
+        super().__init__()
+        self.board = board
+        self.screen = shot
+
+    def __missing__(self, square):
+        value = self.board.signature(self.screen, square)
+        self[square] = value
+        return value
+
+
+ALL_SQUARES = [(c, r) for c in range(8) for r in range(8)]
+
+
+def wait_for_window(x, title, seconds=None):
+    deadline = time.monotonic() + (seconds or liveness(20))
+    while time.monotonic() < deadline:
+        found = x.xdotool("search", "--name", "^%s$" % re.escape(title))
+        if found.returncode == 0 and found.stdout.split():
+            return found.stdout.split()[0]
+        time.sleep(0.05)
+    fail("no window titled %r on %s" % (title, x.display))
+
+
+def distance(a, b):
+    return sum(abs(p - q) for pa, pb in zip(a, b) for p, q in zip(pa, pb)) / (3.0 * len(a))
+
+
+SAME = 6.0  # mean difference per channel below which two squares look alike
+
+
+def looks_like(signature, reference):
+    return distance(signature, reference) < SAME
+
+
+def squares_equal(now, before):
+    """The squares that look different (empty when none)."""
+    return [s for s in ALL_SQUARES if not looks_like(now[s], before[s])]
+
+
+def sq(name):
+    """'e2' -> (4, 1)"""
+    return (ord(name[0]) - ord("a"), int(name[1]) - 1)
+
+
+def wait_for(board, predicate, seconds, what):
+    """Polls screenshots until predicate(signatures) holds; returns the
+    seconds it took."""
+    start = time.monotonic()
+    deadline = start + seconds
+    last = None
+    while time.monotonic() < deadline:
+        last = board.shot()
+        if predicate(last):
+            return time.monotonic() - start
+    fail("%s: not seen on the %s screen within %.1f s" % (what, board.name, seconds))
+
+
+def wait_stable(board):
+    """Waits until the board is drawn and two screenshots agree."""
+    previous = None
+    deadline = time.monotonic() + liveness(20)
+    while time.monotonic() < deadline:
+        now = board.shot()
+        drawn = not looks_like(now[sq("e2")], now[sq("e4")])
+        if drawn and previous is not None and not squares_equal(now, previous):
+            return now
+        previous = now
+        time.sleep(0.1)
+    fail("the %s board was never drawn" % board.name)
+
+
+def closer(signature, expected, other):
+    """signature is clearly nearer to expected than to other. Squares an even
+    number of squares apart may lie a fraction of a pixel differently on the
+    screen, so a piece that moved is compared by its nearest reference, not
+    by a fixed threshold."""
+    return distance(signature, expected) < 0.6 * distance(signature, other)
+
+
+def moved(initial, source, target):
+    """The piece of source now stands on target and source looks as target
+    did at the start (empty). The two squares lie an even distance apart, so
+    the board image under them is the same."""
+    if target[0] % 2 != source[0] % 2 or target[1] % 2 != source[1] % 2:
+        raise ValueError("only moves by even distances can be checked")
+
+    def predicate(now):
+        return (closer(now[target], initial[source], initial[target])
+                and closer(now[source], initial[target], initial[source]))
+    return predicate
+
+
+def unchanged(before):
+    return lambda now: not squares_equal(now, before)
+
+
+class Game:
+    """A server and a client connected over 127.0.0.1, each on its own Xvfb."""
+
+    def __init__(self):
+        self.xs = []
+        self.programs = []
+        self.server_x = self._xvfb()
+        self.client_x = self._xvfb()
+        for _ in range(3):
+            self.port = free_port()
+            self.server = self._program(ARGS.server, self.server_x, "%d\n" % self.port, "server")
+            deadline = time.monotonic() + liveness(10)
+            while not listening(self.port) and self.server.process.poll() is None \
+                    and time.monotonic() < deadline:
+                time.sleep(0.02)
+            if listening(self.port):
+                break
+            self.server.kill()  # the port was taken meanwhile: try another
+        check(listening(self.port), "the server never listened: %r" % self.server.stdout())
+        self.client = self._program(ARGS.client, self.client_x,
+                                    "127.0.0.1\n%d\n" % self.port, "client")
+        self.server_board = Board(self.server_x, "server")
+        self.client_board = Board(self.client_x, "client")
+        self.server_start = wait_stable(self.server_board)
+        self.client_start = wait_stable(self.client_board)
+
+    def _xvfb(self):
+        x = Xvfb()
+        self.xs.append(x)
+        return x
+
+    def _program(self, binary, x, answers, name):
+        program = Program(binary, x, answers, name)
+        self.programs.append(program)
+        return program
+
+    def close(self):
+        for program in self.programs:
+            program.kill()
+        for x in self.xs:
+            x.stop()
+
+    def settle(self):
+        time.sleep(liveness(1.0))
+
+    def expected_transcripts(self):
+        name, address = identity()
+        server = ('Entrez le port a ecouter: Je suis "%s" a %s\n\n'
+                  "Connection recu de 127.0.0.1\n\n" % (name, address))
+        client = ("Entrez le IP auquel se connecter:\n"
+                  'Entrez le port auquel se connecter: Je suis "%s" a %s\n\n'
+                  "Connection a 127.0.0.1\n\n" % (name, address))
+        return server, client
+
+    def quit_by_space(self, quitter, quitter_board, peer):
+        quitter_board.key("space")
+        check(quitter.wait(liveness(10)) == 0, "%s did not end with status 0" % quitter.name)
+        status = peer.wait(liveness(10))
+        check(status == 1, "%s ended with status %r, not 1" % (peer.name, status))
+        for program in (quitter, peer):
+            program.check_stderr()
+            check(program.stderr() == "", "%s wrote on stderr: %r" % (program.name, program.stderr()))
+
+    def check_transcripts(self, server_tail, client_tail):
+        server, client = self.expected_transcripts()
+        check(self.server.stdout() == server + server_tail,
+              "server transcript %r" % self.server.stdout())
+        check(self.client.stdout() == client + client_tail,
+              "client transcript %r" % self.client.stdout())
+
+
+def report_move(board, predicate, what, start=None):
+    """Waits for a move to show; prints the time since start (the drop)."""
+    start = start or time.monotonic()
+    wait_for(board, predicate, liveness(3), what)
+    seconds = time.monotonic() - start
+    print("%s: on the %s screen %.0f ms after the drop" % (what, board.name, seconds * 1000))
+    return seconds
+
+
+def scenario_game():
+    game = Game()
+    try:
+        s, c = game.server_board, game.client_board
+        s0, c0 = game.server_start, game.client_start
+
+        # Black cannot move first.
+        c.drag(sq("e7"), sq("e5"))
+        game.settle()
+        check(not squares_equal(c.shot(), c0), "the client moved before the server")
+        check(not squares_equal(s.shot(), s0), "the server's board changed")
+
+        # White's double step, then black's answer.
+        s.drag(sq("e2"), sq("e4"))
+        drop = time.monotonic()
+        report_move(c, moved(c0, sq("e2"), sq("e4")), "e2-e4 received", drop)
+        report_move(s, moved(s0, sq("e2"), sq("e4")), "e2-e4 moved", drop)
+        c.drag(sq("e7"), sq("e5"))
+        drop = time.monotonic()
+        report_move(s, moved(s0, sq("e7"), sq("e5")), "e7-e5 received", drop)
+        report_move(c, moved(c0, sq("e7"), sq("e5")), "e7-e5 moved", drop)
+
+        # An illegal drop changes nothing on either side.
+        s_before, c_before = s.shot(), c.shot()
+        s.drag(sq("g1"), sq("g3"))
+        game.settle()
+        check(not squares_equal(s.shot(), s_before), "the illegal drop changed the server's board")
+        check(not squares_equal(c.shot(), c_before), "the illegal drop changed the client's board")
+
+        # Ctrl forces an illegal move (the queen jumps its own pawn).
+        s.drag(sq("d1"), sq("d3"), ctrl=True)
+        drop = time.monotonic()
+        report_move(c, moved(c0, sq("d1"), sq("d3")), "forced d1-d3 received", drop)
+        report_move(s, moved(s0, sq("d1"), sq("d3")), "forced d1-d3 moved", drop)
+        screenshot(s.x, "game-server")
+        screenshot(c.x, "game-client")
+
+        game.quit_by_space(game.client, c, game.server)
+        game.check_transcripts("Connection lost.\n", "")
+    finally:
+        game.close()
+
+
+def scenario_latency():
+    """A white move and a black answer several times over; prints how long
+    each received move takes to reach the other screen."""
+    game = Game()
+    try:
+        s, c = game.server_board, game.client_board
+        s0, c0 = game.server_start, game.client_start
+        times = []
+        # Double pawn steps on distinct files: each an even distance.
+        for white, black in (("a2", "h7"), ("c2", "f7"), ("g2", "b7")):
+            w_from, w_to = sq(white), (sq(white)[0], sq(white)[1] + 2)
+            b_from, b_to = sq(black), (sq(black)[0], sq(black)[1] - 2)
+            s.drag(w_from, w_to)
+            times.append(report_move(c, moved(c0, w_from, w_to), white + " received"))
+            c.drag(b_from, b_to)
+            times.append(report_move(s, moved(s0, b_from, b_to), black + " received"))
+        shot_cost = []
+        for _ in range(5):
+            start = time.monotonic()
+            s.shot()
+            shot_cost.append(time.monotonic() - start)
+        print("drop-to-peer-screen latency, ms: %s (median %.0f); one screenshot poll takes %.0f ms"
+              % (" ".join("%.0f" % (t * 1000) for t in times),
+                 sorted(times)[len(times) // 2] * 1000,
+                 sorted(shot_cost)[2] * 1000))
+        game.quit_by_space(game.server, s, game.client)
+    finally:
+        game.close()
+
+
+def scenario_switch_windows():
+    game = Game()
+    try:
+        s, c = game.server_board, game.client_board
+        s0, c0 = game.server_start, game.client_start
+
+        def welcome_shown(board):
+            wait_for_window(board.x, "Welcome To Velmora", liveness(3))
+            wait_for(board, lambda now: all(
+                distance(now[square], [(0, 0, 76.5)] * 16) < 3 for square in ALL_SQUARES),
+                liveness(3), "dark blue welcome window")
+
+        s.key("W")
+        welcome_shown(s)
+        s.key("w")  # lower case: stays
+        game.settle()
+        wait_for_window(s.x, "Welcome To Velmora", 1)
+        s.key("W")
+        wait_for_window(s.x, "Main Window", liveness(3))
+        wait_for(s, unchanged(s0), liveness(3), "the board after W twice")
+
+        # The board takes mouse input at once, without a resize.
+        s.drag(sq("e2"), sq("e4"))
+        report_move(c, moved(c0, sq("e2"), sq("e4")), "e2-e4 after W twice")
+
+        # A move received while the welcome window is current shows on return.
+        s.key("W")
+        welcome_shown(s)
+        c.drag(sq("e7"), sq("e5"))
+        report_move(c, moved(c0, sq("e7"), sq("e5")), "e7-e5 moved")
+        game.settle()
+        welcome_shown(s)
+        s.key("W")
+        wait_for_window(s.x, "Main Window", liveness(3))
+        wait_for(s, lambda now: moved(s0, sq("e7"), sq("e5"))(now)
+                 and moved(s0, sq("e2"), sq("e4"))(now),
+                 liveness(3), "both moves after returning to the main window")
+
+        game.quit_by_space(game.server, s, game.client)
+        game.check_transcripts("", "Connection lost.\n")
+    finally:
+        game.close()
+
+
+def run_alone(binary, answers, seconds=None):
+    """Runs one program without any display: it must end before it would
+    open a window (freeglut would complain on stderr if it tried)."""
+    program = Program(binary, None, answers, os.path.basename(binary))
+    program.close_input()
+    status = program.wait(seconds or liveness(10))
+    program.check_stderr()
+    return status, program.stdout(), program.stderr()
+
+
+def scenario_refused():
+    port = free_port()  # bound and closed again: nobody listens there
+    status, out, err = run_alone(ARGS.client, "127.0.0.1\n%d\n" % port)
+    name, address = identity()
+    check(status == 1, "status %r" % status)
+    check(out == ("Entrez le IP auquel se connecter:\n"
+                  'Entrez le port auquel se connecter: Je suis "%s" a %s\n\n'
+                  "Unable to connect :Connection refused\n" % (name, address)),
+          "client transcript %r" % out)
+    check(err == "", "stderr %r" % err)
+
+
+def scenario_bad_port():
+    cases = [
+        (ARGS.server, "abc\n", "Entrez le port a ecouter: "),
+        (ARGS.server, "", "Entrez le port a ecouter: "),
+        (ARGS.server, "70000\n", "Entrez le port a ecouter: "),
+        (ARGS.client, "127.0.0.1\nport\n",
+         "Entrez le IP auquel se connecter:\nEntrez le port auquel se connecter: "),
+        (ARGS.client, "127.0.0.1\n",
+         "Entrez le IP auquel se connecter:\nEntrez le port auquel se connecter: "),
+    ]
+    for binary, answers, prompts in cases:
+        status, out, err = run_alone(binary, answers)
+        what = "%s with %r" % (os.path.basename(binary), answers)
+        check(status == 1, "%s: status %r" % (what, status))
+        check(out == prompts + "Invalid port number.\n", "%s: transcript %r" % (what, out))
+        check(err == "", "%s: stderr %r" % (what, err))
+
+
+SCENARIOS = {
+    "game": scenario_game,
+    "latency": scenario_latency,
+    "switch_windows": scenario_switch_windows,
+    "refused": scenario_refused,
+    "bad_port": scenario_bad_port,
+}
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--server", required=True)
+    parser.add_argument("--client", required=True)
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--slow", type=float, default=1.0,
+                        help="factor for liveness deadlines (sanitizer builds)")
+    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    ARGS = parser.parse_args()
+    SCENARIOS[ARGS.scenario]()
+    print("%s: passed" % ARGS.scenario)
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except AssertionError as error:
+        print("FAILED: %s" % error)
+        sys.exit(1)
