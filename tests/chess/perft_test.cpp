@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "tests/chess/position.h"
 
 namespace {
@@ -21,9 +24,9 @@ const PerftCase kCases[] = {
     {"initial", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 2, 400},
     {"initial", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 3, 8902},
     // Castling both ways for both sides, en passant, pins.
-    {"castling and pins", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 1, 48},
-    {"castling and pins", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 2, 2039},
-    {"castling and pins", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 3, 97862},
+    {"castling_and_pins", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 1, 48},
+    {"castling_and_pins", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 2, 2039},
+    {"castling_and_pins", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 3, 97862},
     // Rank pins on the kings, discovered checks, en passant out of check.
     {"endgame", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -", 1, 14},
     {"endgame", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -", 2, 191},
@@ -34,16 +37,24 @@ const PerftCase kCases[] = {
     {"middlegame", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - -", 3, 89890},
 };
 
-TEST(Perft, PublishedCounts)
+void PrintTo(const PerftCase& c, std::ostream* out) { *out << c.fen << " depth " << c.depth; }
+
+class PublishedPerft : public testing::TestWithParam<PerftCase> {};
+
+TEST_P(PublishedPerft, Counts)
 {
-    for (const PerftCase& c : kCases) {
-        SCOPED_TRACE(testing::Message() << c.name << " depth " << c.depth);
-        const CBoard board = FromFen(c.fen);
-        const PerftCount count = Perft(board, c.depth);
-        EXPECT_EQ(count.leaves, c.leaves);
-        EXPECT_EQ(count.promotions, 0u);
-    }
+    const PerftCase& c = GetParam();
+    const CBoard board = FromFen(c.fen);
+    const PerftCount count = Perft(board, c.depth);
+    EXPECT_EQ(count.leaves, c.leaves);
+    EXPECT_EQ(count.promotions, 0u);
 }
+
+// One test per case, so that the deeper ones run side by side.
+INSTANTIATE_TEST_SUITE_P(Positions, PublishedPerft, testing::ValuesIn(kCases),
+    [](const testing::TestParamInfo<PerftCase>& test) {
+        return std::string(test.param.name) + "_depth" + std::to_string(test.param.depth);
+    });
 
 TEST(Perft, InitialPositionDepthFour)
 {
