@@ -33,6 +33,12 @@ public:
     float pointerX;
     float pointerY;
     CMove move;
+
+private:
+    // Steps of Display.
+    void DrawTarget();
+    void DrawPieces();
+    void DrawHeldPiece();
 };
 
 // The colour of the local player's pieces, set once at start-up.

@@ -1,0 +1,181 @@
+// Textures of the board section: loading, replacing, failing.
+
+#include <set>
+#include <string>
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include "board_view/section_board.h"
+#include "board_view/texture.h"
+#include "tests/board_view/board_fixture.h"
+#include "tests/window/glut_test_env.h"
+
+namespace {
+
+std::set<GLuint> LiveTextureNames() {
+    std::set<GLuint> names;
+    for (GLuint n = 1; n < 4096; ++n)
+        if (glIsTexture(n)) names.insert(n);
+    return names;
+}
+
+class TextureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        boardFile = dir.File("board.png");
+        pieceFile = dir.File("pieces.png");
+        ASSERT_TRUE(WritePng(boardFile, BoardImage()));
+        ASSERT_TRUE(WritePng(pieceFile, PieceImage()));
+        corruptFile = dir.File("corrupt.png");
+        std::vector<unsigned char> bytes = ReadFileBytes(boardFile);
+        bytes.resize(bytes.size() / 2);
+        WriteFileBytes(corruptFile, bytes);
+        startBoard.SetUp();
+    }
+    std::string Message(const CSectionBoard& section) {
+        try {
+            const_cast<CSectionBoard&>(section).LoadTextures();
+        } catch (const CTextureError& error) {
+            return error.what();
+        }
+        return "<no error>";
+    }
+
+    CTempDir dir;
+    std::string boardFile, pieceFile, corruptFile;
+    CBoard startBoard;
+};
+
+TEST_F(TextureTest, LoadsWithRepeatNearestAndOneLevel) {
+    CTexture texture(pieceFile);
+    EXPECT_NE(texture.name, 0u);
+    EXPECT_EQ(texture.width, 12u);
+    EXPECT_EQ(texture.height, 4u);
+    EXPECT_EQ(texture.fileName, pieceFile);
+    GLint value = 0;
+    glBindTexture(GL_TEXTURE_2D, texture.name);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &value);
+    EXPECT_EQ(value, GL_REPEAT);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &value);
+    EXPECT_EQ(value, GL_REPEAT);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &value);
+    EXPECT_EQ(value, GL_NEAREST);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &value);
+    EXPECT_EQ(value, GL_NEAREST);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &value);
+    EXPECT_EQ(value, GL_RGBA);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+TEST_F(TextureTest, DestructorReleasesTheName) {
+    GLuint name = 0;
+    {
+        CTexture texture(boardFile);
+        name = texture.name;
+        EXPECT_TRUE(glIsTexture(name));
+    }
+    EXPECT_FALSE(glIsTexture(name));
+}
+
+TEST_F(TextureTest, UnloadableFileThrowsItsText) {
+    for (const std::string& file : {dir.File("missing.png"), corruptFile, dir.path}) {
+        std::set<GLuint> before = LiveTextureNames();
+        try {
+            CTexture texture(file);
+            ADD_FAILURE() << "no error for " << file;
+        } catch (const CTextureError& error) {
+            EXPECT_STREQ(error.what(), "Unable to load texture.");
+        }
+        EXPECT_EQ(LiveTextureNames(), before);
+    }
+}
+
+TEST_F(TextureTest, SectionConstructionLoadsNothing) {
+    CSectionBoard section(&CGlutEnvironment::plain, boardFile, pieceFile, startBoard);
+    EXPECT_EQ(section.x, 20);
+    EXPECT_EQ(section.y, 20);
+    EXPECT_EQ(section.width, 300);
+    EXPECT_EQ(section.height, 300);
+    EXPECT_EQ(section.owner, &CGlutEnvironment::plain);
+    EXPECT_EQ(section.boardTexture, nullptr);
+    EXPECT_EQ(section.pieceTexture, nullptr);
+    EXPECT_EQ(section.heldPiece, nullptr);
+    EXPECT_EQ(section.move.from, 0);
+    EXPECT_EQ(section.move.to, 0);
+    EXPECT_EQ(section.boardImageFile, boardFile);
+    EXPECT_EQ(section.pieceImageFile, pieceFile);
+    // The board is a copy: its pieces belong to the section's board.
+    EXPECT_EQ(section.board.squares[4][0]->GetKind(), KIND_KING);
+    EXPECT_EQ(section.board.squares[4][0]->board, &section.board);
+    EXPECT_NE(section.board.squares[4][0], startBoard.squares[4][0]);
+}
+
+TEST_F(TextureTest, SecondLoadCreatesNoName) {
+    CSectionBoard section(&CGlutEnvironment::plain, boardFile, pieceFile, startBoard);
+    section.LoadTextures();
+    ASSERT_NE(section.boardTexture, nullptr);
+    ASSERT_NE(section.pieceTexture, nullptr);
+    EXPECT_EQ(section.boardTexture->fileName, boardFile);
+    EXPECT_EQ(section.pieceTexture->fileName, pieceFile);
+    CTexture* board = section.boardTexture;
+    CTexture* pieces = section.pieceTexture;
+    std::set<GLuint> before = LiveTextureNames();
+    section.LoadTextures();
+    EXPECT_EQ(section.boardTexture, board);
+    EXPECT_EQ(section.pieceTexture, pieces);
+    EXPECT_EQ(LiveTextureNames(), before);
+}
+
+TEST_F(TextureTest, NewPieceFileReplacesOnlyThePieceTexture) {
+    std::string otherPieces = dir.File("other.png");
+    ASSERT_TRUE(WritePng(otherPieces, BoardImage()));
+    CSectionBoard section(&CGlutEnvironment::plain, boardFile, pieceFile, startBoard);
+    section.LoadTextures();
+    GLuint boardName = section.boardTexture->name;
+    section.pieceImageFile = otherPieces;
+    section.LoadTextures();
+    EXPECT_EQ(section.boardTexture->name, boardName);
+    EXPECT_TRUE(glIsTexture(boardName));
+    EXPECT_EQ(section.pieceTexture->fileName, otherPieces);
+    EXPECT_EQ(section.pieceTexture->width, 2u);
+    // The old name is released (or reused for the new image).
+    EXPECT_EQ(LiveTextureNames(), std::set<GLuint>({boardName, section.pieceTexture->name}));
+}
+
+// The board image comes first: when it fails the piece image is not tried,
+// even when it could be loaded.
+TEST_F(TextureTest, FailingBoardImageStopsBeforeThePieces) {
+    for (const std::string& bad : {dir.File("missing.png"), corruptFile}) {
+        CSectionBoard section(&CGlutEnvironment::plain, bad, pieceFile, startBoard);
+        EXPECT_EQ(Message(section), "Unable to load texture.");
+        EXPECT_EQ(section.boardTexture, nullptr);
+        EXPECT_EQ(section.pieceTexture, nullptr);
+    }
+}
+
+TEST_F(TextureTest, FailingPieceImageKeepsTheBoard) {
+    CSectionBoard section(&CGlutEnvironment::plain, boardFile, corruptFile, startBoard);
+    EXPECT_EQ(Message(section), "Unable to load texture.");
+    EXPECT_NE(section.boardTexture, nullptr);
+    EXPECT_EQ(section.pieceTexture, nullptr);
+    // A later call with a good file completes the pair.
+    section.pieceImageFile = pieceFile;
+    section.LoadTextures();
+    EXPECT_NE(section.pieceTexture, nullptr);
+}
+
+TEST_F(TextureTest, SectionDestructorReleasesBothTextures) {
+    GLuint names[2] = {0, 0};
+    {
+        CSectionBoard section(&CGlutEnvironment::plain, boardFile, pieceFile, startBoard);
+        section.LoadTextures();
+        names[0] = section.boardTexture->name;
+        names[1] = section.pieceTexture->name;
+        section.heldPiece = section.board.squares[0][1]->Clone(nullptr);
+    }
+    EXPECT_FALSE(glIsTexture(names[0]));
+    EXPECT_FALSE(glIsTexture(names[1]));
+}
+
+}  // namespace
