@@ -176,21 +176,20 @@ TEST(Open, SocketCreationFailure)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        CServerStream server(1);
-        CClientStream client(1, "127.0.0.1");
+        // Each end fails once while descriptors are left, so that UBSan has
+        // checked these objects' types before it can no longer make the pipe
+        // its first check of a type needs.
+        BoundPort taken(false);  // bound, not listening: bind and connect fail
+        CServerStream server(taken.port);
+        CClientStream client(taken.port, "127.0.0.1");
+        FailureOf([&] { server.Open(); });
+        FailureOf([&] { client.Open(); });
         const int lowestFree = dup(0);
         close(lowestFree);
         const rlimit limit = {(rlim_t)lowestFree, (rlim_t)lowestFree};
         setrlimit(RLIMIT_NOFILE, &limit);
-        std::string texts;
-        for (CNetStream* stream : {(CNetStream*)&server, (CNetStream*)&client}) {
-            try {
-                stream->Open();
-                texts += "opened\n";
-            } catch (const CNetworkException& error) {
-                texts += error.message + "\n";
-            }
-        }
+        std::string texts = FailureOf([&] { server.Open(); }) + "\n";
+        texts += FailureOf([&] { client.Open(); }) + "\n";
         if (write(result[1], texts.data(), texts.size()) < 0)
             _exit(2);
         _exit(0);

@@ -127,13 +127,14 @@ struct ReceiverRun {
     {
         netStream = new CPairStream(fd);  // owned here, deleted below
         netStream->stop = stopped;
-        receivedMessages = new CMessageQueue;  // replaced for this run
+        CMessageQueue* programQueue = receivedMessages;
+        receivedMessages = new CMessageQueue;  // a fresh one for this run
         pthread_t thread;
         EXPECT_EQ(0, pthread_create(&thread, nullptr, ReceiverThread, nullptr));
         pthread_join(thread, nullptr);
         failed = receivedMessages->TakeAll(messages, failure);
         delete receivedMessages;
-        receivedMessages = nullptr;
+        receivedMessages = programQueue;
         delete netStream;
         netStream = nullptr;
     }
