@@ -23,6 +23,8 @@ bool ApplyQueuedMessages(CMessageQueue& queue, CBoard& board, bool& redraw,
 
 namespace {
 
+pthread_t receiverThread;
+
 void PumpTimer(int)
 {
     bool redraw = false;
@@ -31,6 +33,7 @@ void PumpTimer(int)
     if (redraw)
         glutPostRedisplay();
     if (failed) {
+        pthread_join(receiverThread, nullptr);
         std::cout << failureText << std::endl;
         exit(1);
     }
@@ -39,7 +42,8 @@ void PumpTimer(int)
 
 }  // namespace
 
-void StartMessagePump()
+void StartMessagePump(pthread_t receiver)
 {
+    receiverThread = receiver;
     glutTimerFunc(PUMP_INTERVAL_MS, PumpTimer, 0);
 }

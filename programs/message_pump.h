@@ -1,6 +1,8 @@
 #ifndef PROGRAMS_MESSAGE_PUMP_H
 #define PROGRAMS_MESSAGE_PUMP_H
 
+#include <pthread.h>
+
 #include <string>
 
 #include "chess/board.h"
@@ -17,7 +19,8 @@ bool ApplyQueuedMessages(CMessageQueue& queue, CBoard& board, bool& redraw,
 
 // Arms the GLUT timer that applies receivedMessages to the main window's
 // board on the GLUT thread and ends the program (status 1, the failure text
-// on standard output) when receiving failed. The timer re-arms itself.
-void StartMessagePump();
+// on standard output) when receiving failed, after joining receiver, which
+// ends once it has recorded the failure. The timer re-arms itself.
+void StartMessagePump(pthread_t receiver);
 
 #endif

@@ -90,9 +90,9 @@ void StartReceiving()
 {
     if (!receivedMessages)
         receivedMessages = new CMessageQueue;
-    StartMessagePump();
     pthread_t receiver;
     pthread_create(&receiver, nullptr, ReceiverThread, nullptr);
+    StartMessagePump(receiver);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ FORBIDDEN_STDERR = ("freeglut", "ThreadSanitizer", "AddressSanitizer",
                     "LeakSanitizer", "runtime error")
 
 ARGS = None
+STARTED = []  # every program started, for the report of a failure
 
 
 def fail(text):
@@ -126,6 +127,7 @@ class Program:
 
     def __init__(self, binary, x, answers, name):
         self.name = name
+        STARTED.append(self)
         env = x.env() if x else {k: v for k, v in os.environ.items() if k != "DISPLAY"}
         self.process = subprocess.Popen(
             [binary], cwd=ARGS.root, env=env, stdin=subprocess.PIPE,
@@ -628,4 +630,7 @@ if __name__ == "__main__":
         main()
     except AssertionError as error:
         print("FAILED: %s" % error)
+        for program in STARTED:
+            print("--- %s: status %r\nstdout: %r\nstderr:\n%s"
+                  % (program.name, program.process.poll(), program.stdout(), program.stderr()))
         sys.exit(1)
