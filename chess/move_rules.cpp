@@ -74,6 +74,29 @@ bool SlidingMove(const CBasePiece& piece, const CMove& m, bool shapeFits)
         && LeavesKingSafe(piece, m);
 }
 
+// Castling towards the corner cornerX: the castle is there and unmoved,
+// the squares between are empty, and the king is not attacked on the square
+// it crosses nor on the one it reaches (tried as two single steps on a copy).
+bool CanCastle(const CKing& king, int cornerX)
+{
+    const CBoard& board = *king.board;
+    const int y = king.y;
+    const CBasePiece& corner = At(board, cornerX, y);
+    if (corner.GetKind() != KIND_CASTLE || corner.colour != king.colour
+        || static_cast<const CCastle&>(corner).moved)
+        return false;
+    const int step = cornerX > 4 ? 1 : -1;
+    for (int x = 4 + step; x != cornerX; x += step)
+        if (!IsEmpty(At(board, x, y)))
+            return false;
+    CBoard trial(board);
+    trial.ApplyMove(CMove(SquareCode(4, y), SquareCode(4 + step, y)));
+    if (trial.IsInCheck(king.colour))
+        return false;
+    trial.ApplyMove(CMove(SquareCode(4 + step, y), SquareCode(4 + 2 * step, y)));
+    return !trial.IsInCheck(king.colour);
+}
+
 }  // namespace
 
 bool CEmpty::IsValidMove(const CMove&) const { return false; }
@@ -130,33 +153,6 @@ bool CPawn::IsValidMove(const CMove& m) const
     }
     return fits && LeavesKingSafe(*this, m);
 }
-
-namespace {
-
-// Castling towards the corner cornerX: the castle is there and unmoved,
-// the squares between are empty, and the king is not attacked on the square
-// it crosses nor on the one it reaches (tried as two single steps on a copy).
-bool CanCastle(const CKing& king, int cornerX)
-{
-    const CBoard& board = *king.board;
-    const int y = king.y;
-    const CBasePiece& corner = At(board, cornerX, y);
-    if (corner.GetKind() != KIND_CASTLE || corner.colour != king.colour
-        || static_cast<const CCastle&>(corner).moved)
-        return false;
-    const int step = cornerX > 4 ? 1 : -1;
-    for (int x = 4 + step; x != cornerX; x += step)
-        if (!IsEmpty(At(board, x, y)))
-            return false;
-    CBoard trial(board);
-    trial.ApplyMove(CMove(SquareCode(4, y), SquareCode(4 + step, y)));
-    if (trial.IsInCheck(king.colour))
-        return false;
-    trial.ApplyMove(CMove(SquareCode(4 + step, y), SquareCode(4 + 2 * step, y)));
-    return !trial.IsInCheck(king.colour);
-}
-
-}  // namespace
 
 bool CKing::IsValidMove(const CMove& m) const
 {
