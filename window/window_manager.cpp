@@ -55,55 +55,62 @@ void CWindowManager::SetCurrentWindow(CWindow* window) {
     current = window;
 }
 
-// Each trampoline hands its event unchanged to the current window's slot.
-#define CURRENT_WINDOW (windowManager->current)
-#define DISPATCH(slot, ...) \
-    (CURRENT_WINDOW->*CURRENT_WINDOW->handlers.slot)(__VA_ARGS__)
+namespace {
 
-void CWindowManager::DispatchDisplay() { DISPATCH(display); }
+// Hands an event unchanged to the handler in the current window's slot.
+template <typename Handler, typename... Args>
+void Forward(Handler CWindowHandlers::*slot, Args... args) {
+    CWindow* window = windowManager->current;
+    Handler handler = window->handlers.*slot;
+    (window->*handler)(args...);
+}
+
+}  // namespace
+
+void CWindowManager::DispatchDisplay() { Forward(&CWindowHandlers::display); }
 void CWindowManager::DispatchReshape(int w, int h) {
     windowManager->width = w;
     windowManager->height = h;
-    DISPATCH(reshape, w, h);
+    Forward(&CWindowHandlers::reshape, w, h);
 }
 void CWindowManager::DispatchKeyboard(unsigned char key, int x, int y) {
-    DISPATCH(keyboard, key, x, y);
+    Forward(&CWindowHandlers::keyboard, key, x, y);
 }
 void CWindowManager::DispatchMouse(int button, int state, int x, int y) {
-    DISPATCH(mouse, button, state, x, y);
+    Forward(&CWindowHandlers::mouse, button, state, x, y);
 }
-void CWindowManager::DispatchMotion(int x, int y) { DISPATCH(motion, x, y); }
-void CWindowManager::DispatchPassiveMotion(int x, int y) { DISPATCH(passiveMotion, x, y); }
-void CWindowManager::DispatchEntry(int state) { DISPATCH(entry, state); }
-void CWindowManager::DispatchVisibility(int state) { DISPATCH(visibility, state); }
-void CWindowManager::DispatchIdle() { DISPATCH(idle); }
-void CWindowManager::DispatchMenuState(int status) { DISPATCH(menuState, status); }
-void CWindowManager::DispatchSpecial(int key, int x, int y) { DISPATCH(special, key, x, y); }
+void CWindowManager::DispatchMotion(int x, int y) { Forward(&CWindowHandlers::motion, x, y); }
+void CWindowManager::DispatchPassiveMotion(int x, int y) { Forward(&CWindowHandlers::passiveMotion, x, y); }
+void CWindowManager::DispatchEntry(int state) { Forward(&CWindowHandlers::entry, state); }
+void CWindowManager::DispatchVisibility(int state) { Forward(&CWindowHandlers::visibility, state); }
+void CWindowManager::DispatchIdle() { Forward(&CWindowHandlers::idle); }
+void CWindowManager::DispatchMenuState(int status) { Forward(&CWindowHandlers::menuState, status); }
+void CWindowManager::DispatchSpecial(int key, int x, int y) { Forward(&CWindowHandlers::special, key, x, y); }
 void CWindowManager::DispatchSpaceballMotion(int x, int y, int z) {
-    DISPATCH(spaceballMotion, x, y, z);
+    Forward(&CWindowHandlers::spaceballMotion, x, y, z);
 }
 void CWindowManager::DispatchSpaceballRotate(int x, int y, int z) {
-    DISPATCH(spaceballRotate, x, y, z);
+    Forward(&CWindowHandlers::spaceballRotate, x, y, z);
 }
 void CWindowManager::DispatchSpaceballButton(int button, int state) {
-    DISPATCH(spaceballButton, button, state);
+    Forward(&CWindowHandlers::spaceballButton, button, state);
 }
 void CWindowManager::DispatchButtonBox(int button, int state) {
-    DISPATCH(buttonBox, button, state);
+    Forward(&CWindowHandlers::buttonBox, button, state);
 }
-void CWindowManager::DispatchDials(int dial, int value) { DISPATCH(dials, dial, value); }
-void CWindowManager::DispatchTabletMotion(int x, int y) { DISPATCH(tabletMotion, x, y); }
+void CWindowManager::DispatchDials(int dial, int value) { Forward(&CWindowHandlers::dials, dial, value); }
+void CWindowManager::DispatchTabletMotion(int x, int y) { Forward(&CWindowHandlers::tabletMotion, x, y); }
 void CWindowManager::DispatchTabletButton(int button, int state, int x, int y) {
-    DISPATCH(tabletButton, button, state, x, y);
+    Forward(&CWindowHandlers::tabletButton, button, state, x, y);
 }
 void CWindowManager::DispatchMenuStatus(int status, int x, int y) {
-    DISPATCH(menuStatus, status, x, y);
+    Forward(&CWindowHandlers::menuStatus, status, x, y);
 }
-void CWindowManager::DispatchOverlayDisplay() { DISPATCH(overlayDisplay); }
-void CWindowManager::DispatchWindowStatus(int state) { DISPATCH(windowStatus, state); }
+void CWindowManager::DispatchOverlayDisplay() { Forward(&CWindowHandlers::overlayDisplay); }
+void CWindowManager::DispatchWindowStatus(int state) { Forward(&CWindowHandlers::windowStatus, state); }
 void CWindowManager::DispatchKeyboardUp(unsigned char key, int x, int y) {
-    DISPATCH(keyboardUp, key, x, y);
+    Forward(&CWindowHandlers::keyboardUp, key, x, y);
 }
 void CWindowManager::DispatchSpecialUp(int key, int x, int y) {
-    DISPATCH(specialUp, key, x, y);
+    Forward(&CWindowHandlers::specialUp, key, x, y);
 }

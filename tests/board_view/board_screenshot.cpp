@@ -61,8 +61,7 @@ int main(int argc, char** argv) {
     windowManager->SetCurrentWindow(&window);
     for (int i = 0; i < 5; ++i) glutMainLoopEvent();
 
-    CBoard start;
-    start.SetUp();
+    CBoard start;  // the initial position
     CSectionBoard section(&window, argv[1], argv[2], start);
     section.width = windowManager->width / 2;
     section.height = windowManager->height / 2;

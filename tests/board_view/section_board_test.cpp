@@ -22,12 +22,6 @@ int InitialKind(int r, int c) {
     return KIND_EMPTY;
 }
 
-CBoard InitialBoard() {
-    CBoard board;
-    board.SetUp();
-    return board;
-}
-
 class SectionBoardTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,7 +30,7 @@ protected:
         ASSERT_TRUE(WritePng(boardFile, BoardImage()));
         ASSERT_TRUE(WritePng(pieceFile, PieceImage()));
         section = new CSectionBoard(&CGlutEnvironment::plain, boardFile, pieceFile,
-                                    InitialBoard());
+                                    CBoard());
         section->LoadTextures();
         // The main window's drawing state.
         glViewport(0, 0, windowManager->width, windowManager->height);

@@ -31,7 +31,6 @@ protected:
         std::vector<unsigned char> bytes = ReadFileBytes(boardFile);
         bytes.resize(bytes.size() / 2);
         WriteFileBytes(corruptFile, bytes);
-        startBoard.SetUp();
     }
     std::string Message(const CSectionBoard& section) {
         try {
@@ -44,7 +43,7 @@ protected:
 
     CTempDir dir;
     std::string boardFile, pieceFile, corruptFile;
-    CBoard startBoard;
+    CBoard startBoard;  // the initial position
 };
 
 TEST_F(TextureTest, LoadsWithRepeatNearestAndOneLevel) {

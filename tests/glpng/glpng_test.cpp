@@ -10,6 +10,7 @@
 
 #include "glpng/glpng.h"
 #include "tests/glpng/png_fixture.h"
+#include "tests/window/gl_driver_pin.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ public:
         glutInit(&argc, argv);
         glutInitDisplayMode(GLUT_RGBA);
         glutCreateWindow("glpng test");
+        PinGlDrivers();
     }
 };
 

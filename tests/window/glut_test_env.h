@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <string>
 
+
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
+#include "tests/window/gl_driver_pin.h"
 #include "window/window.h"
 #include "window/window_manager.h"
 
@@ -59,6 +61,7 @@ public:
         glutInit(&argc, argv);
         glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA);
         windowManager = new CWindowManager(TEST_MANAGER_TITLE);
+        PinGlDrivers();
         initialTitle = FetchWindowTitle();
         windowManager->SetCurrentWindow(&plain);
         PumpEvents();
