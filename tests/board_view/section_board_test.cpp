@@ -148,6 +148,23 @@ TEST_F(SectionBoardTest, BlackShadowUsesUpperRow) {
     EXPECT_TRUE(NearColour(UpperLeft(2, 5), DARK_RED));  // legal knight move
 }
 
+// A piece image without alpha is opaque: each piece covers its whole cell.
+TEST_F(SectionBoardTest, OpaquePieceImageCoversWholeSquare) {
+    PngSpec opaque = PieceImage();
+    opaque.colourType = PNG_COLOR_TYPE_RGB;
+    std::vector<unsigned char> rgb;
+    for (size_t i = 0; i < opaque.data.size(); i += 4)
+        rgb.insert(rgb.end(), opaque.data.begin() + (long)i, opaque.data.begin() + (long)i + 3);
+    opaque.data = rgb;
+    section->pieceImageFile = dir.File("opaque.png");
+    ASSERT_TRUE(WritePng(section->pieceImageFile, opaque));
+    section->LoadTextures();
+    Draw();
+    EXPECT_TRUE(NearColour(LowerRight(4, 0), PieceColour(KIND_KING, 0)));
+    EXPECT_TRUE(NearColour(LowerRight(3, 7), PieceColour(KIND_QUEEN, 1)));
+    EXPECT_TRUE(NearColour(LowerRight(3, 3), BoardColour(3, 3)));
+}
+
 struct GlState {
     GLint viewport[4];
     GLint modelviewDepth, projectionDepth, matrixMode;
