@@ -310,8 +310,7 @@ TEST_F(DispatchTest, SetCurrentWindowOrder) {
     EXPECT_EQ(windowManager->current, &second);
     EXPECT_EQ(windowManager->width, glutGet(GLUT_WINDOW_WIDTH));
     EXPECT_EQ(windowManager->height, glutGet(GLUT_WINDOW_HEIGHT));
-    PumpEvents();
-    EXPECT_GE(second.displayCount, 1);  // a redisplay was posted
+    EXPECT_TRUE(PumpUntil([&] { return second.displayCount >= 1; }));  // a redisplay was posted
     EXPECT_EQ(first.displayCount, 0);
     EXPECT_EQ(FetchWindowTitle(), "Second window");
 }

@@ -4,9 +4,10 @@
 // One GLUT window per test process, made by the real CWindowManager on the
 // X display named by $DISPLAY, plus helpers to read its state back.
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
-
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
@@ -36,6 +37,15 @@ inline std::string FetchWindowTitle() {
 // Runs GLUT's event loop once, a few times, so that pending events arrive.
 inline void PumpEvents(int rounds = 5) {
     for (int i = 0; i < rounds; ++i) glutMainLoopEvent();
+}
+
+// Runs GLUT's event loop until done() holds or a few seconds have passed (a
+// loaded X server may deliver the window's first expose late, and GLUT
+// draws nothing before it). Returns done().
+inline bool PumpUntil(const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < deadline) glutMainLoopEvent();
+    return done();
 }
 
 // A window that draws nothing and handles display only: keeps a display
