@@ -15,6 +15,7 @@
 #include "net/net_stream.h"
 #include "net/receiver.h"
 #include "net/server_stream.h"
+#include "programs/gl_driver.h"
 #include "programs/main_win.h"
 #include "programs/message_pump.h"
 #include "programs/start_up_win.h"
@@ -84,6 +85,7 @@ void OpenWindows(int& argc, char** argv)
     mainWin = new CMainWin("Main Window", -1, -1);
     startUpWin = new CStartUpWin("Welcome To Velmora", -1, -1);
     windowManager->SetCurrentWindow(mainWin);
+    KeepGlDriversLoaded();
 }
 
 void StartReceiving()

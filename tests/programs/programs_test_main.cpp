@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "programs/gl_driver.h"
 #include "programs/main_win.h"
 #include "programs/start_up_win.h"
 #include "window/window_manager.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     mainWin = new CMainWin("Main Window", -1, -1);
     startUpWin = new CStartUpWin("Welcome To Velmora", -1, -1);
     windowManager->SetCurrentWindow(mainWin);
+    KeepGlDriversLoaded();
     for (int i = 0; i < 20; ++i)
         glutMainLoopEvent();
     return RUN_ALL_TESTS();
