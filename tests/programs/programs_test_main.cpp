@@ -2,12 +2,41 @@
 // objects in it, as start-up makes them.
 #include <GL/freeglut.h>
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "programs/gl_driver.h"
 #include "programs/main_win.h"
 #include "programs/start_up_win.h"
 #include "window/window_manager.h"
+
+namespace {
+
+bool shown = false;
+
+void NoteShown(int state)
+{
+    if (state != GLUT_HIDDEN)
+        shown = true;
+}
+
+// Runs GLUT's events until the window is on the screen, so that what the
+// tests draw lands in pixels they can read back.
+void WaitUntilShown()
+{
+    glutWindowStatusFunc(NoteShown);
+    for (int i = 0; i < 1000 && !shown; ++i) {
+        glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    glutWindowStatusFunc(nullptr);
+    for (int i = 0; i < 10; ++i)
+        glutMainLoopEvent();
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -23,7 +52,6 @@ int main(int argc, char** argv)
     startUpWin = new CStartUpWin("Welcome To Velmora", -1, -1);
     windowManager->SetCurrentWindow(mainWin);
     KeepGlDriversLoaded();
-    for (int i = 0; i < 20; ++i)
-        glutMainLoopEvent();
+    WaitUntilShown();
     return RUN_ALL_TESTS();
 }
