@@ -244,16 +244,19 @@ class Board:
     def shot(self):
         return self.signatures(screenshot(self.x))
 
-    def drag(self, source, target, ctrl=False):
+    def drag(self, source, target, modifiers=()):
+        """Drags from source to target, holding the modifier keys (xdotool
+        names) at the drop."""
         sx, sy = self.centre(source)
         tx, ty = self.centre(target)
         mx, my = (sx + tx) // 2, (sy + ty) // 2
         args = ["mousemove", sx, sy, "sleep", 0.05, "mousedown", 1, "sleep", 0.05,
                 "mousemove", mx, my, "sleep", 0.05, "mousemove", tx, ty, "sleep", 0.05]
-        if ctrl:
-            args += ["keydown", "ctrl", "sleep", 0.05, "mouseup", 1, "sleep", 0.05, "keyup", "ctrl"]
-        else:
-            args += ["mouseup", 1]
+        for key in modifiers:
+            args += ["keydown", key, "sleep", 0.05]
+        args += ["mouseup", 1]
+        for key in modifiers:
+            args += ["sleep", 0.05, "keyup", key]
         result = self.x.xdotool(*args)
         check(result.returncode == 0, "xdotool failed: %s" % result.stderr)
 
@@ -467,15 +470,17 @@ def scenario_game():
         report_move(s, moved(s0, sq("e7"), sq("e5")), "e7-e5 received", drop)
         report_move(c, moved(c0, sq("e7"), sq("e5")), "e7-e5 moved", drop)
 
-        # An illegal drop changes nothing on either side.
+        # An illegal drop changes nothing on either side, nor does one with
+        # Ctrl and Shift held.
         s_before, c_before = s.shot(), c.shot()
         s.drag(sq("g1"), sq("g3"))
+        s.drag(sq("d1"), sq("d3"), modifiers=("ctrl", "shift"))
         game.settle()
-        check(not squares_equal(s.shot(), s_before), "the illegal drop changed the server's board")
-        check(not squares_equal(c.shot(), c_before), "the illegal drop changed the client's board")
+        check(not squares_equal(s.shot(), s_before), "an illegal drop changed the server's board")
+        check(not squares_equal(c.shot(), c_before), "an illegal drop changed the client's board")
 
-        # Ctrl forces an illegal move (the queen jumps its own pawn).
-        s.drag(sq("d1"), sq("d3"), ctrl=True)
+        # Ctrl alone forces an illegal move (the queen jumps its own pawn).
+        s.drag(sq("d1"), sq("d3"), modifiers=("ctrl",))
         drop = time.monotonic()
         report_move(c, moved(c0, sq("d1"), sq("d3")), "forced d1-d3 received", drop)
         report_move(s, moved(s0, sq("d1"), sq("d3")), "forced d1-d3 moved", drop)
