@@ -6,10 +6,11 @@ screenshots of the display.
 Usage: e2e.py --server BIN --client BIN --root DIR [--slow N] SCENARIO
 """
 import argparse
+import ctypes
+import ctypes.util
 import os
 import re
 import socket
-import struct
 import subprocess
 import sys
 import threading
@@ -54,6 +55,12 @@ class Xvfb:
             number = pipe.readline().strip()
         check(number, "Xvfb did not report a display")
         self.display = ":" + number
+        self.reader = None
+
+    def screen(self):
+        if self.reader is None:
+            self.reader = Screen(self.display)
+        return self.reader
 
     def env(self):
         env = dict(os.environ)
@@ -66,31 +73,25 @@ class Xvfb:
         return result
 
     def stop(self):
+        if self.reader is not None:
+            self.reader.close()
         self.process.kill()
         self.process.wait()
 
 
 class Shot:
-    """A screenshot of a whole display, from xwd."""
+    """A picture of the whole screen of a display: 24-bit pixels, 3 or 4
+    bytes each, lines bytes_per_line apart, blue first when little."""
 
-    def __init__(self, data):
-        header = struct.unpack(">25I", data[:100])
-        (header_size, _version, _format, _depth, self.width, self.height,
-         _xoffset, byte_order, _unit, _bit_order, _pad, bits_per_pixel,
-         self.bytes_per_line, _visual, red_mask, green_mask, blue_mask,
-         _bits_rgb, _entries, ncolors) = header[:20]
-        # Depth 24 comes as 3 or 4 bytes a pixel; lines may be padded.
-        self.step = bits_per_pixel // 8
-        check(bits_per_pixel in (24, 32) and self.step in (3, 4),
-              "unexpected xwd pixel size: %r" % (header,))
-        check((red_mask, green_mask, blue_mask) == (0xff0000, 0xff00, 0xff),
-              "unexpected xwd colour masks")
-        self.little = byte_order == 0
-        self.offset = header_size + 12 * ncolors
+    def __init__(self, data, bytes_per_line, bits_per_pixel, little):
+        check(bits_per_pixel in (24, 32), "unexpected pixel size %d" % bits_per_pixel)
         self.data = data
+        self.bytes_per_line = bytes_per_line
+        self.step = bits_per_pixel // 8
+        self.little = little
 
     def pixel(self, x, y):
-        at = self.offset + y * self.bytes_per_line + self.step * x
+        at = y * self.bytes_per_line + self.step * x
         b = self.data[at:at + self.step]
         if self.little:
             return (b[2], b[1], b[0])
@@ -100,26 +101,65 @@ class Shot:
         total = [0, 0, 0]
         count = 0
         for y in range(y0, y1):
-            row = self.offset + y * self.bytes_per_line
             for x in range(x0, x1):
-                at = row + self.step * x
-                b = self.data[at:at + self.step]
-                if self.little:
-                    total[0] += b[2]; total[1] += b[1]; total[2] += b[0]
-                else:
-                    total[0] += b[-3]; total[1] += b[-2]; total[2] += b[-1]
+                p = self.pixel(x, y)
+                total[0] += p[0]; total[1] += p[1]; total[2] += p[2]
                 count += 1
         return tuple(t / count for t in total)
 
 
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
+                ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+class Screen:
+    """Reads the root window of one display with XGetImage (through libX11):
+    a poll takes milliseconds, so the time a move takes to show is measured
+    finely."""
+
+    ZPIXMAP = 2
+
+    def __init__(self, display):
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XGetImage.restype = ctypes.POINTER(XImage)
+        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x11.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x11 = x11
+        self.display = x11.XOpenDisplay(display.encode())
+        check(self.display, "cannot open display %s" % display)
+        self.root = x11.XDefaultRootWindow(self.display)
+
+    def grab(self):
+        image = self.x11.XGetImage(self.display, self.root, 0, 0, SCREEN[0], SCREEN[1],
+                                   ctypes.c_ulong(-1).value, self.ZPIXMAP)
+        check(bool(image), "XGetImage failed")
+        i = image.contents
+        shot = Shot(ctypes.string_at(i.data, i.bytes_per_line * i.height),
+                    i.bytes_per_line, i.bits_per_pixel, i.byte_order == 0)
+        self.x11.XDestroyImage(image)
+        return shot
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
 def screenshot(x, keep_as=None):
-    result = subprocess.run(["xwd", "-root", "-silent"], env=x.env(),
-                            capture_output=True)
-    check(result.returncode == 0, "xwd failed: %r" % result.stderr)
     if keep_as and os.environ.get("E2E_SHOTS"):  # a directory to look at them in
+        result = subprocess.run(["xwd", "-root", "-silent"], env=x.env(), capture_output=True)
         with open(os.path.join(os.environ["E2E_SHOTS"], keep_as + ".xwd"), "wb") as f:
             f.write(result.stdout)
-    return Shot(result.stdout)
+    return x.screen().grab()
 
 
 class Program:
