@@ -13,6 +13,7 @@ import re
 import socket
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -25,6 +26,7 @@ FORBIDDEN_STDERR = ("freeglut", "ThreadSanitizer", "AddressSanitizer",
 
 ARGS = None
 STARTED = []  # every program started, for the report of a failure
+XSERVERS = []  # every X server started, stopped however the test ends
 
 
 def fail(text):
@@ -44,18 +46,24 @@ class Xvfb:
     """One X server on a display number of its own choosing."""
 
     def __init__(self):
+        XSERVERS.append(self)
+        self.log = tempfile.TemporaryFile()
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
              "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=self.log)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
             number = pipe.readline().strip()
-        check(number, "Xvfb did not report a display")
+        check(number, "Xvfb did not report a display: %s" % self.messages())
         self.display = ":" + number
         self.reader = None
+        self.screen()  # it answers before any program uses it
+
+    def messages(self):
+        self.log.seek(0)
+        return self.log.read().decode(errors="replace")
 
     def screen(self):
         if self.reader is None:
@@ -75,8 +83,14 @@ class Xvfb:
     def stop(self):
         if self.reader is not None:
             self.reader.close()
-        self.process.kill()
-        self.process.wait()
+            self.reader = None
+        if self.process.poll() is None:
+            self.process.terminate()  # lets it remove its socket
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
 
 
 class Shot:
@@ -656,6 +670,15 @@ SCENARIOS = {
 }
 
 
+def report_failure(error):
+    print("FAILED: %s" % error)
+    for program in STARTED:
+        print("--- %s: status %r\nstdout: %r\nstderr:\n%s"
+              % (program.name, program.process.poll(), program.stdout(), program.stderr()))
+    for x in XSERVERS:
+        print("--- Xvfb %s: status %r\n%s" % (x.display, x.process.poll(), x.messages()))
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
@@ -666,16 +689,19 @@ def main():
                         help="factor for liveness deadlines (sanitizer builds)")
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     ARGS = parser.parse_args()
-    SCENARIOS[ARGS.scenario]()
+    try:
+        SCENARIOS[ARGS.scenario]()
+    except AssertionError as error:
+        report_failure(error)
+        return 1
+    finally:
+        for program in STARTED:
+            program.kill()
+        for x in XSERVERS:
+            x.stop()
     print("%s: passed" % ARGS.scenario)
+    return 0
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except AssertionError as error:
-        print("FAILED: %s" % error)
-        for program in STARTED:
-            print("--- %s: status %r\nstdout: %r\nstderr:\n%s"
-                  % (program.name, program.process.poll(), program.stdout(), program.stderr()))
-        sys.exit(1)
+    sys.exit(main())
