@@ -179,12 +179,12 @@ def screenshot(x, keep_as=None):
 class Program:
     """One of the two programs, its terminal dialogue on pipes."""
 
-    def __init__(self, binary, x, answers, name):
+    def __init__(self, binary, x, answers, name, cwd=None):
         self.name = name
         STARTED.append(self)
         env = x.env() if x else {k: v for k, v in os.environ.items() if k != "DISPLAY"}
         self.process = subprocess.Popen(
-            [binary], cwd=ARGS.root, env=env, stdin=subprocess.PIPE,
+            [binary], cwd=cwd or ARGS.root, env=env, stdin=subprocess.PIPE,
             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.out = bytearray()
         self.err = bytearray()
@@ -425,14 +425,17 @@ def unchanged(before):
 class Game:
     """A server and a client connected over 127.0.0.1, each on its own Xvfb."""
 
-    def __init__(self):
+    def __init__(self, server_dir=None, show=True):
+        """server_dir: the server's working directory (the project root by
+        default). show: wait for both boards to be drawn."""
         self.xs = []
         self.programs = []
         self.server_x = self._xvfb()
         self.client_x = self._xvfb()
         for _ in range(3):
             self.port = free_port()
-            self.server = self._program(ARGS.server, self.server_x, "%d\n" % self.port, "server")
+            self.server = self._program(ARGS.server, self.server_x, "%d\n" % self.port,
+                                        "server", server_dir)
             deadline = time.monotonic() + liveness(10)
             while not listening(self.port) and self.server.process.poll() is None \
                     and time.monotonic() < deadline:
@@ -443,6 +446,8 @@ class Game:
         check(listening(self.port), "the server never listened: %r" % self.server.stdout())
         self.client = self._program(ARGS.client, self.client_x,
                                     "127.0.0.1\n%d\n" % self.port, "client")
+        if not show:
+            return
         self.server_board = Board(self.server_x, "server")
         self.client_board = Board(self.client_x, "client")
         self.server_start = wait_stable(self.server_board)
@@ -453,8 +458,8 @@ class Game:
         self.xs.append(x)
         return x
 
-    def _program(self, binary, x, answers, name):
-        program = Program(binary, x, answers, name)
+    def _program(self, binary, x, answers, name, cwd=None):
+        program = Program(binary, x, answers, name, cwd)
         self.programs.append(program)
         return program
 
@@ -591,6 +596,8 @@ def scenario_switch_windows():
 
         s.key("W")
         welcome_shown(s)
+        # A drag here reaches the welcome window, which ignores it.
+        s.drag(sq("e2"), sq("e4"))
         s.key("w")  # lower case: stays
         game.settle()
         wait_for_window(s.x, "Welcome To Velmora", 1)
@@ -619,6 +626,18 @@ def scenario_switch_windows():
         game.check_transcripts("", "Connection lost.\n")
     finally:
         game.close()
+
+
+def scenario_no_images():
+    """A server that finds no images says so once connected and ends."""
+    with tempfile.TemporaryDirectory() as empty:
+        game = Game(server_dir=empty, show=False)
+        check(game.server.wait(liveness(10)) == 1, "the server did not end with status 1")
+        check(game.server.stderr() == "Unable to load texture.\n",
+              "server stderr %r" % game.server.stderr())
+        check(game.client.wait(liveness(10)) == 1, "the client did not end with status 1")
+        game.client.check_stderr()
+        game.check_transcripts("", "Connection lost.\n")
 
 
 def run_alone(binary, answers, seconds=None):
@@ -666,6 +685,7 @@ SCENARIOS = {
     "latency": scenario_latency,
     "switch_windows": scenario_switch_windows,
     "refused": scenario_refused,
+    "no_images": scenario_no_images,
     "bad_port": scenario_bad_port,
 }
 
