@@ -375,10 +375,8 @@ def wait_for(board, predicate, seconds, what):
     seconds it took."""
     start = time.monotonic()
     deadline = start + seconds
-    last = None
     while time.monotonic() < deadline:
-        last = board.shot()
-        if predicate(last):
+        if predicate(board.shot()):
             return time.monotonic() - start
     fail("%s: not seen on the %s screen within %.1f s" % (what, board.name, seconds))
 
