@@ -82,10 +82,10 @@ void OpenWindows(int& argc, char** argv)
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE);
     windowManager = new CWindowManager("");
+    KeepGlDriversLoaded();  // the window's GL context has loaded the driver
     mainWin = new CMainWin("Main Window", -1, -1);
     startUpWin = new CStartUpWin("Welcome To Velmora", -1, -1);
     windowManager->SetCurrentWindow(mainWin);
-    KeepGlDriversLoaded();
 }
 
 void StartReceiving()

@@ -47,11 +47,11 @@ int main(int argc, char** argv)
     glutInitDisplayMode(GLUT_DOUBLE);
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
     windowManager = new CWindowManager("programs tests");
+    KeepGlDriversLoaded();
     role = "SERVEUR";
     mainWin = new CMainWin("Main Window", -1, -1);
     startUpWin = new CStartUpWin("Welcome To Velmora", -1, -1);
     windowManager->SetCurrentWindow(mainWin);
-    KeepGlDriversLoaded();
     WaitUntilShown();
     return RUN_ALL_TESTS();
 }
