@@ -4,6 +4,8 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <iostream>
 
@@ -24,17 +26,17 @@
 bool ReadPort(std::istream& in, int& port)
 {
     std::string word;
-    if (!(in >> word) || word.size() > 5)
+    if (!(in >> word))
         return false;
-    int value = 0;
-    for (char c : word) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + (c - '0');
-    }
-    if (value > 65535)
+    // The whole word must be a decimal number that fits an int; ports above
+    // 65535 are kept, since the stream uses their low 16 bits.
+    errno = 0;
+    char* end = nullptr;
+    long value = std::strtol(word.c_str(), &end, 10);
+    if (end == word.c_str() || *end != '\0' || errno == ERANGE || value < INT_MIN
+        || value > INT_MAX)
         return false;
-    port = value;
+    port = (int)value;
     return true;
 }
 

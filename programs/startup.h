@@ -6,8 +6,8 @@
 
 enum class ProgramRole { Server, Client };
 
-// Reads a port number as one whitespace-delimited word: digits only, 0 to
-// 65535. Returns false on end of input or any other word.
+// Reads a port number as one whitespace-delimited word, a decimal integer
+// that fits an int. Returns false on end of input or any other word.
 bool ReadPort(std::istream& in, int& port);
 
 // The whole start-up of one program: the terminal dialogue, the connection,

@@ -664,7 +664,7 @@ def scenario_bad_port():
     cases = [
         (ARGS.server, "abc\n", "Entrez le port a ecouter: "),
         (ARGS.server, "", "Entrez le port a ecouter: "),
-        (ARGS.server, "70000\n", "Entrez le port a ecouter: "),
+        (ARGS.server, "99999999999\n", "Entrez le port a ecouter: "),
         (ARGS.client, "127.0.0.1\nport\n",
          "Entrez le IP auquel se connecter:\nEntrez le port auquel se connecter: "),
         (ARGS.client, "127.0.0.1\n",

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(ReadPort, AcceptsOnlyAWholeNumberInPortRange)
+TEST(ReadPort, AcceptsOnlyAWholeDecimalNumber)
 {
     struct Case {
         const char* input;
@@ -17,10 +17,13 @@ TEST(ReadPort, AcceptsOnlyAWholeNumberInPortRange)
         {"4000\n", true, 4000},
         {"  \n 65535 trailing", true, 65535},
         {"0", true, 0},
-        {"65536\n", false, 0},
+        {"65536\n", true, 65536},
+        {"+80", true, 80},
         {"4000x\n", false, 0},
-        {"-1\n", false, 0},
+        {"-1\n", true, -1},
+        {"2147483648\n", false, 0},
         {"abc\n", false, 0},
+        {"12 34", true, 12},
         {"99999999999999999999\n", false, 0},
         {"", false, 0},
         {" \n\n", false, 0},
