@@ -8,9 +8,8 @@
 #include <vector>
 
 #include <GL/freeglut.h>
-#include <png.h>
-
 #include "board_view/section_board.h"
+#include "tests/glpng/png_fixture.h"
 #include "window/window.h"
 #include "window/window_manager.h"
 
@@ -26,25 +25,17 @@ public:
     void Display() {}
 };
 
+// GL rows run bottom-up; the file's run top-down.
 bool WriteRgbPng(const char* path, int w, int h, const std::vector<unsigned char>& rgb) {
-    FILE* fp = fopen(path, "wb");
-    if (fp == nullptr) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        fclose(fp);
-        return false;
+    PngSpec spec;
+    spec.width = w;
+    spec.height = h;
+    spec.colourType = PNG_COLOR_TYPE_RGB;
+    for (int row = h - 1; row >= 0; --row) {
+        auto first = rgb.begin() + (ptrdiff_t)row * w * 3;
+        spec.data.insert(spec.data.end(), first, first + w * 3);
     }
-    png_init_io(png, fp);
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int row = h - 1; row >= 0; --row)  // GL rows run bottom-up
-        png_write_row(png, rgb.data() + (size_t)row * w * 3);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return fclose(fp) == 0;
+    return WritePng(path, spec);
 }
 
 }  // namespace
