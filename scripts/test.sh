@@ -25,6 +25,17 @@ export LP_NUM_THREADS=0
 
 stage() { echo; echo "=== $* ==="; }
 
+# Runs ctest in a build directory; a test that was skipped (for instance for
+# want of a display) fails the run as surely as one that failed.
+run_ctest() {  # run_ctest DIR [ctest options...]
+  local dir="$1"; shift
+  (cd "$dir" && ctest --output-on-failure "$@") 2>&1 | tee "$dir/ctest.log"
+  if grep -q "The following tests did not run" "$dir/ctest.log"; then
+    echo "Some tests were skipped." >&2
+    exit 1
+  fi
+}
+
 build() {  # build DIR [cmake options...]
   local dir="$1"; shift
   cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
@@ -37,11 +48,11 @@ build() {  # build DIR [cmake options...]
 
 stage "Build and test"
 build "$ROOT/build"
-(cd "$ROOT/build" && ctest --output-on-failure -j "$JOBS")
+run_ctest "$ROOT/build" -j "$JOBS"
 
 stage "AddressSanitizer and UndefinedBehaviorSanitizer"
 build "$ROOT/build-asan" -DSANITIZE=address,undefined -DBUILD_BENCHMARKS=OFF
-(cd "$ROOT/build-asan" && ctest --output-on-failure -j "$JOBS" -LE no-asan)
+run_ctest "$ROOT/build-asan" -j "$JOBS" -LE no-asan
 
 stage "Fuzzing (${FUZZ_SECONDS} s per harness)"
 build "$ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DSANITIZE=address,undefined -DBUILD_BENCHMARKS=OFF
@@ -54,7 +65,7 @@ done
 
 stage "End-to-end tests under ThreadSanitizer"
 build "$ROOT/build-tsan" -DSANITIZE=thread -DBUILD_BENCHMARKS=OFF
-(cd "$ROOT/build-tsan" && ctest --output-on-failure -L e2e)
+run_ctest "$ROOT/build-tsan" -L e2e
 
 echo
 echo "All test stages passed."

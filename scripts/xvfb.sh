@@ -10,6 +10,10 @@ start_xvfb() {
   local number
   read -r number <"$fifo"
   rm -f "$fifo"
+  if [ -z "$number" ] || ! DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; then
+    echo "Xvfb did not start: the tests that draw cannot run." >&2
+    return 1
+  fi
   export DISPLAY=":$number"
 }
 stop_xvfb() {
