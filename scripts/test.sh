@@ -60,7 +60,7 @@ for harness in "$ROOT"/build-fuzz/tests/fuzz/fuzz_*; do
   [ -x "$harness" ] || continue
   corpus="$ROOT/build-fuzz/corpus-$(basename "$harness")"
   mkdir -p "$corpus"
-  "$harness" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 "$corpus" 2>&1 | tail -n 3
+  "$harness" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 "$corpus" 2>&1 | grep -E "^stat::|ERROR|SUMMARY|Done"
 done
 
 stage "End-to-end tests under ThreadSanitizer"
