@@ -3,6 +3,7 @@
 #include <GL/glut.h>
 
 #include <algorithm>
+#include <new>
 
 #include "net/net_message.h"
 #include "net/net_stream.h"
@@ -52,6 +53,8 @@ void PickUp(CSectionBoard& section)
         section.heldPiece = piece->Clone(nullptr);
     } catch (const CFatalError& error) {
         ExitOnFatal(error);
+    } catch (const std::bad_alloc&) {  // making the CFatalError failed too
+        ExitOutOfMemory();
     }
     section.grabX = section.pointerX - (float)column;
     section.grabY = section.pointerY - (float)row;

@@ -63,6 +63,8 @@ CBoard::CBoard() : turn(COLOUR_WHITE), promotion(KIND_QUEEN), pending(nullptr)
         SetUp();
     } catch (const CFatalError& error) {
         ExitOnFatal(error);
+    } catch (const std::bad_alloc&) {  // making the CFatalError failed too
+        ExitOutOfMemory();
     }
 }
 
@@ -73,6 +75,8 @@ CBoard::CBoard(const CBoard& other) : turn(other.turn), promotion(other.promotio
         DeepCopy(*this, other);
     } catch (const CFatalError& error) {
         ExitOnFatal(error);
+    } catch (const std::bad_alloc&) {  // making the CFatalError failed too
+        ExitOutOfMemory();
     }
 }
 
@@ -86,6 +90,8 @@ CBoard& CBoard::operator=(const CBoard& other)
         DeepCopy(*this, other);
     } catch (const CFatalError& error) {
         ExitOnFatal(error);
+    } catch (const std::bad_alloc&) {  // making the CFatalError failed too
+        ExitOutOfMemory();
     }
     return *this;
 }

@@ -13,7 +13,10 @@ void ExitOnFatal(const CFatalError& error)
     std::exit(1);
 }
 
+// Writes the fixed text without building a string: when memory has run out,
+// making the exception's text could fail too.
 void ExitOutOfMemory()
 {
-    ExitOnFatal(CFatalError("Not sufficient memory.\n"));
+    std::fputs("Not sufficient memory.\n", stderr);
+    std::exit(1);
 }

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 
 #include "board_view/section_board.h"
 #include "board_view/texture.h"
@@ -118,6 +119,8 @@ int RunProgram(ProgramRole programRole, int argc, char** argv)
         exit(1);
     } catch (const CFatalError& error) {
         ExitOnFatal(error);
+    } catch (const std::bad_alloc&) {
+        ExitOutOfMemory();
     }
     return 0;
 }

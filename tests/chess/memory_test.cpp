@@ -16,10 +16,12 @@ namespace {
 
 // Number of nothrow allocations still granted; negative means no limit.
 std::atomic<long> nothrowBudget{-1};
+// When set, plain new fails as well: memory has run out for everybody.
+std::atomic<bool> plainNewFails{false};
 
 void* Allocate(std::size_t size)
 {
-    void* p = std::malloc(size ? size : 1);
+    void* p = plainNewFails ? nullptr : std::malloc(size ? size : 1);
     if (!p)
         throw std::bad_alloc();
     return p;
@@ -113,6 +115,23 @@ TEST_F(OutOfMemory, DuringTheTrialOfIsValidMove)
     EXPECT_EXIT({
         nothrowBudget = 5;
         board.squares[4][1]->IsValidMove(CMove(0x14, 0x34));
+    }, testing::ExitedWithCode(1), kMessage);
+}
+
+// With no memory at all, even the exception's text cannot be made: the
+// message must still come out, with status 1 rather than an abort.
+TEST_F(OutOfMemory, WhenNothingCanBeAllocated)
+{
+    EXPECT_EXIT({
+        nothrowBudget = 0;
+        plainNewFails = true;
+        CBoard board;
+    }, testing::ExitedWithCode(1), kMessage);
+    CBoard board;
+    EXPECT_EXIT({
+        nothrowBudget = 0;
+        plainNewFails = true;
+        board.ApplyMove(CMove(SquareCode(4, 1), SquareCode(4, 3)));
     }, testing::ExitedWithCode(1), kMessage);
 }
 
