@@ -33,26 +33,28 @@ void FreeImage(DecodedImage* image) {
 void SilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void SilentWarning(png_structp, png_const_charp) {}
 
-// Positive screen gamma from VIEWING_GAMMA, or 0 when unset or not positive.
+// Screen gamma from VIEWING_GAMMA, or 0 (no correction) when it is unset,
+// not a number, not positive, or so far from any real display's gamma that
+// libpng could not represent it (which would otherwise fail every load).
 double ViewingGamma() {
     const char* text = getenv("VIEWING_GAMMA");
     if (text == nullptr) return 0.0;
     char* end = nullptr;
     double value = strtod(text, &end);
-    if (end == text || !(value > 0.0)) return 0.0;
+    if (end == text || !(value >= 0.001 && value <= 1000.0)) return 0.0;
     return value;
 }
 
-// Asks libpng for 8-bit RGB, or RGBA when keepAlpha and the file has alpha
-// (an alpha channel or a tRNS chunk).
+// Asks libpng for 8-bit RGB, or RGBA when keepAlpha and the file has an
+// alpha channel (colour types grey+alpha and RGBA). A tRNS chunk is not an
+// alpha channel: such images load opaque.
 void SetTransforms(png_structp png, png_infop info, bool keepAlpha) {
     int colourType = png_get_color_type(png, info);
+    bool alpha = keepAlpha && (colourType & PNG_COLOR_MASK_ALPHA) != 0;
     if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (colourType == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8)
         png_set_expand_gray_1_2_4_to_8(png);
-    bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-    if (hasTrns && keepAlpha) png_set_tRNS_to_alpha(png);
-    if (!keepAlpha) png_set_strip_alpha(png);
+    if (!alpha) png_set_strip_alpha(png);
     if (png_get_bit_depth(png, info) == 16) png_set_scale_16(png);
     if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);

@@ -117,8 +117,9 @@ std::vector<DecodeCase> DecodeCases() {
                      {40, 50, 60, 255, 10, 20, 30, 255, 70, 80, 90, 255}});
     PngSpec paletteTrns = palette;
     paletteTrns.trnsAlpha = {0, 255, 99};
-    cases.push_back({"palette tRNS", paletteTrns, PNG_ALPHA, GL_RGBA, 8, 8,
-                     {40, 50, 60, 255, 10, 20, 30, 0, 70, 80, 90, 99}});
+    // tRNS is no alpha channel: the image loads opaque.
+    cases.push_back({"palette tRNS", paletteTrns, PNG_ALPHA, GL_RGB, 8, 0,
+                     {40, 50, 60, 255, 10, 20, 30, 255, 70, 80, 90, 255}});
     cases.push_back({"palette tRNS solid", paletteTrns, PNG_SOLID, GL_RGB, 8, 0,
                      {40, 50, 60, 255, 10, 20, 30, 255, 70, 80, 90, 255}});
     PngSpec rgbTrns = Spec(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6});
@@ -126,7 +127,7 @@ std::vector<DecodeCase> DecodeCases() {
     rgbTrns.trnsColour.red = 4;
     rgbTrns.trnsColour.green = 5;
     rgbTrns.trnsColour.blue = 6;
-    cases.push_back({"rgb tRNS", rgbTrns, PNG_ALPHA, GL_RGBA, 8, 8, {1, 2, 3, 255, 4, 5, 6, 0}});
+    cases.push_back({"rgb tRNS", rgbTrns, PNG_ALPHA, GL_RGB, 8, 0, {1, 2, 3, 255, 4, 5, 6, 255}});
     cases.push_back({"rgb 16-bit",
                      Spec(1, 2, PNG_COLOR_TYPE_RGB, 16,
                           {0xFF, 0xFF, 0x80, 0x80, 0x00, 0x00, 0x12, 0x34, 0xAB, 0xCD, 0x00, 0xFF}),
@@ -273,10 +274,12 @@ unsigned char GreyTexel(const std::string& path) {
     return texel;
 }
 
-TEST_F(GlpngTest, ViewingGammaCorrectsOnlyWhenPositive) {
+TEST_F(GlpngTest, ViewingGammaCorrectsOnlyWhenUsable) {
     std::string plain = Write("grey.png", Spec(1, 1, PNG_COLOR_TYPE_RGB, 8, {128, 128, 128}));
     EXPECT_EQ(GreyTexel(plain), 128);
-    for (const char* ignored : {"0", "-1.5", "abc", ""}) {
+    // Not a number, not positive, or beyond any display: left as it is, and
+    // the image still loads.
+    for (const char* ignored : {"0", "-1.5", "abc", "", "inf", "nan", "1e-9", "1e6"}) {
         setenv("VIEWING_GAMMA", ignored, 1);
         EXPECT_EQ(GreyTexel(plain), 128) << "VIEWING_GAMMA=" << ignored;
     }
