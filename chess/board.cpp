@@ -54,13 +54,13 @@ void DeepCopy(CBoard& target, const CBoard& source)
     target.pending = nullptr;
 }
 
-}  // namespace
-
-CBoard::CBoard() : turn(COLOUR_WHITE), promotion(KIND_QUEEN), pending(nullptr)
+// Runs a step that builds pieces; no fatal error leaves a board operation:
+// it is reported and ends the process.
+template <typename Step>
+void OrExitOnFatal(Step step)
 {
-    NullSquares(*this);
     try {
-        SetUp();
+        step();
     } catch (const CFatalError& error) {
         ExitOnFatal(error);
     } catch (const std::bad_alloc&) {  // making the CFatalError failed too
@@ -68,16 +68,18 @@ CBoard::CBoard() : turn(COLOUR_WHITE), promotion(KIND_QUEEN), pending(nullptr)
     }
 }
 
+}  // namespace
+
+CBoard::CBoard() : turn(COLOUR_WHITE), promotion(KIND_QUEEN), pending(nullptr)
+{
+    NullSquares(*this);
+    OrExitOnFatal([this] { SetUp(); });
+}
+
 CBoard::CBoard(const CBoard& other) : turn(other.turn), promotion(other.promotion), pending(nullptr)
 {
     NullSquares(*this);
-    try {
-        DeepCopy(*this, other);
-    } catch (const CFatalError& error) {
-        ExitOnFatal(error);
-    } catch (const std::bad_alloc&) {  // making the CFatalError failed too
-        ExitOutOfMemory();
-    }
+    OrExitOnFatal([&] { DeepCopy(*this, other); });
 }
 
 CBoard& CBoard::operator=(const CBoard& other)
@@ -86,13 +88,7 @@ CBoard& CBoard::operator=(const CBoard& other)
     if (this == &other)
         return *this;
     Clear();
-    try {
-        DeepCopy(*this, other);
-    } catch (const CFatalError& error) {
-        ExitOnFatal(error);
-    } catch (const std::bad_alloc&) {  // making the CFatalError failed too
-        ExitOutOfMemory();
-    }
+    OrExitOnFatal([&] { DeepCopy(*this, other); });
     return *this;
 }
 
