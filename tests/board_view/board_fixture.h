@@ -34,31 +34,31 @@ inline Rgb PieceColour(int kind, int colour) {
     return {100 + 20 * kind + 30 * colour, colour == 0 ? 40 : 160, 200};
 }
 
-inline PngSpec BoardImage() {
-    PngSpec spec;
-    spec.width = 2;
-    spec.height = 2;
-    spec.colourType = PNG_COLOR_TYPE_RGB;
+inline PngImage BoardImage() {
+    PngImage image;
+    image.width = 2;
+    image.height = 2;
+    image.colourType = PNG_COLOR_TYPE_RGB;
     for (const Rgb& c : {BOARD_UPPER_LEFT, BOARD_UPPER_RIGHT, BOARD_LOWER_LEFT, BOARD_LOWER_RIGHT})
-        for (int v : c) spec.data.push_back((unsigned char)v);
-    return spec;
+        for (int v : c) image.data.push_back((unsigned char)v);
+    return image;
 }
 
-inline PngSpec PieceImage() {
-    PngSpec spec;
-    spec.width = 12;
-    spec.height = 4;
-    spec.colourType = PNG_COLOR_TYPE_RGBA;
+inline PngImage PieceImage() {
+    PngImage image;
+    image.width = 12;
+    image.height = 4;
+    image.colourType = PNG_COLOR_TYPE_RGBA;
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 12; ++x) {
             bool corner = x % 2 == 0 && y % 2 == 0;
             Rgb c = PieceColour(x / 2, y / 2);
-            spec.data.insert(spec.data.end(),
+            image.data.insert(image.data.end(),
                              {(unsigned char)c[0], (unsigned char)c[1], (unsigned char)c[2],
                               (unsigned char)(corner ? 255 : 0)});
         }
     }
-    return spec;
+    return image;
 }
 
 // The window pixel under board point (bx, by) of section, read back.

@@ -27,15 +27,15 @@ public:
 
 // GL rows run bottom-up; the file's run top-down.
 bool WriteRgbPng(const char* path, int w, int h, const std::vector<unsigned char>& rgb) {
-    PngSpec spec;
-    spec.width = w;
-    spec.height = h;
-    spec.colourType = PNG_COLOR_TYPE_RGB;
+    PngImage image;
+    image.width = w;
+    image.height = h;
+    image.colourType = PNG_COLOR_TYPE_RGB;
     for (int row = h - 1; row >= 0; --row) {
         auto first = rgb.begin() + (ptrdiff_t)row * w * 3;
-        spec.data.insert(spec.data.end(), first, first + w * 3);
+        image.data.insert(image.data.end(), first, first + w * 3);
     }
-    return WritePng(path, spec);
+    return WritePng(path, image);
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST_F(SectionBoardTest, BlackShadowUsesUpperRow) {
 
 // A piece image without alpha is opaque: each piece covers its whole cell.
 TEST_F(SectionBoardTest, OpaquePieceImageCoversWholeSquare) {
-    PngSpec opaque = PieceImage();
+    PngImage opaque = PieceImage();
     opaque.colourType = PNG_COLOR_TYPE_RGB;
     std::vector<unsigned char> rgb;
     for (size_t i = 0; i < opaque.data.size(); i += 4)

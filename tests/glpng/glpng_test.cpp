@@ -65,27 +65,27 @@ class GlpngTest : public ::testing::Test {
 protected:
     void SetUp() override { unsetenv("VIEWING_GAMMA"); }
     void TearDown() override { unsetenv("VIEWING_GAMMA"); }
-    std::string Write(const std::string& name, const PngSpec& spec) {
+    std::string Write(const std::string& name, const PngImage& image) {
         std::string path = dir.File(name);
-        EXPECT_TRUE(WritePng(path, spec)) << path;
+        EXPECT_TRUE(WritePng(path, image)) << path;
         return path;
     }
     CTempDir dir;
 };
 
-PngSpec Spec(int w, int h, int type, int depth, Bytes data) {
-    PngSpec spec;
-    spec.width = w;
-    spec.height = h;
-    spec.colourType = type;
-    spec.bitDepth = depth;
-    spec.data = std::move(data);
-    return spec;
+PngImage Image(int w, int h, int type, int depth, Bytes data) {
+    PngImage image;
+    image.width = w;
+    image.height = h;
+    image.colourType = type;
+    image.bitDepth = depth;
+    image.data = std::move(data);
+    return image;
 }
 
 struct DecodeCase {
     const char* name;
-    PngSpec spec;
+    PngImage image;
     int trans;
     GLint internalFormat;
     unsigned depth;
@@ -97,50 +97,50 @@ std::vector<DecodeCase> DecodeCases() {
     std::vector<DecodeCase> cases;
     const Bytes rgb = {255, 0, 0, 0, 255, 0, /* bottom */ 0, 0, 255, 10, 20, 30};
     const Bytes rgbAsRgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 255};
-    cases.push_back({"rgb", Spec(2, 2, PNG_COLOR_TYPE_RGB, 8, rgb), PNG_ALPHA, GL_RGB, 8, 0,
+    cases.push_back({"rgb", Image(2, 2, PNG_COLOR_TYPE_RGB, 8, rgb), PNG_ALPHA, GL_RGB, 8, 0,
                      rgbAsRgba});
     const Bytes rgba = {255, 0, 0, 0, 0, 255, 0, 128, 0, 0, 255, 255, 10, 20, 30, 64};
-    cases.push_back({"rgba", Spec(2, 2, PNG_COLOR_TYPE_RGBA, 8, rgba), PNG_ALPHA, GL_RGBA, 8, 8,
+    cases.push_back({"rgba", Image(2, 2, PNG_COLOR_TYPE_RGBA, 8, rgba), PNG_ALPHA, GL_RGBA, 8, 8,
                      rgba});
-    cases.push_back({"rgba solid", Spec(2, 2, PNG_COLOR_TYPE_RGBA, 8, rgba), PNG_SOLID, GL_RGB,
+    cases.push_back({"rgba solid", Image(2, 2, PNG_COLOR_TYPE_RGBA, 8, rgba), PNG_SOLID, GL_RGB,
                      8, 0, rgbAsRgba});
-    cases.push_back({"grey", Spec(2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 200}), PNG_ALPHA, GL_RGB, 8,
+    cases.push_back({"grey", Image(2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 200}), PNG_ALPHA, GL_RGB, 8,
                      0, {0, 0, 0, 255, 200, 200, 200, 255}});
-    cases.push_back({"grey 1-bit", Spec(8, 1, PNG_COLOR_TYPE_GRAY, 1, {0xA0}), PNG_ALPHA, GL_RGB,
+    cases.push_back({"grey 1-bit", Image(8, 1, PNG_COLOR_TYPE_GRAY, 1, {0xA0}), PNG_ALPHA, GL_RGB,
                      1, 0, {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255,
                             0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255}});
-    cases.push_back({"grey+alpha", Spec(1, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 50, 7, 255}),
+    cases.push_back({"grey+alpha", Image(1, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 50, 7, 255}),
                      PNG_ALPHA, GL_RGBA, 8, 8, {100, 100, 100, 50, 7, 7, 7, 255}});
-    PngSpec palette = Spec(3, 1, PNG_COLOR_TYPE_PALETTE, 8, {1, 0, 2});
+    PngImage palette = Image(3, 1, PNG_COLOR_TYPE_PALETTE, 8, {1, 0, 2});
     palette.palette = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
     cases.push_back({"palette", palette, PNG_ALPHA, GL_RGB, 8, 0,
                      {40, 50, 60, 255, 10, 20, 30, 255, 70, 80, 90, 255}});
-    PngSpec paletteTrns = palette;
+    PngImage paletteTrns = palette;
     paletteTrns.trnsAlpha = {0, 255, 99};
     // tRNS is no alpha channel: the image loads opaque.
     cases.push_back({"palette tRNS", paletteTrns, PNG_ALPHA, GL_RGB, 8, 0,
                      {40, 50, 60, 255, 10, 20, 30, 255, 70, 80, 90, 255}});
     cases.push_back({"palette tRNS solid", paletteTrns, PNG_SOLID, GL_RGB, 8, 0,
                      {40, 50, 60, 255, 10, 20, 30, 255, 70, 80, 90, 255}});
-    PngSpec rgbTrns = Spec(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6});
+    PngImage rgbTrns = Image(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6});
     rgbTrns.hasTrnsColour = true;
     rgbTrns.trnsColour.red = 4;
     rgbTrns.trnsColour.green = 5;
     rgbTrns.trnsColour.blue = 6;
     cases.push_back({"rgb tRNS", rgbTrns, PNG_ALPHA, GL_RGB, 8, 0, {1, 2, 3, 255, 4, 5, 6, 255}});
     cases.push_back({"rgb 16-bit",
-                     Spec(1, 2, PNG_COLOR_TYPE_RGB, 16,
+                     Image(1, 2, PNG_COLOR_TYPE_RGB, 16,
                           {0xFF, 0xFF, 0x80, 0x80, 0x00, 0x00, 0x12, 0x34, 0xAB, 0xCD, 0x00, 0xFF}),
                      PNG_ALPHA, GL_RGB, 16, 0, {255, 128, 0, 255, 0x12, 0xAB, 1, 255}});
     cases.push_back({"grey+alpha 16-bit",
-                     Spec(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0x40, 0x40, 0xC0, 0xC0}),
+                     Image(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0x40, 0x40, 0xC0, 0xC0}),
                      PNG_ALPHA, GL_RGBA, 16, 8, {0x40, 0x40, 0x40, 0xC0}});
     Bytes odd;  // 3 x 5: rows of 9 bytes, which need byte alignment
     for (int i = 0; i < 3 * 5 * 3; ++i) odd.push_back((unsigned char)(i * 5));
     Bytes oddRgba;
     for (size_t i = 0; i < odd.size(); i += 3)
         oddRgba.insert(oddRgba.end(), {odd[i], odd[i + 1], odd[i + 2], 255});
-    cases.push_back({"3x5", Spec(3, 5, PNG_COLOR_TYPE_RGB, 8, odd), PNG_ALPHA, GL_RGB, 8, 0,
+    cases.push_back({"3x5", Image(3, 5, PNG_COLOR_TYPE_RGB, 8, odd), PNG_ALPHA, GL_RGB, 8, 0,
                      oddRgba});
     return cases;
 }
@@ -149,7 +149,7 @@ TEST_F(GlpngTest, DecodesEveryColourTypeTopRowFirst) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
     for (const DecodeCase& c : DecodeCases()) {
         SCOPED_TRACE(c.name);
-        std::string path = Write(std::string(c.name) + ".png", c.spec);
+        std::string path = Write(std::string(c.name) + ".png", c.image);
         pngInfo info = {0, 0, 0, 0};
         GLuint name = pngBind(path.c_str(), PNG_NOMIPMAPS, c.trans, &info, GL_CLAMP_TO_EDGE,
                               GL_LINEAR, GL_NEAREST);
@@ -161,12 +161,12 @@ TEST_F(GlpngTest, DecodesEveryColourTypeTopRowFirst) {
         EXPECT_EQ(s.minFilter, GL_LINEAR);
         EXPECT_EQ(s.magFilter, GL_NEAREST);
         EXPECT_EQ(s.internalFormat, c.internalFormat);
-        EXPECT_EQ(s.width, c.spec.width);
-        EXPECT_EQ(s.height, c.spec.height);
+        EXPECT_EQ(s.width, c.image.width);
+        EXPECT_EQ(s.height, c.image.height);
         EXPECT_EQ(s.level1Width, 0);  // one level only
         EXPECT_EQ(s.texels, c.texels);
-        EXPECT_EQ(info.Width, (unsigned)c.spec.width);
-        EXPECT_EQ(info.Height, (unsigned)c.spec.height);
+        EXPECT_EQ(info.Width, (unsigned)c.image.width);
+        EXPECT_EQ(info.Height, (unsigned)c.image.height);
         EXPECT_EQ(info.Depth, c.depth);
         EXPECT_EQ(info.Alpha, c.alpha);
         GLint alignment = 0;
@@ -178,7 +178,7 @@ TEST_F(GlpngTest, DecodesEveryColourTypeTopRowFirst) {
 }
 
 TEST_F(GlpngTest, RepeatWrapAndMipmaps) {
-    std::string path = Write("mip.png", Spec(4, 2, PNG_COLOR_TYPE_GRAY, 8, Bytes(8, 90)));
+    std::string path = Write("mip.png", Image(4, 2, PNG_COLOR_TYPE_GRAY, 8, Bytes(8, 90)));
     GLuint name = pngBind(path.c_str(), PNG_BUILDMIPMAPS, PNG_ALPHA, nullptr, GL_REPEAT,
                           GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR);
     ASSERT_NE(name, 0u);
@@ -198,7 +198,7 @@ TEST_F(GlpngTest, ScalesASideBeyondTheLimit) {
     int width = maxSize + 1;
     Bytes row;
     for (int i = 0; i < width; ++i) row.insert(row.end(), {50, 100, 150});
-    std::string path = Write("wide.png", Spec(width, 1, PNG_COLOR_TYPE_RGB, 8, row));
+    std::string path = Write("wide.png", Image(width, 1, PNG_COLOR_TYPE_RGB, 8, row));
     pngInfo info = {0, 0, 0, 0};
     GLuint name = pngBind(path.c_str(), PNG_NOMIPMAPS, PNG_ALPHA, &info, GL_REPEAT,
                           GL_NEAREST, GL_NEAREST);
@@ -221,7 +221,7 @@ TEST_F(GlpngTest, BrokenFilesGiveZeroAndNoTexture) {
     {
         Bytes pixels;
         for (int i = 0; i < 16 * 16 * 3; ++i) pixels.push_back((unsigned char)(i * 7));
-        good = ReadFileBytes(Write("good.png", Spec(16, 16, PNG_COLOR_TYPE_RGB, 8, pixels)));
+        good = ReadFileBytes(Write("good.png", Image(16, 16, PNG_COLOR_TYPE_RGB, 8, pixels)));
     }
     ASSERT_GT(good.size(), 60u);
     Bytes badCrc = good;
@@ -275,7 +275,7 @@ unsigned char GreyTexel(const std::string& path) {
 }
 
 TEST_F(GlpngTest, ViewingGammaCorrectsOnlyWhenUsable) {
-    std::string plain = Write("grey.png", Spec(1, 1, PNG_COLOR_TYPE_RGB, 8, {128, 128, 128}));
+    std::string plain = Write("grey.png", Image(1, 1, PNG_COLOR_TYPE_RGB, 8, {128, 128, 128}));
     EXPECT_EQ(GreyTexel(plain), 128);
     // Not a number, not positive, or beyond any display: left as it is, and
     // the image still loads.
@@ -291,7 +291,7 @@ TEST_F(GlpngTest, ViewingGammaCorrectsOnlyWhenUsable) {
     EXPECT_NE(bright, 128);
     EXPECT_NE(bright, linear);
     // A file made for the viewing gamma is left as it is.
-    PngSpec matched = Spec(1, 1, PNG_COLOR_TYPE_RGB, 8, {128, 128, 128});
+    PngImage matched = Image(1, 1, PNG_COLOR_TYPE_RGB, 8, {128, 128, 128});
     matched.gamma = 1.0 / 2.2;
     setenv("VIEWING_GAMMA", "2.2", 1);
     EXPECT_NEAR(GreyTexel(Write("matched.png", matched)), 128, 1);

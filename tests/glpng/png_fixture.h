@@ -15,7 +15,7 @@
 
 // What to write: rows of samples already in the file's own layout (16-bit
 // samples big-endian), top row first.
-struct PngSpec {
+struct PngImage {
     int width = 1;
     int height = 1;
     int colourType = PNG_COLOR_TYPE_RGB;
@@ -28,7 +28,7 @@ struct PngSpec {
     double gamma = 0.0;                // gAMA chunk when positive
 };
 
-inline bool WritePng(const std::string& path, const PngSpec& spec) {
+inline bool WritePng(const std::string& path, const PngImage& image) {
     FILE* fp = fopen(path.c_str(), "wb");
     if (fp == nullptr) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -39,18 +39,18 @@ inline bool WritePng(const std::string& path, const PngSpec& spec) {
         return false;
     }
     png_init_io(png, fp);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
+    png_set_IHDR(png, info, image.width, image.height, image.bitDepth, image.colourType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), (int)spec.palette.size());
-    if (!spec.trnsAlpha.empty())
-        png_set_tRNS(png, info, spec.trnsAlpha.data(), (int)spec.trnsAlpha.size(), nullptr);
-    if (spec.hasTrnsColour) png_set_tRNS(png, info, nullptr, 0, &spec.trnsColour);
-    if (spec.gamma > 0.0) png_set_gAMA(png, info, spec.gamma);
+    if (!image.palette.empty())
+        png_set_PLTE(png, info, image.palette.data(), (int)image.palette.size());
+    if (!image.trnsAlpha.empty())
+        png_set_tRNS(png, info, image.trnsAlpha.data(), (int)image.trnsAlpha.size(), nullptr);
+    if (image.hasTrnsColour) png_set_tRNS(png, info, nullptr, 0, &image.trnsColour);
+    if (image.gamma > 0.0) png_set_gAMA(png, info, image.gamma);
     png_write_info(png, info);
-    size_t rowBytes = spec.data.size() / spec.height;
-    for (int row = 0; row < spec.height; ++row)
-        png_write_row(png, spec.data.data() + row * rowBytes);
+    size_t rowBytes = image.data.size() / image.height;
+    for (int row = 0; row < image.height; ++row)
+        png_write_row(png, image.data.data() + row * rowBytes);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return fclose(fp) == 0;
