@@ -2,7 +2,6 @@
 
 #include <GL/glut.h>
 #include <pthread.h>
-#include <signal.h>
 
 #include <cerrno>
 #include <climits>
@@ -104,8 +103,6 @@ void StartReceiving()
 
 int RunProgram(ProgramRole programRole, int argc, char** argv)
 {
-    // A send to a peer that has gone must fail as an error, not kill us.
-    signal(SIGPIPE, SIG_IGN);
     try {
         Connect(programRole);
         OpenWindows(argc, argv);

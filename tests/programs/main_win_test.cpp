@@ -1,7 +1,6 @@
 // The main window's layout, drawing, forwarding and keys, in the GLUT window
 // the test program opened (the main window is current there).
 #include <GL/freeglut.h>
-#include <signal.h>
 
 #include <chrono>
 #include <iostream>
@@ -133,7 +132,6 @@ TEST(MainWinDeathTest, FailedSendEndsTheProgramWithStatusOne)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto dropWithPeerGone = [] {
-        signal(SIGPIPE, SIG_IGN);
         CSentBytes sent;
         sent.ClosePeer();
         mainWin->Reshape(500, 500);
