@@ -17,7 +17,7 @@
 #include "net/net_stream.h"
 #include "net/receiver.h"
 #include "net/server_stream.h"
-#include "programs/gl_driver.h"
+#include "window/gl_driver.h"
 #include "programs/main_win.h"
 #include "programs/message_pump.h"
 #include "programs/start_up_win.h"

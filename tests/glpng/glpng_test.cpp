@@ -10,7 +10,7 @@
 
 #include "glpng/glpng.h"
 #include "tests/glpng/png_fixture.h"
-#include "tests/window/gl_driver_pin.h"
+#include "window/gl_driver.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ public:
         glutInit(&argc, argv);
         glutInitDisplayMode(GLUT_RGBA);
         glutCreateWindow("glpng test");
-        PinGlDrivers();
+        KeepGlDriversLoaded();
     }
 };
 

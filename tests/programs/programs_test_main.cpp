@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "programs/gl_driver.h"
+#include "window/gl_driver.h"
 #include "programs/main_win.h"
 #include "programs/start_up_win.h"
 #include "window/window_manager.h"

@@ -15,7 +15,7 @@
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
-#include "tests/window/gl_driver_pin.h"
+#include "window/gl_driver.h"
 #include "window/window.h"
 #include "window/window_manager.h"
 
@@ -71,7 +71,7 @@ public:
         glutInit(&argc, argv);
         glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA);
         windowManager = new CWindowManager(TEST_MANAGER_TITLE);
-        PinGlDrivers();
+        KeepGlDriversLoaded();
         initialTitle = FetchWindowTitle();
         windowManager->SetCurrentWindow(&plain);
         PumpEvents();

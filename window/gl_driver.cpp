@@ -1,4 +1,4 @@
-#include "programs/gl_driver.h"
+#include "window/gl_driver.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KEEP_GL_DRIVERS 1
@@ -17,9 +17,16 @@
 
 namespace {
 
+// The driver and the libraries GLX loaded with it at run time.
+bool IsGlDriver(const char* path)
+{
+    return path && (std::strstr(path, "_dri.so") || std::strstr(path, "libGLX_mesa")
+                    || std::strstr(path, "libgallium") || std::strstr(path, "libglapi"));
+}
+
 int KeepIfDriver(struct dl_phdr_info* info, size_t, void*)
 {
-    if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so")) {
+    if (IsGlDriver(info->dlpi_name)) {
         // RTLD_NOLOAD only raises the flags of a library already loaded.
         dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     }
