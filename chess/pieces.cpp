@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "chess/piece_pool.h"
+
 namespace {
 
 // Copies the piece with all its fields and attaches the copy to b.
@@ -17,6 +19,12 @@ CBasePiece* CloneAs(const T& piece, CBoard* b)
 
 char Letter(int colour, char white) { return colour == COLOUR_WHITE ? white : (char)(white + ('a' - 'A')); }
 
+template <class T>
+constexpr bool FitsABlock()
+{
+    return sizeof(T) <= kPieceBlockSize && alignof(T) <= kPieceBlockAlign;
+}
+
 }  // namespace
 
 CBasePiece::CBasePiece(CBoard* b, int px, int py, int c)
@@ -25,6 +33,19 @@ CBasePiece::CBasePiece(CBoard* b, int px, int py, int c)
 }
 
 CBasePiece::~CBasePiece() {}
+
+static_assert(FitsABlock<CEmpty>() && FitsABlock<CPawn>() && FitsABlock<CKnight>()
+                  && FitsABlock<CBishop>() && FitsABlock<CCastle>() && FitsABlock<CQueen>()
+                  && FitsABlock<CKing>(),
+              "every piece fits a block of the piece pool");
+
+void* CBasePiece::operator new(std::size_t size)
+{
+    void* block = operator new(size, std::nothrow);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
 
 CEmpty::CEmpty(CBoard* b, int px, int py) : CBasePiece(b, px, py, COLOUR_NONE) {}
 char CEmpty::GetSymbol() const { return (x + y) % 2 == 0 ? '*' : ' '; }

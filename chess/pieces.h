@@ -1,9 +1,13 @@
 #ifndef CHESS_PIECES_H
 #define CHESS_PIECES_H
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "chess/board.h"
+#include "chess/piece_pool.h"
 
 // Base of all pieces. Virtual slots, in order: GetSymbol, GetKind, Clone,
 // ThreatensKing, IsValidMove, OnMove; the virtual destructor follows them.
@@ -21,6 +25,19 @@ public:
     virtual bool IsValidMove(const CMove& m) const = 0;
     virtual void OnMove(const CMove& m) = 0;
     virtual ~CBasePiece();
+
+    // Pieces live in the fixed-size blocks of the piece pool (piece_pool.h).
+    // The nothrow form answers null when memory runs out, the plain form
+    // throws std::bad_alloc.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+    {
+        assert(size <= kPieceBlockSize);
+        (void)size;
+        return AllocatePieceBlock();
+    }
+    static void operator delete(void* p) noexcept { FreePieceBlock(p); }
+    static void operator delete(void* p, const std::nothrow_t&) noexcept { FreePieceBlock(p); }
 
     int8_t x;
     int8_t y;

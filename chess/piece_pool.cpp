@@ -1,0 +1,138 @@
+#include "chess/piece_pool.h"
+
+#include <mutex>
+#include <new>
+
+using namespace piece_pool_internal;
+
+namespace {
+
+constexpr std::size_t kBlocksPerSlab = 128;
+// Blocks moved at once between a cache and the depot: the batches keep the
+// mutex off the common path.
+constexpr std::size_t kBatch = kCacheLimit / 2;
+static_assert(kBlocksPerSlab <= kCacheLimit, "a new slab fills an empty cache");
+
+struct Slab {
+    Slab* next;  // the slab made before this one
+    alignas(kPieceBlockAlign) unsigned char blocks[kBlocksPerSlab][kPieceBlockSize];
+};
+
+// In the depot, a free block holds the link to the next one in its first
+// bytes; the block stays poisoned but for the moments it is read or written.
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+FreeBlock* NextOf(FreeBlock* block)
+{
+    Unpoison(block);
+    FreeBlock* next = block->next;
+    Poison(block);
+    return next;
+}
+
+void SetNext(void* block, FreeBlock* next)
+{
+    Unpoison(block);
+    static_cast<FreeBlock*>(block)->next = next;
+    Poison(block);
+}
+
+// Shared by all threads; every field under mutex.
+struct Depot {
+    std::mutex mutex;
+    FreeBlock* head = nullptr;
+    std::size_t count = 0;
+    Slab* slabs = nullptr;      // every slab ever made
+    std::size_t blocksMade = 0;
+};
+Depot depot;
+
+// Moves the count blocks on top of the cache to the depot.
+void GiveToDepot(std::size_t count)
+{
+    if (count == 0)
+        return;
+    void* const* top = cache.blocks + cache.count - count;
+    FreeBlock* head = nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        SetNext(top[i], head);
+        head = static_cast<FreeBlock*>(top[i]);
+    }
+    FreeBlock* last = static_cast<FreeBlock*>(top[0]);
+    cache.count -= count;
+    std::lock_guard<std::mutex> lock(depot.mutex);
+    SetNext(last, depot.head);
+    depot.head = head;
+    depot.count += count;
+}
+
+// Hands the thread's cache to the depot when the thread ends.
+struct CacheReturn {
+    CacheReturn() = default;
+    CacheReturn(const CacheReturn&) = delete;
+    CacheReturn& operator=(const CacheReturn&) = delete;
+    // Blocks freed after this by later thread-end code stay in the cache:
+    // still reachable from their slab, only not reused.
+    ~CacheReturn() { GiveToDepot(cache.count); }
+};
+
+// Fills the empty cache from the depot, or else with a new slab. False when
+// the slab cannot be allocated.
+bool Refill()
+{
+    std::lock_guard<std::mutex> lock(depot.mutex);
+    if (depot.count > 0) {
+        while (depot.count > 0 && cache.count < kBatch) {
+            FreeBlock* block = depot.head;
+            depot.head = NextOf(block);
+            --depot.count;
+            cache.blocks[cache.count++] = block;
+        }
+        return true;
+    }
+    Slab* slab = new (std::nothrow) Slab;
+    if (!slab)
+        return false;
+    slab->next = depot.slabs;
+    depot.slabs = slab;
+    depot.blocksMade += kBlocksPerSlab;
+    for (std::size_t i = kBlocksPerSlab; i-- > 0;) {
+        Poison(slab->blocks[i]);
+        cache.blocks[cache.count++] = slab->blocks[i];
+    }
+    return true;
+}
+
+}  // namespace
+
+void* piece_pool_internal::AllocateFromRefill() noexcept
+{
+    if (!cache.handsBack)
+        ArrangeHandBack();
+    if (!Refill())
+        return nullptr;
+    return AllocatePieceBlock();
+}
+
+void piece_pool_internal::ArrangeHandBack() noexcept
+{
+    thread_local CacheReturn handBack;
+    (void)handBack;
+    cache.handsBack = true;
+}
+
+void piece_pool_internal::Spill() noexcept { GiveToDepot(kBatch); }
+
+std::size_t PieceBlocksMade()
+{
+    std::lock_guard<std::mutex> lock(depot.mutex);
+    return depot.blocksMade;
+}
+
+std::size_t PieceBlocksInUse()
+{
+    std::lock_guard<std::mutex> lock(depot.mutex);
+    return depot.blocksMade - depot.count - cache.count;
+}

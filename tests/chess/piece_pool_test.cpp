@@ -1,0 +1,166 @@
+#include "chess/piece_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdio>
+#include <deque>
+#include <initializer_list>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "chess/board.h"
+#include "chess/pieces.h"
+#include "tests/chess/position.h"
+
+namespace {
+
+void Play(CBoard& board, std::initializer_list<const char*> moves)
+{
+    for (const char* move : moves)
+        board.ApplyMove(Mv(move));
+}
+
+// Asks every piece of the board about every square.
+void AskEveryMove(const CBoard& board)
+{
+    for (int from = 0; from < 64; ++from)
+        for (int to = 0; to < 64; ++to)
+            board.squares[from % 8][from / 8]->IsValidMove(
+                CMove(SquareCode(from % 8, from / 8), SquareCode(to % 8, to / 8)));
+}
+
+struct PoolCase {
+    const char* name;
+    void (*run)();
+};
+
+const PoolCase kGiveBackCases[] = {
+    {"new board", [] { CBoard board; }},
+    {"copy", [] { const CBoard board; CBoard copy(board); }},
+    {"assignment", [] {
+        CBoard source, target;
+        Play(source, {"e2e4", "d7d5", "e4d5"});
+        target = source;
+        CBoard& same = target;
+        target = same;
+    }},
+    {"capture", [] { CBoard board; Play(board, {"e2e4", "d7d5", "e4d5", "d8d5"}); }},
+    {"en passant", [] { CBoard board; Play(board, {"e2e4", "a7a6", "e4e5", "d7d5", "e5d6"}); }},
+    {"castling", [] {
+        CBoard board = FromFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -");
+        Play(board, {"e1g1", "e8c8"});
+    }},
+    {"promotion to each kind, with and without capture", [] {
+        for (int kind = KIND_PAWN; kind <= KIND_EMPTY; ++kind) {
+            CBoard board = FromFen("1n5k/P7/8/8/8/8/p7/1N5K w - -");
+            board.promotion = kind;
+            Play(board, {"a7a8", "a2b1"});
+        }
+    }},
+    {"legality tests", [] {
+        AskEveryMove(CBoard());
+        AskEveryMove(FromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -"));
+        AskEveryMove(FromFen("8/P6k/8/2pP4/8/8/8/K7 w - c6"));
+    }},
+    {"detached clone", [] {
+        const CBoard board;
+        delete board.squares[4][0]->Clone(nullptr);
+    }},
+};
+
+// A piece that is never deleted keeps its block in the pool, where
+// LeakSanitizer cannot tell it from a free one: the count stands in for it.
+TEST(PiecePool, EveryOperationGivesBackTheBlocksItTakes)
+{
+    for (const PoolCase& c : kGiveBackCases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = PieceBlocksInUse();
+        c.run();
+        EXPECT_EQ(PieceBlocksInUse(), before);
+    }
+}
+
+TEST(PiecePool, ABoardHoldsOneBlockPerSquare)
+{
+    const std::size_t before = PieceBlocksInUse();
+    CBoard board;
+    EXPECT_EQ(PieceBlocksInUse(), before + 64);
+    CBoard copy(board);
+    copy.ApplyMove(Mv("e2e4"));
+    EXPECT_EQ(PieceBlocksInUse(), before + 128);
+}
+
+// A board made on one thread and destroyed on another: the blocks travel
+// from the second thread's cache through the depot back to the first, and
+// the pool grows no more than the boards alive at once need, plus what the
+// caches of the other threads may keep, plus one slab. Both threads copy
+// boards all the while (the run under ThreadSanitizer checks the pool).
+TEST(PiecePool, BoardsCopiedOnTwoThreads)
+{
+    const CBoard source = FromFen("r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - -");
+    const std::string expected = Describe(source);
+    const std::size_t inUse = PieceBlocksInUse();
+    const std::size_t made = PieceBlocksMade();
+    const int kBoards = 3000;
+    const std::size_t kMaxQueued = 8;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<CBoard*> queue;
+    std::thread producer([&] {
+        for (int i = 0; i < kBoards; ++i) {
+            CBoard* copy = new CBoard(source);
+            copy->squares[5][2]->IsValidMove(Mv("f3e5"));  // a trial copy here too
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return queue.size() < kMaxQueued; });
+            queue.push_back(copy);
+            changed.notify_all();
+        }
+    });
+    int wrong = 0;
+    std::thread consumer([&] {
+        for (int i = 0; i < kBoards; ++i) {
+            CBoard* board;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return !queue.empty(); });
+                board = queue.front();
+                queue.pop_front();
+                changed.notify_all();
+            }
+            CBoard trial(*board);
+            trial.ApplyMove(Mv("f3e5"));
+            wrong += Describe(*board) != expected || trial.squares[4][4]->GetSymbol() != 'N';
+            delete board;
+        }
+    });
+    producer.join();
+    consumer.join();
+
+    EXPECT_EQ(wrong, 0);
+    // The ended threads have handed their caches back.
+    EXPECT_EQ(PieceBlocksInUse(), inUse);
+    // Alive at once: the queued boards, one being made with its trial copy,
+    // one being checked with its copy.
+    const std::size_t mostAlive = (kMaxQueued + 4) * 64;
+    EXPECT_LE(PieceBlocksMade() - made, mostAlive + 2 * piece_pool_internal::kCacheLimit + 128);
+}
+
+#ifdef PIECE_POOL_ASAN
+// Free blocks are poisoned, so a deleted piece that is still used is
+// reported although the pool keeps its memory.
+TEST(PiecePool, APieceUsedAfterItsDeletionIsReported)
+{
+    EXPECT_DEATH({
+        CBasePiece* piece = new CPawn(nullptr, 3, 3, COLOUR_WHITE);
+        CBasePiece* volatile dangling = piece;
+        delete piece;
+        std::printf("%d\n", dangling->colour);
+    }, "use-after-poison");
+}
+#endif
+
+}  // namespace
