@@ -44,18 +44,24 @@ void CBoard::ApplyMove(const CMove& m)
         return;
     assert(!pending);
     for (int x = 0; x < 8; ++x)
-        for (int y = 0; y < 8; ++y)
-            squares[x][y]->OnMove(m);
+        for (int y = 0; y < 8; ++y) {
+            // Read as the walk reaches the square: OnMove may change squares.
+            CBasePiece* piece = squares[x][y];
+            if (IsEmptySquare(*piece))
+                static_cast<CEmpty*>(piece)->OnMove(m);  // direct, and does nothing
+            else
+                piece->OnMove(m);
+        }
 
     const int fromX = SquareX(m.from), fromY = SquareY(m.from);
     const int toX = SquareX(m.to), toY = SquareY(m.to);
-    delete squares[toX][toY];
+    DeletePiece(squares[toX][toY]);
     CBasePiece* mover = squares[fromX][fromY];
     mover->x = (int8_t)toX;
     mover->y = (int8_t)toY;
     squares[toX][toY] = mover;
     squares[fromX][fromY] = OrExit(new (std::nothrow) CEmpty(this, fromX, fromY));
-    delete pending;  // the pawn that has just promoted, if any
+    DeletePiece(pending);  // the pawn that has just promoted, if any
     pending = nullptr;
 }
 
@@ -102,9 +108,9 @@ void CPawn::OnMove(const CMove& m)
     const int direction = colour == COLOUR_WHITE ? 1 : -1;
     const int toX = SquareX(m.to);
     if (dy == direction && (dx == 1 || dx == -1)
-        && board->squares[toX][SquareY(m.to)]->GetKind() == KIND_EMPTY) {
+        && IsEmptySquare(*board->squares[toX][SquareY(m.to)])) {
         // En passant: the pawn passed by stands beside this one.
-        delete board->squares[toX][y];
+        DeletePiece(board->squares[toX][y]);
         board->squares[toX][y] = OrExit(new (std::nothrow) CEmpty(board, toX, y));
     }
     if (y == (colour == COLOUR_WHITE ? 6 : 1)) {

@@ -31,7 +31,7 @@ bool SlideHits(const CBasePiece& piece, const Step* steps, int count, char targe
         int y = piece.y + steps[i].dy;
         while (Inside(x, y)) {
             const CBasePiece* met = board.squares[x][y];
-            if (met->GetKind() != KIND_EMPTY) {
+            if (!IsEmptySquare(*met)) {
                 if (met->GetSymbol() == target)
                     return true;
                 break;
@@ -49,7 +49,11 @@ bool JumpHits(const CBasePiece& piece, const Step* steps, int count, char target
     for (int i = 0; i < count; ++i) {
         const int x = piece.x + steps[i].dx;
         const int y = piece.y + steps[i].dy;
-        if (Inside(x, y) && piece.board->squares[x][y]->GetSymbol() == target)
+        if (!Inside(x, y))
+            continue;
+        const CBasePiece& met = *piece.board->squares[x][y];
+        // An empty square never answers a king's letter.
+        if (!IsEmptySquare(met) && met.GetSymbol() == target)
             return true;
     }
     return false;
@@ -98,9 +102,15 @@ bool CPawn::ThreatensKing(int c) const
 
 bool CBoard::IsInCheck(int colour) const
 {
+    // Every piece answers false for its own colour's king, and empty squares
+    // (colour 2) always do: only the other side's pieces need asking.
+    if (colour == COLOUR_NONE)
+        return false;
     for (int x = 0; x < 8; ++x)
-        for (int y = 0; y < 8; ++y)
-            if (squares[x][y]->ThreatensKing(colour))
+        for (int y = 0; y < 8; ++y) {
+            const CBasePiece& piece = *squares[x][y];
+            if (piece.colour != colour && piece.colour != COLOUR_NONE && piece.ThreatensKing(colour))
                 return true;
+        }
     return false;
 }

@@ -45,8 +45,12 @@ void DeepCopy(CBoard& target, const CBoard& source)
 {
     for (int x = 0; x < 8; ++x)
         for (int y = 0; y < 8; ++y) {
-            assert(source.squares[x][y] && !target.squares[x][y]);
-            target.squares[x][y] = source.squares[x][y]->Clone(&target);
+            const CBasePiece* piece = source.squares[x][y];
+            assert(piece && !target.squares[x][y]);
+            // Empty squares, most of a board, with a direct call.
+            target.squares[x][y] = IsEmptySquare(*piece)
+                ? static_cast<const CEmpty*>(piece)->Clone(&target)
+                : piece->Clone(&target);
         }
     target.turn = source.turn;
     target.promotion = source.promotion;
@@ -98,10 +102,10 @@ void CBoard::Clear()
 {
     for (int x = 0; x < 8; ++x)
         for (int y = 0; y < 8; ++y) {
-            delete squares[x][y];
+            DeletePiece(squares[x][y]);
             squares[x][y] = nullptr;
         }
-    delete pending;
+    DeletePiece(pending);
     pending = nullptr;
 }
 

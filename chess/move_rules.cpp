@@ -32,8 +32,6 @@ const CBasePiece& Destination(const CBasePiece& piece, const CMove& m)
     return At(*piece.board, SquareX(m.to), SquareY(m.to));
 }
 
-bool IsEmpty(const CBasePiece& piece) { return piece.GetKind() == KIND_EMPTY; }
-
 bool DestinationNotOwn(const CBasePiece& piece, const CMove& m)
 {
     return Destination(piece, m).colour != piece.colour;
@@ -49,7 +47,7 @@ bool PathClear(const CBasePiece& piece, const CMove& m)
     int x = SquareX(m.from) + sx, y = SquareY(m.from) + sy;
     const int toX = SquareX(m.to), toY = SquareY(m.to);
     while (x != toX || y != toY) {
-        if (!IsEmpty(At(*piece.board, x, y)))
+        if (!IsEmptySquare(At(*piece.board, x, y)))
             return false;
         x += sx;
         y += sy;
@@ -87,7 +85,7 @@ bool CanCastle(const CKing& king, int cornerX)
         return false;
     const int step = cornerX > 4 ? 1 : -1;
     for (int x = 4 + step; x != cornerX; x += step)
-        if (!IsEmpty(At(board, x, y)))
+        if (!IsEmptySquare(At(board, x, y)))
             return false;
     CBoard trial(board);
     trial.ApplyMove(CMove(SquareCode(4, y), SquareCode(4 + step, y)));
@@ -140,16 +138,16 @@ bool CPawn::IsValidMove(const CMove& m) const
     const CBasePiece& target = Destination(*this, m);
     bool fits = false;
     if (d.dx == 0 && d.dy == forward)
-        fits = IsEmpty(target);
+        fits = IsEmptySquare(target);
     else if (d.dx == 0 && d.dy == 2 * forward)
-        fits = IsEmpty(target) && IsEmpty(At(*board, toX, y + forward)) && y == startRow;
+        fits = IsEmptySquare(target) && IsEmptySquare(At(*board, toX, y + forward)) && y == startRow;
     else if ((d.dx == 1 || d.dx == -1) && d.dy == forward) {
         const int enemy = colour == COLOUR_WHITE ? COLOUR_BLACK : COLOUR_WHITE;
         const CBasePiece& beside = At(*board, toX, y);
         // Only a pawn answers 'p' or 'P'.
         const bool passedBy = beside.GetSymbol() == (colour == COLOUR_WHITE ? 'p' : 'P')
             && static_cast<const CPawn&>(beside).doubleStep;
-        fits = target.colour == enemy || (IsEmpty(target) && passedBy);
+        fits = target.colour == enemy || (IsEmptySquare(target) && passedBy);
     }
     return fits && LeavesKingSafe(*this, m);
 }

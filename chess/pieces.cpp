@@ -6,17 +6,6 @@
 
 namespace {
 
-// Copies the piece with all its fields and attaches the copy to b.
-template <class T>
-CBasePiece* CloneAs(const T& piece, CBoard* b)
-{
-    T* copy = new (std::nothrow) T(piece);  // owned by b, or by the caller
-    if (!copy)
-        throw CFatalError("Not sufficient memory.\n");
-    copy->board = b;
-    return copy;
-}
-
 char Letter(int colour, char white) { return colour == COLOUR_WHITE ? white : (char)(white + ('a' - 'A')); }
 
 template <class T>
@@ -27,12 +16,12 @@ constexpr bool FitsABlock()
 
 }  // namespace
 
+void ThrowNoMemory() { throw CFatalError("Not sufficient memory.\n"); }
+
 CBasePiece::CBasePiece(CBoard* b, int px, int py, int c)
     : x((int8_t)px), y((int8_t)py), colour(c), board(b)
 {
 }
-
-CBasePiece::~CBasePiece() {}
 
 static_assert(FitsABlock<CEmpty>() && FitsABlock<CPawn>() && FitsABlock<CKnight>()
                   && FitsABlock<CBishop>() && FitsABlock<CCastle>() && FitsABlock<CQueen>()
@@ -50,7 +39,6 @@ void* CBasePiece::operator new(std::size_t size)
 CEmpty::CEmpty(CBoard* b, int px, int py) : CBasePiece(b, px, py, COLOUR_NONE) {}
 char CEmpty::GetSymbol() const { return (x + y) % 2 == 0 ? '*' : ' '; }
 int CEmpty::GetKind() const { return KIND_EMPTY; }
-CBasePiece* CEmpty::Clone(CBoard* b) const { return CloneAs(*this, b); }
 
 CPawn::CPawn(CBoard* b, int px, int py, int c) : CBasePiece(b, px, py, c), doubleStep(false) {}
 char CPawn::GetSymbol() const { return Letter(colour, 'P'); }

@@ -24,7 +24,7 @@ public:
     virtual bool ThreatensKing(int c) const = 0;
     virtual bool IsValidMove(const CMove& m) const = 0;
     virtual void OnMove(const CMove& m) = 0;
-    virtual ~CBasePiece();
+    virtual ~CBasePiece() = default;
 
     // Pieces live in the fixed-size blocks of the piece pool (piece_pool.h).
     // The nothrow form answers null when memory runs out, the plain form
@@ -45,7 +45,11 @@ public:
     CBoard* board;  // not owned; null for a detached copy
 };
 
-class CEmpty : public CBasePiece {
+// An empty square. Final, and the only piece of colour 2: IsEmptySquare
+// recognises it by its colour, so that the calls made on every square of a
+// board (copies, move notifications, deletion) go to it directly rather
+// than through the virtual table.
+class CEmpty final : public CBasePiece {
 public:
     CEmpty(CBoard* b, int px, int py);
     char GetSymbol() const override;
@@ -55,6 +59,24 @@ public:
     bool IsValidMove(const CMove& m) const override;
     void OnMove(const CMove& m) override;
 };
+
+// Throws the CFatalError of a piece that cannot be allocated. Out of line,
+// so that a clone needs no frame for the throw.
+[[noreturn]] __attribute__((cold)) void ThrowNoMemory();
+
+// Copies the piece with all its fields and attaches the copy to b.
+template <class T>
+CBasePiece* CloneAs(const T& piece, CBoard* b)
+{
+    T* copy = new (std::nothrow) T(piece);  // owned by b, or by the caller
+    if (!copy)
+        ThrowNoMemory();
+    copy->board = b;
+    return copy;
+}
+
+// Inline: a board copy clones its empty squares with direct calls.
+inline CBasePiece* CEmpty::Clone(CBoard* b) const { return CloneAs(*this, b); }
 
 class CPawn : public CBasePiece {
 public:
@@ -134,5 +156,21 @@ public:
 
     bool moved;
 };
+
+// True for an empty square, told by its colour without a virtual call.
+inline bool IsEmptySquare(const CBasePiece& piece)
+{
+    assert((piece.colour == COLOUR_NONE) == (piece.GetKind() == KIND_EMPTY));
+    return piece.colour == COLOUR_NONE;
+}
+
+// Deletes a piece (null is ignored); an empty square with a direct call.
+inline void DeletePiece(CBasePiece* piece)
+{
+    if (piece && IsEmptySquare(*piece))
+        delete static_cast<CEmpty*>(piece);
+    else
+        delete piece;
+}
 
 #endif
