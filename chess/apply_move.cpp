@@ -7,6 +7,7 @@
 #include <new>
 
 #include "chess/pieces.h"
+#include "chess/square_walk.h"
 
 namespace {
 
@@ -43,15 +44,14 @@ void CBoard::ApplyMove(const CMove& m)
     if (!IsOnBoard(m.from) || !IsOnBoard(m.to) || m.from == m.to)
         return;
     assert(!pending);
-    for (int x = 0; x < 8; ++x)
-        for (int y = 0; y < 8; ++y) {
-            // Read as the walk reaches the square: OnMove may change squares.
-            CBasePiece* piece = squares[x][y];
-            if (IsEmptySquare(*piece))
-                static_cast<CEmpty*>(piece)->OnMove(m);  // direct, and does nothing
-            else
-                piece->OnMove(m);
-        }
+    ForEachSquare([&](int x, int y) {
+        // Read as the walk reaches the square: OnMove may change squares.
+        CBasePiece* piece = squares[x][y];
+        if (IsEmptySquare(*piece))
+            static_cast<CEmpty*>(piece)->OnMove(m);  // direct, and does nothing
+        else
+            piece->OnMove(m);
+    });
 
     const int fromX = SquareX(m.from), fromY = SquareY(m.from);
     const int toX = SquareX(m.to), toY = SquareY(m.to);

@@ -2,6 +2,7 @@
 #include "chess/board.h"
 
 #include "chess/pieces.h"
+#include "chess/square_walk.h"
 
 namespace {
 
@@ -106,11 +107,8 @@ bool CBoard::IsInCheck(int colour) const
     // (colour 2) always do: only the other side's pieces need asking.
     if (colour == COLOUR_NONE)
         return false;
-    for (int x = 0; x < 8; ++x)
-        for (int y = 0; y < 8; ++y) {
-            const CBasePiece& piece = *squares[x][y];
-            if (piece.colour != colour && piece.colour != COLOUR_NONE && piece.ThreatensKing(colour))
-                return true;
-        }
-    return false;
+    return AnySquare([&](int x, int y) {
+        const CBasePiece& piece = *squares[x][y];
+        return piece.colour != colour && piece.colour != COLOUR_NONE && piece.ThreatensKing(colour);
+    });
 }

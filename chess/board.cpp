@@ -4,6 +4,7 @@
 #include <new>
 
 #include "chess/pieces.h"
+#include "chess/square_walk.h"
 
 namespace {
 
@@ -43,15 +44,14 @@ void NullSquares(CBoard& board)
 // Clone throws CFatalError when memory runs out.
 void DeepCopy(CBoard& target, const CBoard& source)
 {
-    for (int x = 0; x < 8; ++x)
-        for (int y = 0; y < 8; ++y) {
-            const CBasePiece* piece = source.squares[x][y];
-            assert(piece && !target.squares[x][y]);
-            // Empty squares, most of a board, with a direct call.
-            target.squares[x][y] = IsEmptySquare(*piece)
-                ? static_cast<const CEmpty*>(piece)->Clone(&target)
-                : piece->Clone(&target);
-        }
+    ForEachSquare([&](int x, int y) {
+        const CBasePiece* piece = source.squares[x][y];
+        assert(piece && !target.squares[x][y]);
+        // Empty squares, most of a board, with a direct call.
+        target.squares[x][y] = IsEmptySquare(*piece)
+            ? static_cast<const CEmpty*>(piece)->Clone(&target)
+            : piece->Clone(&target);
+    });
     target.turn = source.turn;
     target.promotion = source.promotion;
     assert(!source.pending);
@@ -100,11 +100,10 @@ CBoard::~CBoard() { Clear(); }
 
 void CBoard::Clear()
 {
-    for (int x = 0; x < 8; ++x)
-        for (int y = 0; y < 8; ++y) {
-            DeletePiece(squares[x][y]);
-            squares[x][y] = nullptr;
-        }
+    ForEachSquare([this](int x, int y) {
+        DeletePiece(squares[x][y]);
+        squares[x][y] = nullptr;
+    });
     DeletePiece(pending);
     pending = nullptr;
 }
