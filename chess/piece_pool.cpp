@@ -7,36 +7,52 @@ using namespace piece_pool_internal;
 
 namespace {
 
+#ifdef PIECE_POOL_ASAN
+// Under AddressSanitizer every block is an allocation of its own, and the
+// pool keeps no list of them: LeakSanitizer then sees each piece, so that a
+// piece, or a board (which its pieces point to), that is never deleted is
+// still reported. Slabs of many blocks, scanned as a whole, would hide both.
+constexpr std::size_t kBlocksPerSlab = 1;
+#else
 constexpr std::size_t kBlocksPerSlab = 128;
+#endif
 // Blocks moved at once between a cache and the depot: the batches keep the
 // mutex off the common path.
 constexpr std::size_t kBatch = kCacheLimit / 2;
 static_assert(kBlocksPerSlab <= kCacheLimit, "a new slab fills an empty cache");
 
 struct Slab {
+#ifndef PIECE_POOL_ASAN
     Slab* next;  // the slab made before this one
+#endif
     alignas(kPieceBlockAlign) unsigned char blocks[kBlocksPerSlab][kPieceBlockSize];
 };
 
 // In the depot, a free block holds the link to the next one in its first
-// bytes; the block stays poisoned but for the moments it is read or written.
+// bytes. Under AddressSanitizer the link stays readable and only the rest is
+// poisoned: LeakSanitizer follows no pointer found in poisoned memory, and
+// would take every block after the first for a leak.
 struct FreeBlock {
     FreeBlock* next;
 };
 
-FreeBlock* NextOf(FreeBlock* block)
+#ifdef PIECE_POOL_ASAN
+void PoisonPastLink(void* block)
 {
-    Unpoison(block);
-    FreeBlock* next = block->next;
-    Poison(block);
-    return next;
+    ASAN_POISON_MEMORY_REGION(static_cast<unsigned char*>(block) + sizeof(FreeBlock),
+                              kPieceBlockSize - sizeof(FreeBlock));
 }
+#else
+void PoisonPastLink(void*) {}
+#endif
+
+FreeBlock* NextOf(const FreeBlock* block) { return block->next; }
 
 void SetNext(void* block, FreeBlock* next)
 {
     Unpoison(block);
-    static_cast<FreeBlock*>(block)->next = next;
-    Poison(block);
+    ::new (block) FreeBlock{next};
+    PoisonPastLink(block);
 }
 
 // Shared by all threads; every field under mutex.
@@ -44,7 +60,7 @@ struct Depot {
     std::mutex mutex;
     FreeBlock* head = nullptr;
     std::size_t count = 0;
-    Slab* slabs = nullptr;      // every slab ever made
+    Slab* slabs = nullptr;      // every slab ever made (but under AddressSanitizer)
     std::size_t blocksMade = 0;
 };
 Depot depot;
@@ -54,13 +70,14 @@ void GiveToDepot(std::size_t count)
 {
     if (count == 0)
         return;
-    void* const* top = cache.blocks + cache.count - count;
+    void** top = cache.blocks + cache.count - count;
+    FreeBlock* last = static_cast<FreeBlock*>(top[0]);
     FreeBlock* head = nullptr;
     for (std::size_t i = 0; i < count; ++i) {
         SetNext(top[i], head);
         head = static_cast<FreeBlock*>(top[i]);
+        ClearSlot(top[i]);
     }
-    FreeBlock* last = static_cast<FreeBlock*>(top[0]);
     cache.count -= count;
     std::lock_guard<std::mutex> lock(depot.mutex);
     SetNext(last, depot.head);
@@ -88,6 +105,7 @@ bool Refill()
             FreeBlock* block = depot.head;
             depot.head = NextOf(block);
             --depot.count;
+            Poison(block);
             cache.blocks[cache.count++] = block;
         }
         return true;
@@ -95,8 +113,10 @@ bool Refill()
     Slab* slab = new (std::nothrow) Slab;
     if (!slab)
         return false;
+#ifndef PIECE_POOL_ASAN
     slab->next = depot.slabs;
     depot.slabs = slab;
+#endif
     depot.blocksMade += kBlocksPerSlab;
     for (std::size_t i = kBlocksPerSlab; i-- > 0;) {
         Poison(slab->blocks[i]);

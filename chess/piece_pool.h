@@ -27,7 +27,8 @@
 // only when the calling thread's cache and the depot are both empty, so the
 // blocks the pool holds are at most the most pieces alive at once, plus the
 // bounded number each thread's cache may keep, plus one slab. The slabs stay
-// reachable from the pool until the process ends, so no leak is reported.
+// reachable from the pool until the process ends, so no leak is reported;
+// under AddressSanitizer every block is a slab of its own (piece_pool.cpp).
 
 // Largest piece the pool serves; pieces.cpp asserts that every class fits.
 constexpr std::size_t kPieceBlockSize = 32;
@@ -72,12 +73,17 @@ void Spill() noexcept;
 
 // Under AddressSanitizer free blocks are poisoned, so that a piece used
 // after its deletion is still reported although its block is not freed.
+// There, too, a cache slot is cleared once its block is gone, so that no
+// stale pointer keeps a piece, or a board, that is never deleted from being
+// reported as a leak.
 #ifdef PIECE_POOL_ASAN
 inline void Poison(void* block) { ASAN_POISON_MEMORY_REGION(block, kPieceBlockSize); }
 inline void Unpoison(void* block) { ASAN_UNPOISON_MEMORY_REGION(block, kPieceBlockSize); }
+inline void ClearSlot(void*& slot) { slot = nullptr; }
 #else
 inline void Poison(void*) {}
 inline void Unpoison(void*) {}
+inline void ClearSlot(void*&) {}
 #endif
 
 }  // namespace piece_pool_internal
@@ -88,6 +94,7 @@ inline void* AllocatePieceBlock() noexcept
     if (cache.count == 0)
         return AllocateFromRefill();
     void* block = cache.blocks[--cache.count];
+    ClearSlot(cache.blocks[cache.count]);
     Unpoison(block);
     return block;
 }

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <initializer_list>
 #include <mutex>
@@ -14,6 +15,10 @@
 #include "chess/board.h"
 #include "chess/pieces.h"
 #include "tests/chess/position.h"
+
+#ifdef PIECE_POOL_ASAN
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -150,6 +155,46 @@ TEST(PiecePool, BoardsCopiedOnTwoThreads)
 }
 
 #ifdef PIECE_POOL_ASAN
+__attribute__((noinline)) void LeakAPiece()
+{
+    const CBoard board;
+    CBasePiece* volatile held = board.squares[3][0]->Clone(nullptr);
+    (void)held;
+}
+
+__attribute__((noinline)) void LeakABoard()
+{
+    CBoard* volatile board = new CBoard;
+    (void)board;
+}
+
+__attribute__((noinline)) void MakeAndDestroyBoards()
+{
+    CBoard board;
+    CBoard copy(board);
+    copy.ApplyMove(Mv("e2e4"));
+    std::thread([] { CBoard other; }).join();
+}
+
+// The pool must not hide from LeakSanitizer a piece, or a board, that is
+// never deleted, nor make it report the blocks it keeps. (_Exit skips the
+// check at exit, which would change the status.)
+TEST(PiecePool, LeakSanitizerStillSeesLeakedPiecesAndBoards)
+{
+    EXPECT_EXIT({
+        MakeAndDestroyBoards();
+        std::_Exit(__lsan_do_recoverable_leak_check());
+    }, testing::ExitedWithCode(0), "");
+    EXPECT_EXIT({
+        LeakAPiece();
+        std::_Exit(__lsan_do_recoverable_leak_check() ? 3 : 0);
+    }, testing::ExitedWithCode(3), "LeakSanitizer: detected memory leaks");
+    EXPECT_EXIT({
+        LeakABoard();
+        std::_Exit(__lsan_do_recoverable_leak_check() ? 3 : 0);
+    }, testing::ExitedWithCode(3), "LeakSanitizer: detected memory leaks");
+}
+
 // Free blocks are poisoned, so a deleted piece that is still used is
 // reported although the pool keeps its memory.
 TEST(PiecePool, APieceUsedAfterItsDeletionIsReported)
