@@ -1,5 +1,7 @@
 #include "chess/piece_pool.h"
 
+#include <pthread.h>
+
 #include <mutex>
 #include <new>
 
@@ -85,14 +87,19 @@ void GiveToDepot(std::size_t count)
     depot.count += count;
 }
 
-// Hands the thread's cache to the depot when the thread ends.
-struct CacheReturn {
-    CacheReturn() = default;
-    CacheReturn(const CacheReturn&) = delete;
-    CacheReturn& operator=(const CacheReturn&) = delete;
-    // Blocks freed after this by later thread-end code stay in the cache:
-    // still reachable from their slab, only not reused.
-    ~CacheReturn() { GiveToDepot(cache.count); }
+// Hands the cache of a thread that ends to the depot. Blocks freed after
+// this by later thread-end code stay in the cache: still reachable from
+// their slab, only not reused.
+void HandBack(void*) { GiveToDepot(cache.count); }
+
+// The key whose destructor runs HandBack. A thread-specific key rather than
+// a thread_local object with a destructor: with one of those, the leak
+// check at exit of a process that had loaded the GL driver crashed reading
+// the main thread's storage.
+struct HandBackKey {
+    HandBackKey() : made(pthread_key_create(&key, HandBack) == 0) {}
+    pthread_key_t key;
+    bool made;  // without a key, caches are simply not handed back
 };
 
 // Fills the empty cache from the depot, or else with a new slab. False when
@@ -138,8 +145,9 @@ void* piece_pool_internal::AllocateFromRefill() noexcept
 
 void piece_pool_internal::ArrangeHandBack() noexcept
 {
-    thread_local CacheReturn handBack;
-    (void)handBack;
+    static const HandBackKey handBack;
+    if (handBack.made)
+        pthread_setspecific(handBack.key, &cache);  // any value but null
     cache.handsBack = true;
 }
 
