@@ -155,17 +155,23 @@ TEST(PiecePool, BoardsCopiedOnTwoThreads)
 }
 
 #ifdef PIECE_POOL_ASAN
-__attribute__((noinline)) void LeakAPiece()
+// Several of each, since a stale copy of the last pointer left in a register
+// or on the stack may keep one of them from being found.
+__attribute__((noinline)) void LeakPieces()
 {
     const CBoard board;
-    CBasePiece* volatile held = board.squares[3][0]->Clone(nullptr);
-    (void)held;
+    for (int i = 0; i < 4; ++i) {
+        CBasePiece* volatile held = board.squares[3][0]->Clone(nullptr);
+        (void)held;
+    }
 }
 
-__attribute__((noinline)) void LeakABoard()
+__attribute__((noinline)) void LeakBoards()
 {
-    CBoard* volatile board = new CBoard;
-    (void)board;
+    for (int i = 0; i < 4; ++i) {
+        CBoard* volatile board = new CBoard;
+        (void)board;
+    }
 }
 
 __attribute__((noinline)) void MakeAndDestroyBoards()
@@ -186,11 +192,11 @@ TEST(PiecePool, LeakSanitizerStillSeesLeakedPiecesAndBoards)
         std::_Exit(__lsan_do_recoverable_leak_check());
     }, testing::ExitedWithCode(0), "");
     EXPECT_EXIT({
-        LeakAPiece();
+        LeakPieces();
         std::_Exit(__lsan_do_recoverable_leak_check() ? 3 : 0);
     }, testing::ExitedWithCode(3), "LeakSanitizer: detected memory leaks");
     EXPECT_EXIT({
-        LeakABoard();
+        LeakBoards();
         std::_Exit(__lsan_do_recoverable_leak_check() ? 3 : 0);
     }, testing::ExitedWithCode(3), "LeakSanitizer: detected memory leaks");
 }
