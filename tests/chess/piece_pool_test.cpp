@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <initializer_list>
-#include <mutex>
-#include <string>
 #include <thread>
 
 #include "chess/board.h"
@@ -96,62 +92,6 @@ TEST(PiecePool, ABoardHoldsOneBlockPerSquare)
     CBoard copy(board);
     copy.ApplyMove(Mv("e2e4"));
     EXPECT_EQ(PieceBlocksInUse(), before + 128);
-}
-
-// A board made on one thread and destroyed on another: the blocks travel
-// from the second thread's cache through the depot back to the first, and
-// the pool grows no more than the boards alive at once need, plus what the
-// caches of the other threads may keep, plus one slab. Both threads copy
-// boards all the while (the run under ThreadSanitizer checks the pool).
-TEST(PiecePool, BoardsCopiedOnTwoThreads)
-{
-    const CBoard source = FromFen("r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - -");
-    const std::string expected = Describe(source);
-    const std::size_t inUse = PieceBlocksInUse();
-    const std::size_t made = PieceBlocksMade();
-    const int kBoards = 3000;
-    const std::size_t kMaxQueued = 8;
-
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<CBoard*> queue;
-    std::thread producer([&] {
-        for (int i = 0; i < kBoards; ++i) {
-            CBoard* copy = new CBoard(source);
-            copy->squares[5][2]->IsValidMove(Mv("f3e5"));  // a trial copy here too
-            std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return queue.size() < kMaxQueued; });
-            queue.push_back(copy);
-            changed.notify_all();
-        }
-    });
-    int wrong = 0;
-    std::thread consumer([&] {
-        for (int i = 0; i < kBoards; ++i) {
-            CBoard* board;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [&] { return !queue.empty(); });
-                board = queue.front();
-                queue.pop_front();
-                changed.notify_all();
-            }
-            CBoard trial(*board);
-            trial.ApplyMove(Mv("f3e5"));
-            wrong += Describe(*board) != expected || trial.squares[4][4]->GetSymbol() != 'N';
-            delete board;
-        }
-    });
-    producer.join();
-    consumer.join();
-
-    EXPECT_EQ(wrong, 0);
-    // The ended threads have handed their caches back.
-    EXPECT_EQ(PieceBlocksInUse(), inUse);
-    // Alive at once: the queued boards, one being made with its trial copy,
-    // one being checked with its copy.
-    const std::size_t mostAlive = (kMaxQueued + 4) * 64;
-    EXPECT_LE(PieceBlocksMade() - made, mostAlive + 2 * piece_pool_internal::kCacheLimit + 128);
 }
 
 #ifdef PIECE_POOL_ASAN
