@@ -23,6 +23,16 @@ char KingLetter(int c) { return c == COLOUR_WHITE ? 'K' : 'k'; }
 // Pieces never threaten their own side's king, and no king has colour 2.
 bool CannotThreaten(const CBasePiece& piece, int c) { return c == COLOUR_NONE || c == piece.colour; }
 
+// Whether a piece that a scan meets answers the target letter. Only a king
+// answers a king's letter, and only that of its own side: empty squares and
+// the pieces of the other side, most of what a scan meets, are passed over
+// without a virtual call.
+bool AnswersLetter(const CBasePiece& met, char target)
+{
+    return !IsEmptySquare(met) && (met.colour == COLOUR_WHITE) == (target == 'K')
+        && met.GetSymbol() == target;
+}
+
 // Slides from the piece along each step until the first non-empty square.
 bool SlideHits(const CBasePiece& piece, const Step* steps, int count, char target)
 {
@@ -33,7 +43,7 @@ bool SlideHits(const CBasePiece& piece, const Step* steps, int count, char targe
         while (Inside(x, y)) {
             const CBasePiece* met = board.squares[x][y];
             if (!IsEmptySquare(*met)) {
-                if (met->GetSymbol() == target)
+                if (AnswersLetter(*met, target))
                     return true;
                 break;
             }
@@ -52,9 +62,7 @@ bool JumpHits(const CBasePiece& piece, const Step* steps, int count, char target
         const int y = piece.y + steps[i].dy;
         if (!Inside(x, y))
             continue;
-        const CBasePiece& met = *piece.board->squares[x][y];
-        // An empty square never answers a king's letter.
-        if (!IsEmptySquare(met) && met.GetSymbol() == target)
+        if (AnswersLetter(*piece.board->squares[x][y], target))
             return true;
     }
     return false;
