@@ -95,6 +95,32 @@ bool CanCastle(const CKing& king, int cornerX)
     return !trial.IsInCheck(king.colour);
 }
 
+// The pawn's own test, for a move of one of its shapes, and the self-check
+// test. Out of line, so that the quick refusals stay cheap.
+__attribute__((noinline)) bool PawnMoveIsLegal(const CPawn& pawn, const CMove& m, const Delta& d)
+{
+    const CBoard& board = *pawn.board;
+    const int forward = pawn.colour == COLOUR_WHITE ? 1 : -1;
+    const int startRow = pawn.colour == COLOUR_WHITE ? 1 : 6;
+    const int toX = SquareX(m.to);
+    const CBasePiece& target = Destination(pawn, m);
+    bool fits = false;
+    if (d.dx == 0 && d.dy == forward)
+        fits = IsEmptySquare(target);
+    else if (d.dx == 0 && d.dy == 2 * forward)
+        fits = IsEmptySquare(target) && IsEmptySquare(At(board, toX, pawn.y + forward))
+            && pawn.y == startRow;
+    else if ((d.dx == 1 || d.dx == -1) && d.dy == forward) {
+        const int enemy = pawn.colour == COLOUR_WHITE ? COLOUR_BLACK : COLOUR_WHITE;
+        const CBasePiece& beside = At(board, toX, pawn.y);
+        // Only a pawn answers 'p' or 'P'.
+        const bool passedBy = beside.GetSymbol() == (pawn.colour == COLOUR_WHITE ? 'p' : 'P')
+            && static_cast<const CPawn&>(beside).doubleStep;
+        fits = target.colour == enemy || (IsEmptySquare(target) && passedBy);
+    }
+    return fits && LeavesKingSafe(pawn, m);
+}
+
 }  // namespace
 
 bool CEmpty::IsValidMove(const CMove&) const { return false; }
@@ -132,24 +158,12 @@ bool CPawn::IsValidMove(const CMove& m) const
     if (!StartsHere(*this, m))
         return false;
     const int forward = colour == COLOUR_WHITE ? 1 : -1;
-    const int startRow = colour == COLOUR_WHITE ? 1 : 6;
     const Delta d = DeltaOf(m);
-    const int toX = SquareX(m.to);
-    const CBasePiece& target = Destination(*this, m);
-    bool fits = false;
-    if (d.dx == 0 && d.dy == forward)
-        fits = IsEmptySquare(target);
-    else if (d.dx == 0 && d.dy == 2 * forward)
-        fits = IsEmptySquare(target) && IsEmptySquare(At(*board, toX, y + forward)) && y == startRow;
-    else if ((d.dx == 1 || d.dx == -1) && d.dy == forward) {
-        const int enemy = colour == COLOUR_WHITE ? COLOUR_BLACK : COLOUR_WHITE;
-        const CBasePiece& beside = At(*board, toX, y);
-        // Only a pawn answers 'p' or 'P'.
-        const bool passedBy = beside.GetSymbol() == (colour == COLOUR_WHITE ? 'p' : 'P')
-            && static_cast<const CPawn&>(beside).doubleStep;
-        fits = target.colour == enemy || (IsEmptySquare(target) && passedBy);
-    }
-    return fits && LeavesKingSafe(*this, m);
+    // Asked about every square, a pawn refuses most at once: it goes one or
+    // two rows forward and at most one column aside.
+    if ((d.dy != forward && d.dy != 2 * forward) || d.dx < -1 || d.dx > 1)
+        return false;
+    return PawnMoveIsLegal(*this, m, d);
 }
 
 bool CKing::IsValidMove(const CMove& m) const
