@@ -39,7 +39,8 @@ std::vector<std::string> SearchFolders(const char* searchPath)
 
 }  // namespace
 
-std::string FindEngine(const std::string& requested, const char* searchPath)
+std::string FindEngine(const std::string& requested, const char* searchPath,
+                       const std::string& fallback)
 {
     std::vector<std::string> candidates;
     const std::string name = requested.empty() ? DEFAULT_ENGINE_NAME : requested;
@@ -50,7 +51,7 @@ std::string FindEngine(const std::string& requested, const char* searchPath)
             candidates.push_back(folder + (folder.back() == '/' ? "" : "/") + name);
     }
     if (requested.empty())
-        candidates.push_back(DEFAULT_ENGINE_PATH);
+        candidates.push_back(fallback);
 
     std::string tried;
     for (const std::string& candidate : candidates) {

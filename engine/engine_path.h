@@ -12,8 +12,11 @@ extern const char* const DEFAULT_ENGINE_PATH;
 // user gave, or empty for the default. A text with a '/' is taken as it
 // is; a bare name is searched in the folders of searchPath (the value of
 // PATH, may be null), skipping empty and relative entries, which would
-// name folders relative to wherever we were started. The result is an
-// executable regular file. Throws CEngineError naming every path tried.
-std::string FindEngine(const std::string& requested, const char* searchPath);
+// name folders relative to wherever we were started; without a request
+// DEFAULT_ENGINE_NAME is searched so, then fallback is tried. The result
+// is an executable regular file. Throws CEngineError naming every path
+// tried.
+std::string FindEngine(const std::string& requested, const char* searchPath,
+                       const std::string& fallback = DEFAULT_ENGINE_PATH);
 
 #endif

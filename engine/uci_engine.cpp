@@ -69,9 +69,9 @@ std::string CUciEngine::BestMove(const std::string& fen, int movetimeMs)
 {
     Send("position fen " + fen);
     Send("go movetime " + std::to_string(movetimeMs));
-    const std::string line = WaitFor("bestmove", movetimeMs + grace, "\"go movetime "
-                                     + std::to_string(movetimeMs) + "\" (thinking time plus "
-                                     + std::to_string(grace) + " ms)");
+    const std::string line
+        = WaitFor("bestmove", movetimeMs + grace, "\"go movetime " + std::to_string(movetimeMs) + "\"",
+                  " (its thinking time plus " + std::to_string(grace) + " ms)");
     std::istringstream words(line);
     std::string word, move;
     words >> word >> move;
@@ -88,7 +88,8 @@ void CUciEngine::Send(const std::string& line)
         Ended();
 }
 
-std::string CUciEngine::WaitFor(const std::string& word, int waitMs, const std::string& what)
+std::string CUciEngine::WaitFor(const std::string& word, int waitMs, const std::string& what,
+                                const std::string& why)
 {
     const auto deadline = CChildProcess::Clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
@@ -98,7 +99,7 @@ std::string CUciEngine::WaitFor(const std::string& word, int waitMs, const std::
             Ended();
         if (result == CChildProcess::ReadResult::Timeout)
             throw CEngineError("The engine " + path + " did not answer " + what + " within "
-                               + std::to_string(waitMs) + " ms");
+                               + std::to_string(waitMs) + " ms" + why);
         if (FirstWord(line) == word)
             return line;
     }

@@ -38,8 +38,10 @@ public:
 
 private:
     void Send(const std::string& line);
-    // Reads lines until one whose first word is word; returns that line.
-    std::string WaitFor(const std::string& word, int waitMs, const std::string& what);
+    // Reads lines until one whose first word is word and returns it; what
+    // and why name the question in the error raised when none comes.
+    std::string WaitFor(const std::string& word, int waitMs, const std::string& what,
+                        const std::string& why = "");
     [[noreturn]] void Ended();
 
     std::string path;
