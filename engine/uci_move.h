@@ -21,7 +21,8 @@ bool ParseUciMove(const std::string& text, CUciMove& out);
 std::string UciMoveText(const CMove& m, int promotion = -1);
 
 // The piece on m's from square is a pawn on the row before its last, so
-// the move promotes it (the board promotes such a pawn wherever it goes).
+// the move promotes it (the board promotes such a pawn wherever it goes,
+// unless it ignores the move: a code naming no square, or from == to).
 bool IsPromotion(const CBoard& board, const CMove& m);
 
 // The kind a promoting pawn becomes for a value of the board's promotion

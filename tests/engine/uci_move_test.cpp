@@ -68,6 +68,8 @@ TEST(IsPromotion, APawnOnTheRowBeforeItsLast)
     EXPECT_FALSE(IsPromotion(board, Mv("h2h3")));
     EXPECT_FALSE(IsPromotion(board, Mv("e1e2")));
     EXPECT_FALSE(IsPromotion(board, CMove(0x98, 0x77)));
+    EXPECT_FALSE(IsPromotion(board, CMove(Sq("a7"), 0x78)));
+    EXPECT_FALSE(IsPromotion(board, Mv("a7a7")));
 }
 
 TEST(PromotedKind, OnlyKnightBishopAndCastleAreKept)
