@@ -23,6 +23,8 @@ bool ParseSquare(const char* text, unsigned char& code)
     return true;
 }
 
+const char* ColourName(int colour) { return colour == COLOUR_WHITE ? "white" : "black"; }
+
 char KindLetter(int kind)
 {
     return kind >= KIND_PAWN && kind <= KIND_KING ? kKindLetters[kind] : '?';

@@ -10,6 +10,10 @@ std::string SquareName(int x, int y);
 // The square code of a name like "e4", or false when text is not one.
 bool ParseSquare(const char* text, unsigned char& code);
 
+// "white" for colour 0; any other colour counts as black, as the board's
+// rules have it.
+const char* ColourName(int colour);
+
 // The lower-case letter of a piece kind: p, n, b, r, q, k.
 char KindLetter(int kind);
 // The kind of a lower-case piece letter, or -1.

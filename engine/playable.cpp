@@ -3,13 +3,6 @@
 #include "chess/pieces.h"
 #include "engine/notation.h"
 
-namespace {
-
-// Any colour other than white counts as black, as the board's rules do.
-const char* ColourName(int colour) { return colour == COLOUR_WHITE ? "white" : "black"; }
-
-}  // namespace
-
 std::string UnplayableReason(const CBoard& board)
 {
     int kings[2] = {0, 0};

@@ -8,17 +8,12 @@
 
 #include "engine/engine_error.h"
 #include "engine/notation.h"
+#include "engine/play_move.h"
 #include "engine/playable.h"
 #include "engine/uci_move.h"
 #include "net/receiver.h"
 
 namespace {
-
-const char* ColourName(int colour) { return colour == COLOUR_WHITE ? "white" : "black"; }
-
-// The turn passes as it does on the windows' boards: 0 becomes 1, any
-// other value 0.
-int NextTurn(int turn) { return turn == COLOUR_WHITE ? COLOUR_BLACK : COLOUR_WHITE; }
 
 // The peer has closed or reset the connection: what a failed send or
 // receive means when the player has simply left.
@@ -37,7 +32,8 @@ bool PeerHasLeft(int sock)
 std::string NoMoveText(const CBoard& board)
 {
     if (board.IsInCheck(board.turn))
-        return std::string("Checkmate: ") + ColourName(NextTurn(board.turn)) + " wins.";
+        return std::string("Checkmate: ")
+            + ColourName(board.turn == COLOUR_WHITE ? COLOUR_BLACK : COLOUR_WHITE) + " wins.";
     return std::string("Stalemate: ") + ColourName(board.turn) + " has no move; the game is drawn.";
 }
 
@@ -99,25 +95,17 @@ bool CPeerGame::EngineMoves()
         throw CEngineError("The engine's move \"" + text + "\" is not one " + ColourName(board.turn)
                            + " may play in the position " + fen);
 
-    // The peer's board makes the piece its promotion kind says: for another
-    // piece than the one it would make, the kind is sent before the move
-    // and the queen again after it, and our own board does the same.
-    const bool announce = m.promotion != -1 && m.promotion != PromotedKind(board.promotion);
-    if (announce) {
-        if (!SendPromotion(m.promotion))
-            return false;
-        board.promotion = m.promotion;
-    }
-    clocks.Count(board, m.move);
-    board.ApplyMove(m.move);
+    // The peer's board makes the piece its promotion field says: for
+    // another piece, that kind is sent before the move and the queen after
+    // it. Our own board does the same.
+    const bool announce = AnnouncesPromotion(board, m);
+    if (announce && !SendPromotion(m.promotion))
+        return false;
     if (!Send(CNetMessage(MSG_MOVE, 2, &m.move)))
         return false;
-    if (announce) {
-        if (!SendPromotion(KIND_QUEEN))
-            return false;
-        board.promotion = KIND_QUEEN;
-    }
-    board.turn = NextTurn(board.turn);
+    if (announce && !SendPromotion(KIND_QUEEN))
+        return false;
+    PlayUciMove(board, clocks, m);
     out << UciMoveText(m.move, m.promotion) << std::endl;
     return true;
 }

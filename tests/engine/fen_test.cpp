@@ -6,15 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/play_move.h"
 #include "engine/uci_move.h"
 #include "tests/chess/position.h"
 
 namespace {
 
-// Carries out moves as the two programs do: the clocks count each move on
-// the board before it, a written under-promotion kind is put in the
-// board's promotion field for that move only, and the turn passes. Moves
-// are not checked, so a forced one is carried out like any other.
+// Carries out moves as the two programs do. They are not checked, so a
+// forced one is carried out like any other.
 void Play(CBoard& board, CMoveClocks& clocks, const std::string& moves)
 {
     std::istringstream words(moves);
@@ -22,12 +21,7 @@ void Play(CBoard& board, CMoveClocks& clocks, const std::string& moves)
     while (words >> text) {
         CUciMove m;
         ASSERT_TRUE(ParseUciMove(text, m)) << text;
-        if (m.promotion >= 0)
-            board.promotion = m.promotion;
-        clocks.Count(board, m.move);
-        board.ApplyMove(m.move);
-        board.promotion = KIND_QUEEN;
-        board.turn = board.turn == COLOUR_WHITE ? COLOUR_BLACK : COLOUR_WHITE;
+        PlayUciMove(board, clocks, m);
     }
 }
 
