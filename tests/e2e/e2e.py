@@ -3,7 +3,8 @@
 Xvfb display, driven with xdotool as a player would and read back from
 screenshots of the display.
 
-Usage: e2e.py --server BIN --client BIN --root DIR [--slow N] SCENARIO
+Usage: e2e.py --server BIN --client BIN --root DIR [--slow N]
+              [--engine-peer BIN --replay BIN] SCENARIO
 """
 import argparse
 import ctypes
@@ -11,6 +12,7 @@ import ctypes.util
 import os
 import re
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -177,14 +179,14 @@ def screenshot(x, keep_as=None):
 
 
 class Program:
-    """One of the two programs, its terminal dialogue on pipes."""
+    """One of the programs, its terminal dialogue on pipes."""
 
-    def __init__(self, binary, x, answers, name, cwd=None):
+    def __init__(self, binary, x, answers, name, cwd=None, args=()):
         self.name = name
         STARTED.append(self)
         env = x.env() if x else {k: v for k, v in os.environ.items() if k != "DISPLAY"}
         self.process = subprocess.Popen(
-            [binary], cwd=cwd or ARGS.root, env=env, stdin=subprocess.PIPE,
+            [binary] + list(args), cwd=cwd or ARGS.root, env=env, stdin=subprocess.PIPE,
             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.out = bytearray()
         self.err = bytearray()
@@ -420,6 +422,22 @@ def unchanged(before):
     return lambda now: not squares_equal(now, before)
 
 
+def start_server(x, cwd=None):
+    """Starts the server program on a free port; returns it and the port
+    once it listens."""
+    for _ in range(3):
+        port = free_port()
+        server = Program(ARGS.server, x, "%d\n" % port, "server", cwd)
+        deadline = time.monotonic() + liveness(10)
+        while not listening(port) and server.process.poll() is None \
+                and time.monotonic() < deadline:
+            time.sleep(0.02)
+        if listening(port):
+            return server, port
+        server.kill()  # the port was taken meanwhile: try another
+    fail("the server never listened: %r" % server.stdout())
+
+
 class Game:
     """A server and a client connected over 127.0.0.1, each on its own Xvfb."""
 
@@ -430,18 +448,8 @@ class Game:
         self.programs = []
         self.server_x = self._xvfb()
         self.client_x = self._xvfb()
-        for _ in range(3):
-            self.port = free_port()
-            self.server = self._program(ARGS.server, self.server_x, "%d\n" % self.port,
-                                        "server", server_dir)
-            deadline = time.monotonic() + liveness(10)
-            while not listening(self.port) and self.server.process.poll() is None \
-                    and time.monotonic() < deadline:
-                time.sleep(0.02)
-            if listening(self.port):
-                break
-            self.server.kill()  # the port was taken meanwhile: try another
-        check(listening(self.port), "the server never listened: %r" % self.server.stdout())
+        self.server, self.port = start_server(self.server_x, server_dir)
+        self.programs.append(self.server)
         self.client = self._program(ARGS.client, self.client_x,
                                     "127.0.0.1\n%d\n" % self.port, "client")
         if not show:
@@ -678,6 +686,119 @@ def scenario_bad_port():
         check(err == "", "%s: stderr %r" % (what, err))
 
 
+MOVE_LINE = re.compile(r"^[a-h][1-8][a-h][1-8][qrbn]?$")
+# White's moves, taken in this order whenever one is legal: a quiet
+# development that castles and cannot be mated in a few moves.
+WHITE_PLAN = ["e2e4", "g1f3", "f1e2", "e1g1", "d2d3", "b1c3", "c1e3", "h2h3", "a2a3",
+              "d1d2", "f1e1", "a1d1", "c2c3", "b2b3", "g2g3", "g1h1"]
+KINDS = {"n": 1, "b": 2, "r": 3, "q": 4}
+
+
+def replay(moves):
+    """Our own rules' judgement of a game: (legal, legal moves after it)."""
+    result = subprocess.run([ARGS.replay] + moves, capture_output=True, text=True)
+    check(result.returncode in (0, 1), "replay failed: %r" % result.stderr)
+    if result.returncode != 0:
+        return False, result.stdout.strip()
+    lines = dict(line.split(" ", 1) for line in result.stdout.splitlines() if " " in line)
+    return True, lines.get("moves", "").split()
+
+
+def move_frames(text):
+    """The frames a peer sends for a move: an under-promotion is announced
+    before the move and undone after it."""
+    square = lambda name: sq(name)[0] + 16 * sq(name)[1]
+    move = struct.pack(">II", 1, 2) + bytes([square(text[0:2]), square(text[2:4])])
+    if len(text) == 5 and text[4] != "q":
+        return (struct.pack(">III", 2, 4, KINDS[text[4]]) + move
+                + struct.pack(">III", 2, 4, KINDS["q"]))
+    return move
+
+
+def same_position(board, mirror):
+    """The two windows show the same pieces on every square."""
+    def predicate(now):
+        theirs = mirror.shot()
+        return all(looks_like(now[s], theirs[s]) for s in ALL_SQUARES)
+    return predicate
+
+
+def scenario_engine_game():
+    """The player's server window against the engine peer with the real
+    engine. After each white move dragged on the window, the engine's answer
+    must show there by itself, and be legal by our own rules. A second
+    window, a client fed the same moves by this script, shows what the
+    position must look like."""
+    check(ARGS.engine_peer and ARGS.replay, "engine_game needs --engine-peer and --replay")
+    server_x, mirror_x = Xvfb(), Xvfb()
+    server, port = start_server(server_x)
+    peer = Program(ARGS.engine_peer, None, None, "engine peer",
+                   args=["client", "127.0.0.1", str(port), "--movetime", "100"])
+    with socket.socket() as listener:
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(1)
+        listener.settimeout(liveness(20))
+        mirror = Program(ARGS.client, mirror_x, "127.0.0.1\n%d\n" % listener.getsockname()[1],
+                         "mirror client")
+        feed, _ = listener.accept()
+    try:
+        board = Board(server_x, "server")
+        reference = Board(mirror_x, "mirror")
+        check(mirror_x.xdotool("mousemove", 0, 0).returncode == 0, "xdotool failed")
+        wait_stable(board)
+        wait_stable(reference)
+        wait_for(board, same_position(board, reference), liveness(5), "the same initial position")
+
+        moves = []
+        for turn in range(8):
+            legal, choices = replay(moves)
+            check(legal and choices, "white has no move after %s" % " ".join(moves))
+            plan = [m for m in WHITE_PLAN if m in choices]
+            white = plan[0] if plan else next(m for m in choices if len(m) == 4 or m[4] == "q")
+            board.drag(sq(white[0:2]), sq(white[2:4]))
+            drop = time.monotonic()
+
+            # The engine peer prints the move it received and its answer.
+            deadline = time.monotonic() + liveness(30)
+            while True:
+                lines = [l for l in peer.stdout().splitlines() if MOVE_LINE.match(l)]
+                if len(lines) >= len(moves) + 2 or time.monotonic() > deadline \
+                        or peer.process.poll() is not None:
+                    break
+                time.sleep(0.02)
+            check(len(lines) >= len(moves) + 2,
+                  "no answer to %s after %s" % (white, " ".join(moves)))
+            check(lines[len(moves)] == white, "the engine peer received %r, not %r"
+                  % (lines[len(moves)], white))
+            answer = lines[len(moves) + 1]
+            legal, why = replay(moves + [white, answer])
+            check(legal, "the engine's answer %s is not legal: %s" % (answer, why))
+            moves += [white, answer]
+
+            feed.sendall(move_frames(white) + move_frames(answer))
+            wait_for(board, same_position(board, reference), liveness(10),
+                     "the position after %s %s" % (white, answer))
+            print("%d. %s %s: on the server screen %.0f ms after the drop"
+                  % (turn + 1, white, answer, (time.monotonic() - drop) * 1000))
+        screenshot(server_x, "engine-game-server")
+
+        # The player leaves: the engine peer's normal end.
+        board.key("space")
+        check(server.wait(liveness(10)) == 0, "the server did not end with status 0")
+        check(peer.wait(liveness(10)) == 0, "the engine peer did not end with status 0")
+        out = peer.stdout()
+        check(out.startswith("Engine: ") and out.endswith("The peer has left.\n"),
+              "engine peer transcript %r" % out)
+        check("\n" + "\n".join(moves) + "\n" in out, "the moves printed: %r" % out)
+        for program in (server, peer):
+            program.check_stderr()
+            check(program.stderr() == "", "%s wrote on stderr: %r" % (program.name, program.stderr()))
+    finally:
+        feed.close()
+        for program in (server, peer, mirror):
+            program.kill()
+
+
 SCENARIOS = {
     "game": scenario_game,
     "latency": scenario_latency,
@@ -685,6 +806,7 @@ SCENARIOS = {
     "refused": scenario_refused,
     "no_images": scenario_no_images,
     "bad_port": scenario_bad_port,
+    "engine_game": scenario_engine_game,
 }
 
 
@@ -703,6 +825,8 @@ def main():
     parser.add_argument("--server", required=True)
     parser.add_argument("--client", required=True)
     parser.add_argument("--root", required=True)
+    parser.add_argument("--engine-peer", help="the engine_peer program (engine_game)")
+    parser.add_argument("--replay", help="the replay tool (engine_game)")
     parser.add_argument("--slow", type=float, default=1.0,
                         help="factor for liveness deadlines (sanitizer builds)")
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
