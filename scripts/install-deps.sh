@@ -10,10 +10,13 @@ PACKAGES=(
   freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libpng-dev zlib1g-dev
   xvfb xauth xdotool x11-apps python3
+  stockfish
 )
 if [ "${1:-}" = "--play" ]; then
-  # Playing needs only the build tools and the libraries.
-  PACKAGES=(build-essential cmake g++ freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libpng-dev zlib1g-dev)
+  # Playing needs only the build tools, the libraries and, to play against
+  # the computer, the chess engine (Debian puts it in /usr/games).
+  PACKAGES=(build-essential cmake g++ freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libpng-dev zlib1g-dev
+            stockfish)
 fi
 
 missing=()
