@@ -65,9 +65,7 @@ void PickUp(CSectionBoard& section)
 // alone is held, sends it to the peer and hands the turn over.
 void Drop(CSectionBoard& section, int px, int py)
 {
-    delete section.heldPiece;
-    section.heldPiece = nullptr;
-    glutSetCursor(GLUT_CURSOR_LEFT_ARROW);
+    section.CancelDrag();
     if (!Inside(section, px, py))
         return;
     section.move.to = PointerSquare(section);
@@ -94,6 +92,15 @@ void CSectionBoard::Mouse(int button, int state, int px, int py)
     else if (state == GLUT_UP && heldPiece)
         Drop(*this, px, py);
     glutPostRedisplay();
+}
+
+void CSectionBoard::CancelDrag()
+{
+    if (!heldPiece)
+        return;
+    delete heldPiece;
+    heldPiece = nullptr;
+    glutSetCursor(GLUT_CURSOR_LEFT_ARROW);
 }
 
 void CSectionBoard::Motion(int px, int py)

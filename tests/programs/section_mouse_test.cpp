@@ -26,11 +26,7 @@ protected:
         section.height = SIDE;
         localColour = COLOUR_WHITE;
     }
-    ~SectionMouse() override
-    {
-        if (section.heldPiece)  // a drop outside frees the dragged copy
-            section.Mouse(GLUT_LEFT_BUTTON, GLUT_UP, -1, -1);
-    }
+    ~SectionMouse() override { section.CancelDrag(); }
 
     void Press(int px, int py, int button = GLUT_LEFT_BUTTON) { section.Mouse(button, GLUT_DOWN, px, py); }
     void Release(int px, int py, int button = GLUT_LEFT_BUTTON) { section.Mouse(button, GLUT_UP, px, py); }
