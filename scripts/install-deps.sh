@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
+  freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libxtst-dev
   libpng-dev zlib1g-dev
   xvfb xauth xdotool x11-apps python3
 )
