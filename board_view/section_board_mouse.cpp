@@ -62,13 +62,17 @@ void PickUp(CSectionBoard& section)
 }
 
 // Carries out the dropped move when the piece's rules accept it or when Ctrl
-// alone is held, sends it to the peer and hands the turn over.
+// alone is held, sends it to the peer and hands the turn over. A drop back on
+// the square the piece was taken from moves nothing, so it is never a move,
+// not even with Ctrl: the player keeps his turn.
 void Drop(CSectionBoard& section, int px, int py)
 {
     section.CancelDrag();
     if (!Inside(section, px, py))
         return;
     section.move.to = PointerSquare(section);
+    if (section.move.to == section.move.from)
+        return;
     if (!PieceAt(section, section.move.from)->IsValidMove(section.move)
         && glutGetModifiers() != GLUT_ACTIVE_CTRL)
         return;

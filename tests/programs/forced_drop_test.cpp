@@ -99,6 +99,7 @@ TEST_F(ForcedDrop, OnlyCtrlAloneForcesAMoveTheRulesRefuse)
         {"no modifier", {}, D1, D3, false},
         {"Ctrl and Shift", {XK_Control_L, XK_Shift_L}, D1, D3, false},
         {"Ctrl and Alt", {XK_Control_L, XK_Alt_L}, D1, D3, false},
+        {"Ctrl alone, back on the square it was taken from", {XK_Control_L}, D1, D1, false},
         {"a legal drop, whatever is held", {XK_Control_L, XK_Shift_L}, E2, E4, true},
     };
     for (const Case& c : cases) {
