@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libxtst-dev
   libpng-dev zlib1g-dev
-  xvfb xauth xdotool x11-apps python3
+  xvfb xauth xdotool x11-apps libxfixes3 python3
 )
 if [ "${1:-}" = "--play" ]; then
   # Playing needs only the build tools and the libraries.

@@ -131,10 +131,19 @@ class XImage(ctypes.Structure):
                 ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
 
 
+class XFixesCursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
+                ("width", ctypes.c_ushort), ("height", ctypes.c_ushort),
+                ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+
 class Screen:
     """Reads the root window of one display with XGetImage (through libX11):
     a poll takes milliseconds, so the time a move takes to show is measured
-    finely."""
+    finely. The pointer's cursor, which a screenshot does not show, is read
+    with the XFixes extension."""
 
     ZPIXMAP = 2
 
@@ -153,6 +162,11 @@ class Screen:
         self.display = x11.XOpenDisplay(display.encode())
         check(self.display, "cannot open display %s" % display)
         self.root = x11.XDefaultRootWindow(self.display)
+        xfixes = ctypes.CDLL(ctypes.util.find_library("Xfixes") or "libXfixes.so.3")
+        xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(XFixesCursorImage)
+        xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        self.xfixes = xfixes
 
     def grab(self):
         image = self.x11.XGetImage(self.display, self.root, 0, 0, SCREEN[0], SCREEN[1],
@@ -163,6 +177,17 @@ class Screen:
                     i.bytes_per_line, i.bits_per_pixel, i.byte_order == 0)
         self.x11.XDestroyImage(image)
         return shot
+
+    def cursor(self):
+        """The shown cursor's size, hot spot and pixels: equal for equal
+        shapes."""
+        image = self.xfixes.XFixesGetCursorImage(self.display)
+        check(bool(image), "XFixesGetCursorImage failed")
+        i = image.contents
+        shape = (i.width, i.height, i.xhot, i.yhot,
+                 tuple(i.pixels[k] for k in range(i.width * i.height)))
+        self.x11.XFree(image)
+        return shape
 
     def close(self):
         self.x11.XCloseDisplay(self.display)
@@ -626,6 +651,67 @@ def scenario_switch_windows():
         game.close()
 
 
+def scenario_switch_while_dragging():
+    """A piece is held when W hands the window to the welcome window: the
+    drag ends there as a drop outside the board, and nothing of it is left
+    for a later click on the main window."""
+    game = Game()
+    try:
+        s, c = game.server_board, game.client_board
+        s0, c0 = game.server_start, game.client_start
+        screen = s.x.screen()
+
+        # Hold the e2 pawn over e4, a legal square: red under the copy there.
+        ex, ey = s.centre(sq("e2"))
+        tx, ty = s.centre(sq("e4"))
+        result = s.x.xdotool("mousemove", ex, ey, "sleep", 0.05, "mousedown", 1, "sleep", 0.05,
+                             "mousemove", ex, (ey + ty) // 2, "sleep", 0.05, "mousemove", tx, ty)
+        check(result.returncode == 0, "xdotool failed: %s" % result.stderr)
+        wait_for(s, lambda now: not looks_like(now[sq("e4")], s0[sq("e4")]),
+                 liveness(3), "the pawn held over e4")
+        drag_cursor = screen.cursor()
+
+        # W with the button still down (the pointer stays where it is).
+        check(s.x.xdotool("key", "W").returncode == 0, "xdotool key W failed")
+        wait_for_window(s.x, "Welcome To Velmora", liveness(3))
+        wait_for(s, lambda now: all(
+            distance(now[square], [(0, 0, 76.5)] * 16) < 3 for square in ALL_SQUARES),
+            liveness(3), "a dark blue welcome window with no piece over it")
+        welcome_cursor = screen.cursor()
+        check(welcome_cursor != drag_cursor, "the cursor kept its drag shape on the welcome window")
+        screenshot(s.x, "switch-while-dragging-welcome")
+
+        check(s.x.xdotool("mouseup", 1).returncode == 0, "xdotool mouseup failed")
+        check(s.x.xdotool("sleep", 0.1, "key", "W").returncode == 0, "xdotool key W failed")
+        wait_for_window(s.x, "Main Window", liveness(3))
+        wait_for(s, unchanged(s0), liveness(3),
+                 "the board back on the main window without red square, shadow or copy")
+        screenshot(s.x, "switch-while-dragging-back")
+
+        # A plain click on the legal empty square e4 moves nothing anywhere.
+        result = s.x.xdotool("mousemove", tx, ty, "sleep", 0.05, "mousedown", 1, "sleep", 0.05,
+                             "mouseup", 1)
+        check(result.returncode == 0, "xdotool failed: %s" % result.stderr)
+        game.settle()
+        check(not squares_equal(s.shot(), s0), "the click changed the server's board")
+        check(not squares_equal(c.shot(), c0), "the client received a move from the click")
+
+        # The game goes on as usual: d2-d4, and nothing else, reaches the client.
+        s.drag(sq("d2"), sq("d4"))
+        drop = time.monotonic()
+        for board, start in ((c, c0), (s, s0)):
+            report_move(board, lambda now, start=start: moved(start, sq("d2"), sq("d4"))(now)
+                        and squares_equal(now, start) == [sq("d2"), sq("d4")],
+                        "d2-d4 after the switch", drop)
+        check(screen.cursor() == welcome_cursor,
+              "the cursor on the welcome window was not the one a drop leaves")
+
+        game.quit_by_space(game.server, s, game.client)
+        game.check_transcripts("", "Connection lost.\n")
+    finally:
+        game.close()
+
+
 def scenario_no_images():
     """A server that finds no images says so once connected and ends."""
     with tempfile.TemporaryDirectory() as empty:
@@ -682,6 +768,7 @@ SCENARIOS = {
     "game": scenario_game,
     "latency": scenario_latency,
     "switch_windows": scenario_switch_windows,
+    "switch_while_dragging": scenario_switch_while_dragging,
     "refused": scenario_refused,
     "no_images": scenario_no_images,
     "bad_port": scenario_bad_port,
