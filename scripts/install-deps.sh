@@ -10,11 +10,15 @@ PACKAGES=(
   freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libxtst-dev
   libpng-dev zlib1g-dev
   xvfb xauth xdotool x11-apps libxfixes3 python3
+  dpkg-dev file
 )
-if [ "${1:-}" = "--play" ]; then
-  # Playing needs only the build tools and the libraries.
-  PACKAGES=(build-essential cmake g++ freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libpng-dev zlib1g-dev)
-fi
+# Playing needs only the build tools and the libraries; making the Debian
+# package needs dpkg-shlibdeps (dpkg-dev) and file as well.
+PLAY_PACKAGES=(build-essential cmake g++ freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libpng-dev zlib1g-dev)
+case "${1:-}" in
+  --play) PACKAGES=("${PLAY_PACKAGES[@]}") ;;
+  --package) PACKAGES=("${PLAY_PACKAGES[@]}" dpkg-dev file) ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
