@@ -3,7 +3,10 @@
 Xvfb display, driven with xdotool as a player would and read back from
 screenshots of the display.
 
-Usage: e2e.py --server BIN --client BIN --root DIR [--slow N] SCENARIO
+Usage: e2e.py [--server BIN] [--client BIN] --root DIR [--slow N] SCENARIO
+
+The programs run in DIR, which holds their images/ unless they find them
+themselves (the installed commands).
 """
 import argparse
 import ctypes
@@ -11,6 +14,7 @@ import ctypes.util
 import os
 import re
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -205,6 +209,7 @@ class Program:
     """One of the two programs, its terminal dialogue on pipes."""
 
     def __init__(self, binary, x, answers, name, cwd=None):
+        check(binary, "no %s program given" % name)
         self.name = name
         STARTED.append(self)
         env = x.env() if x else {k: v for k, v in os.environ.items() if k != "DISPLAY"}
@@ -445,6 +450,22 @@ def unchanged(before):
     return lambda now: not squares_equal(now, before)
 
 
+def start_server(start):
+    """Starts a server with start(port) on free ports until one listens
+    (another process may take a free port first); returns (port, program)."""
+    for _ in range(3):
+        port = free_port()
+        server = start(port)
+        deadline = time.monotonic() + liveness(10)
+        while not listening(port) and server.process.poll() is None \
+                and time.monotonic() < deadline:
+            time.sleep(0.02)
+        if listening(port):
+            return port, server
+        server.kill()
+    fail("the server never listened: %r" % server.stdout())
+
+
 class Game:
     """A server and a client connected over 127.0.0.1, each on its own Xvfb."""
 
@@ -455,18 +476,9 @@ class Game:
         self.programs = []
         self.server_x = self._xvfb()
         self.client_x = self._xvfb()
-        for _ in range(3):
-            self.port = free_port()
-            self.server = self._program(ARGS.server, self.server_x, "%d\n" % self.port,
-                                        "server", server_dir)
-            deadline = time.monotonic() + liveness(10)
-            while not listening(self.port) and self.server.process.poll() is None \
-                    and time.monotonic() < deadline:
-                time.sleep(0.02)
-            if listening(self.port):
-                break
-            self.server.kill()  # the port was taken meanwhile: try another
-        check(listening(self.port), "the server never listened: %r" % self.server.stdout())
+        self.port, self.server = start_server(
+            lambda port: self._program(ARGS.server, self.server_x, "%d\n" % port,
+                                       "server", server_dir))
         self.client = self._program(ARGS.client, self.client_x,
                                     "127.0.0.1\n%d\n" % self.port, "client")
         if not show:
@@ -764,6 +776,63 @@ def scenario_bad_port():
         check(err == "", "%s: stderr %r" % (what, err))
 
 
+def move_frame(source, target):
+    """A move message as the peer sends it: type 1, length 2, then the two
+    square codes (column in the low four bits, row in the high four)."""
+    return struct.pack(">II", 1, 2) + bytes(
+        (row << 4) | column for column, row in (source, target))
+
+
+def play_against_fake_peer(program, connection, move):
+    """program has connected to the fake peer over connection: its window
+    opens on the board, shows the move the peer sends and ends with status 0
+    on the space bar, having sent nothing."""
+    board = Board(program.x, program.name)
+    start = wait_stable(board)
+    connection.sendall(move_frame(*move))
+    report_move(board, moved(start, *move), "move from the fake peer")
+    board.key("space")
+    check(program.wait(liveness(10)) == 0, "%s did not end with status 0" % program.name)
+    connection.settimeout(liveness(10))
+    check(connection.recv(16) == b"", "%s sent a message" % program.name)
+    program.check_stderr()
+    check(program.stderr() == "", "%s wrote on stderr: %r" % (program.name, program.stderr()))
+
+
+def scenario_fake_client():
+    """The server against a client that is a bare socket sending one black
+    move."""
+    x = Xvfb()
+    port, server = start_server(
+        lambda port: Program(ARGS.server, x, "%d\n" % port, "server"))
+    with socket.create_connection(("127.0.0.1", port), timeout=liveness(10)) as connection:
+        play_against_fake_peer(server, connection, (sq("e7"), sq("e5")))
+    name, address = identity()
+    check(server.stdout() == ('Entrez le port a ecouter: Je suis "%s" a %s\n\n'
+                              "Connection recu de 127.0.0.1\n\n" % (name, address)),
+          "server transcript %r" % server.stdout())
+
+
+def scenario_fake_server():
+    """The client against a server that is a bare socket sending one white
+    move."""
+    x = Xvfb()
+    with socket.socket() as listener:
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(1)
+        listener.settimeout(liveness(10))
+        port = listener.getsockname()[1]
+        client = Program(ARGS.client, x, "127.0.0.1\n%d\n" % port, "client")
+        connection, _ = listener.accept()
+    with connection:
+        play_against_fake_peer(client, connection, (sq("e2"), sq("e4")))
+    name, address = identity()
+    check(client.stdout() == ("Entrez le IP auquel se connecter:\n"
+                              'Entrez le port auquel se connecter: Je suis "%s" a %s\n\n'
+                              "Connection a 127.0.0.1\n\n" % (name, address)),
+          "client transcript %r" % client.stdout())
+
+
 SCENARIOS = {
     "game": scenario_game,
     "latency": scenario_latency,
@@ -772,6 +841,8 @@ SCENARIOS = {
     "refused": scenario_refused,
     "no_images": scenario_no_images,
     "bad_port": scenario_bad_port,
+    "fake_client": scenario_fake_client,
+    "fake_server": scenario_fake_server,
 }
 
 
@@ -787,8 +858,8 @@ def report_failure(error):
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
-    parser.add_argument("--server", required=True)
-    parser.add_argument("--client", required=True)
+    parser.add_argument("--server", help="the server program (most scenarios)")
+    parser.add_argument("--client", help="the client program (most scenarios)")
     parser.add_argument("--root", required=True)
     parser.add_argument("--slow", type=float, default=1.0,
                         help="factor for liveness deadlines (sanitizer builds)")
