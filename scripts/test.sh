@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds and runs every test: a normal build, an AddressSanitizer and
-# UndefinedBehaviorSanitizer build, a short libFuzzer run and the
-# end-to-end tests under ThreadSanitizer. Fails on any failure or report.
+# Builds and runs every test: a normal build, the Debian package, an
+# AddressSanitizer and UndefinedBehaviorSanitizer build, a short libFuzzer
+# run and the end-to-end tests under ThreadSanitizer. Fails on any failure
+# or report.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$ROOT"
 "$ROOT/scripts/install-deps.sh"
 
 JOBS="$(nproc)"
+# The commands the package must hold; it holds every one the build installs.
+PACKAGE_COMMANDS=(velmora-server velmora-client)
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
 
 # One X server for the tests that draw in a GLUT window; the end-to-end
@@ -49,6 +52,12 @@ build() {  # build DIR [cmake options...]
 stage "Build and test"
 build "$ROOT/build"
 run_ctest "$ROOT/build" -j "$JOBS"
+
+stage "Debian package"
+package="$(JOBS="$JOBS" PACKAGE_BUILD_DIR="$ROOT/build-package" "$ROOT/scripts/package.sh" | tail -n 1)"
+python3 "$ROOT/tests/package/check_package.py" --package "$package" \
+  --commands "$ROOT/build-package/installed-commands.txt" --source "$ROOT" \
+  "${PACKAGE_COMMANDS[@]/#/--require=}"
 
 stage "AddressSanitizer and UndefinedBehaviorSanitizer"
 build "$ROOT/build-asan" -DSANITIZE=address,undefined -DBUILD_BENCHMARKS=OFF
