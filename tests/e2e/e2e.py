@@ -533,12 +533,12 @@ class Game:
               "client transcript %r" % self.client.stdout())
 
 
-def report_move(board, predicate, what, start=None):
+def report_move(board, predicate, what, start=None, since="the drop"):
     """Waits for a move to show; prints the time since start (the drop)."""
     start = start or time.monotonic()
     wait_for(board, predicate, liveness(3), what)
     seconds = time.monotonic() - start
-    print("%s: on the %s screen %.0f ms after the drop" % (what, board.name, seconds * 1000))
+    print("%s: on the %s screen %.0f ms after %s" % (what, board.name, seconds * 1000, since))
     return seconds
 
 
@@ -790,7 +790,7 @@ def play_against_fake_peer(program, connection, move):
     board = Board(program.x, program.name)
     start = wait_stable(board)
     connection.sendall(move_frame(*move))
-    report_move(board, moved(start, *move), "move from the fake peer")
+    report_move(board, moved(start, *move), "move from the fake peer", since="it was sent")
     board.key("space")
     check(program.wait(liveness(10)) == 0, "%s did not end with status 0" % program.name)
     connection.settimeout(liveness(10))
