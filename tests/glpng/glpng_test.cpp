@@ -4,29 +4,14 @@
 #include <string>
 #include <vector>
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include "glpng/glpng.h"
+#include "tests/glpng/gl_context.h"
 #include "tests/glpng/png_fixture.h"
-#include "window/gl_driver.h"
 
 namespace {
-
-class CGlContext : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_NE(getenv("DISPLAY"), nullptr) << "these tests need an X display";
-        int argc = 1;
-        char arg0[] = "glpng_test";
-        char* argv[] = {arg0, nullptr};
-        glutInit(&argc, argv);
-        glutInitDisplayMode(GLUT_RGBA);
-        glutCreateWindow("glpng test");
-        KeepGlDriversLoaded();
-    }
-};
 
 typedef std::vector<unsigned char> Bytes;
 
@@ -193,8 +178,7 @@ TEST_F(GlpngTest, RepeatWrapAndMipmaps) {
 // A side above GL_MAX_TEXTURE_SIZE is scaled down to the limit; the info
 // still gives the file's size.
 TEST_F(GlpngTest, ScalesASideBeyondTheLimit) {
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    GLint maxSize = MaxTextureSize();
     int width = maxSize + 1;
     Bytes row;
     for (int i = 0; i < width; ++i) row.insert(row.end(), {50, 100, 150});
