@@ -736,6 +736,55 @@ def scenario_no_images():
         game.check_transcripts("", "Connection lost.\n")
 
 
+def scenario_huge_image():
+    """A server whose board image declares 26800 x 26800 pixels (a valid,
+    2 MB file of black pixels) refuses it as it refuses any image it cannot
+    load, and ends; the client sees the connection lost."""
+    import shutil
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data)))
+
+    def blank_png(path, width, height):
+        # RGB rows of zero bytes, each after its zero filter byte: one
+        # compressed block of zeros, ended by a full flush so that it decodes
+        # the same anywhere, stands for all of them.
+        total = height * (1 + 3 * width)
+        block = 1 << 16
+        compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+        piece = compressor.compress(bytes(block)) + compressor.flush(zlib.Z_FULL_FLUSH)
+        compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+        last = compressor.compress(bytes(total % block)) + compressor.flush()
+        adler = (total % 65521) << 16 | 1  # of zero bytes only
+        stream = b"\x78\xda" + piece * (total // block) + last + struct.pack(">I", adler)
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n")
+            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+            f.write(chunk(b"IDAT", stream))
+            f.write(chunk(b"IEND", b""))
+
+    with tempfile.TemporaryDirectory() as root:
+        os.mkdir(os.path.join(root, "images"))
+        blank_png(os.path.join(root, "images", "board1.png"), 26800, 26800)
+        shutil.copy(os.path.join(ARGS.root, "images", "chess1.png"),
+                    os.path.join(root, "images", "chess1.png"))
+        game = Game(server_dir=root, show=False)
+        try:
+            status = game.server.wait(liveness(30))
+            check(status == 1, "the server ended with status %r, not 1" % status)
+            check(game.server.stderr() == "Unable to load texture.\n",
+                  "server stderr %r" % game.server.stderr())
+            status = game.client.wait(liveness(10))
+            check(status == 1, "the client ended with status %r, not 1" % status)
+            game.client.check_stderr()
+            game.check_transcripts("", "Connection lost.\n")
+        finally:
+            game.close()
+
+
 def run_alone(binary, answers, seconds=None):
     """Runs one program without any display: it must end before it would
     open a window (freeglut would complain on stderr if it tried)."""
@@ -840,6 +889,7 @@ SCENARIOS = {
     "switch_while_dragging": scenario_switch_while_dragging,
     "refused": scenario_refused,
     "no_images": scenario_no_images,
+    "huge_image": scenario_huge_image,
     "bad_port": scenario_bad_port,
     "fake_client": scenario_fake_client,
     "fake_server": scenario_fake_server,
