@@ -64,6 +64,33 @@ TEST(NetStream, ZeroLengthMessageIsTheHeaderAlone)
     EXPECT_TRUE(NothingPending(pair.ours));
 }
 
+// A message whose length its payload cannot back is refused before any
+// byte goes out, so the peer never sees half a frame.
+TEST(NetStream, MalformedMessageIsRefusedBeforeAnythingIsSent)
+{
+    const unsigned char bytes[2] = {1, 2};
+    const struct {
+        const char* name;
+        bool withPayload;
+        uint32_t length;
+    } cases[] = {
+        {"no payload, length 1", false, 1},
+        {"no payload, length 2^31 - 1", false, 0x7FFFFFFFu},
+        {"no payload, length 2^31", false, 0x80000000u},
+        {"payload, length 2^31", true, 0x80000000u},
+        {"payload, length 2^32 - 1", true, 0xFFFFFFFFu},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SocketPair pair;
+        CPairStream stream(pair.ours);
+        CNetMessage message(MSG_MOVE, 2, c.withPayload ? bytes : nullptr);
+        message.SetLength(c.length);
+        EXPECT_EQ("Unable to send a malformed message.", FailureOf([&] { stream << message; }));
+        EXPECT_TRUE(NothingPending(pair.theirs));
+    }
+}
+
 TEST(NetStream, CountOfZeroOrLessTouchesNoSocket)
 {
     CPairStream stream(-1);  // any system call on it fails with EBADF
