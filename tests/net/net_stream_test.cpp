@@ -2,17 +2,24 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <netdb.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/net/net_test_util.h"
+#include "tests/net/send_seam.h"
 
 namespace {
 
@@ -128,6 +135,133 @@ TEST(NetStream, FramesSurviveSmallSocketBuffers)
         EXPECT_EQ(payloads[i], Payload(message));
     }
     sending.join();
+}
+
+// A frame as it was received: type and payload.
+typedef std::pair<uint32_t, std::vector<unsigned char>> Received;
+
+// Every frame that arrives until the peer closes its end.
+std::vector<Received> ReceiveUntilClosed(CNetStream& stream)
+{
+    std::vector<Received> frames;
+    CNetMessage message;
+    try {
+        for (;;) {
+            stream >> message;
+            frames.emplace_back(message.GetType(), Payload(message));
+        }
+    } catch (const CNetworkException& error) {
+        EXPECT_EQ("Connection lost.", error.message);
+    }
+    return frames;
+}
+
+// Frames in short: type, length and a hash of each payload, so that a
+// mismatch of megabytes prints in a line.
+std::string Summary(const std::vector<Received>& frames)
+{
+    std::ostringstream text;
+    for (const Received& frame : frames) {
+        uint32_t hash = 2166136261u;
+        for (unsigned char byte : frame.second)
+            hash = (hash ^ byte) * 16777619u;
+        text << frame.first << "/" << frame.second.size() << "/" << std::hex << hash << std::dec << " ";
+    }
+    return text.str();
+}
+
+// Sends frames from writer's own thread, then closes its sending side.
+// Returns the text of a failure, or "" when everything was written.
+std::string SendAll(CNetStream& writer, const std::vector<Received>& frames)
+{
+    std::string failure;
+    try {
+        for (const Received& frame : frames)
+            writer << MessageOf(frame.first, frame.second);
+    } catch (const CNetworkException& error) {
+        failure = error.message;
+    }
+    shutdown(writer.sock, SHUT_WR);
+    return failure;
+}
+
+// Each send hands the system at most cap bytes, which it then writes: a
+// short write of every block (cap 1, 3, 5) or of the long payload alone
+// (4096). Each must be continued with its rest.
+TEST(NetStream, ShortWritesAreContinuedWithTheRest)
+{
+    const std::vector<Received> frames = {
+        {MSG_MOVE, {0x14, 0x34}}, {9, {}}, {3, Pattern(10000, 4)}, {MSG_PROMOTION, {0, 0, 0, 4}}};
+    for (size_t cap : {1, 3, 5, 4096}) {
+        SCOPED_TRACE(cap);
+        SocketPair pair;
+        CPairStream reader(pair.ours);
+        CPairStream writer(pair.theirs);
+        pair.theirs = -1;  // closed by writer
+        CSendSeamScope seam(cap);
+        std::string failure;
+        std::thread sending([&] { failure = SendAll(writer, frames); });
+        const std::vector<Received> got = ReceiveUntilClosed(reader);
+        sending.join();
+        EXPECT_EQ("", failure);
+        EXPECT_GT(ShortSends(), 0);
+        EXPECT_EQ(Summary(frames), Summary(got));
+    }
+}
+
+// Bytes waiting to be read on fd.
+int Queued(int fd)
+{
+    int count = 0;
+    EXPECT_EQ(0, ioctl(fd, FIONREAD, &count));
+    return count;
+}
+
+// A send that waits for room in full socket buffers and is interrupted by
+// a signal whose handler is installed without SA_RESTART returns the part
+// it has written: a short write made by the system. The stream goes on with
+// the rest, and the frame arrives whole.
+TEST(NetStream, SendInterruptedBySignalIsContinued)
+{
+    struct sigaction action = {};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART
+    struct sigaction previous;
+    ASSERT_EQ(0, sigaction(SIGUSR1, &action, &previous));
+
+    SocketPair pair;
+    const int small = 4096;
+    ASSERT_EQ(0, setsockopt(pair.theirs, SOL_SOCKET, SO_SNDBUF, &small, sizeof small));
+    CPairStream reader(pair.ours);
+    CPairStream writer(pair.theirs);
+    pair.theirs = -1;  // closed by writer
+    // Far more than the socket buffers hold, so the payload's send must
+    // wait, and all of it kept by the reader.
+    const std::vector<Received> frames = {{3, Pattern(MAX_KEPT_PAYLOAD, 6)}, {MSG_MOVE, {0x06, 0x26}}};
+    CSendSeamScope seam;
+    std::string failure;
+    std::thread sending([&] { failure = SendAll(writer, frames); });
+
+    // The payload's send has begun once more than the header is queued; it
+    // waits for room once the queue stops growing.
+    int queued = -1;
+    for (int i = 0; i < 1000; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int now = Queued(pair.ours);
+        if (now > 8 && now == queued)
+            break;
+        queued = now;
+    }
+    EXPECT_GT(queued, 8);
+    EXPECT_EQ(0, pthread_kill(sending.native_handle(), SIGUSR1));
+    const std::vector<Received> got = ReceiveUntilClosed(reader);
+    sending.join();
+    EXPECT_EQ(0, sigaction(SIGUSR1, &previous, nullptr));
+
+    EXPECT_EQ("", failure);
+    EXPECT_GE(ShortSends(), 1) << "the signal made no short write";
+    EXPECT_EQ(Summary(frames), Summary(got));
 }
 
 TEST(NetStream, ByteByByteArrivalIsAssembled)
