@@ -4,12 +4,15 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -373,16 +376,62 @@ TEST(NetStream, OverlongPayloadIsReadToItsEndButKeptBounded)
     sending.join();
 }
 
-TEST(NetStream, LocalNameAndAddressAreFilled)
+// The stream's local part made in a child process whose host name, in a
+// UTS namespace of its own, is name: "localName localAddress", or "" when
+// no namespace could be made.
+std::string LocalPartUnderHostName(const std::string& name)
+{
+    int result[2];
+    if (pipe(result) != 0)
+        return "";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(result[0]);
+        if (unshare(CLONE_NEWUTS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWUTS) != 0)
+            _exit(3);
+        if (sethostname(name.data(), name.size()) != 0)
+            _exit(4);
+        CPairStream stream(-1);
+        const std::string text = stream.localName + " " + stream.localAddress;
+        _exit(write(result[1], text.data(), text.size()) == (ssize_t)text.size() ? 0 : 5);
+    }
+    close(result[1]);
+    std::string text;
+    char piece[256];
+    ssize_t n;
+    while ((n = read(result[0], piece, sizeof piece)) > 0)
+        text.append(piece, (size_t)n);
+    close(result[0]);
+    int status = -1;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "";
+}
+
+TEST(NetStream, LocalAddressIsTheResolversFirstAnswer)
 {
     CPairStream stream(-1);
+    EXPECT_FALSE(stream.stop);
+    EXPECT_EQ("", stream.peer);
     char name[1024] = {};
     ASSERT_EQ(0, gethostname(name, sizeof name - 1));
     EXPECT_EQ(name, stream.localName);
-    in_addr address;
-    EXPECT_EQ(1, inet_pton(AF_INET, stream.localAddress.c_str(), &address)) << stream.localAddress;
-    EXPECT_FALSE(stream.stop);
-    EXPECT_EQ("", stream.peer);
+    // This machine's name may not resolve; the stream then shows loopback.
+    std::string resolved = "127.0.0.1";
+    const hostent* host = gethostbyname(name);
+    if (host != nullptr && host->h_addrtype == AF_INET && host->h_addr_list[0] != nullptr) {
+        in_addr first;
+        std::memcpy(&first, host->h_addr_list[0], sizeof first);
+        resolved = inet_ntoa(first);
+    }
+    EXPECT_EQ(resolved, stream.localAddress);
+
+    // This machine's name may well resolve to 127.0.0.1 itself: a numeric
+    // host name is answered with an address that differs from it.
+    const std::string part = LocalPartUnderHostName("127.45.67.89");
+    if (part.empty())
+        GTEST_SKIP() << "no UTS namespace to rename the host in";
+    EXPECT_EQ("127.45.67.89 127.45.67.89", part);
 }
 
 }  // namespace
