@@ -20,6 +20,10 @@ public:
     void Display();
     void Mouse(int button, int state, int px, int py);
     void Motion(int px, int py);
+    // Ends a drag as a release outside the section does: the dragged copy is
+    // deleted and the cursor becomes the left arrow; nothing is moved. Does
+    // nothing when no piece is held.
+    void CancelDrag();
     void LoadTextures();
 
     CBoard board;

@@ -62,15 +62,17 @@ void PickUp(CSectionBoard& section)
 }
 
 // Carries out the dropped move when the piece's rules accept it or when Ctrl
-// alone is held, sends it to the peer and hands the turn over.
+// alone is held, sends it to the peer and hands the turn over. A drop back on
+// the square the piece was taken from moves nothing, so it is never a move,
+// not even with Ctrl: the player keeps his turn.
 void Drop(CSectionBoard& section, int px, int py)
 {
-    delete section.heldPiece;
-    section.heldPiece = nullptr;
-    glutSetCursor(GLUT_CURSOR_LEFT_ARROW);
+    section.CancelDrag();
     if (!Inside(section, px, py))
         return;
     section.move.to = PointerSquare(section);
+    if (section.move.to == section.move.from)
+        return;
     if (!PieceAt(section, section.move.from)->IsValidMove(section.move)
         && glutGetModifiers() != GLUT_ACTIVE_CTRL)
         return;
@@ -94,6 +96,15 @@ void CSectionBoard::Mouse(int button, int state, int px, int py)
     else if (state == GLUT_UP && heldPiece)
         Drop(*this, px, py);
     glutPostRedisplay();
+}
+
+void CSectionBoard::CancelDrag()
+{
+    if (!heldPiece)
+        return;
+    delete heldPiece;
+    heldPiece = nullptr;
+    glutSetCursor(GLUT_CURSOR_LEFT_ARROW);
 }
 
 void CSectionBoard::Motion(int px, int py)

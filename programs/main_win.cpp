@@ -101,8 +101,12 @@ void CMainWin::Keyboard(unsigned char key, int, int)
 {
     if (key == ' ')
         exit(0);
-    if (key == 'W')
+    if (key == 'W') {
+        // The welcome window takes the mouse from here on: a piece held now
+        // could never be dropped on the board.
+        boardSection->CancelDrag();
         windowManager->SetCurrentWindow(startUpWin);
+    }
 }
 
 // A failed send must not unwind through the GLUT library's C frames: it is

@@ -31,6 +31,12 @@ protected:
         std::vector<unsigned char> bytes = ReadFileBytes(boardFile);
         bytes.resize(bytes.size() / 2);
         WriteFileBytes(corruptFile, bytes);
+        // A valid 2 MB file of 26800 x 26800 black pixels: too large to load.
+        hugeFile = dir.File("huge.png");
+        PngImage huge;
+        huge.width = 26800;
+        huge.height = 26800;
+        ASSERT_TRUE(WriteBlankPng(hugeFile, huge, BlankData::Complete));
     }
     std::string Message(const CSectionBoard& section) {
         try {
@@ -42,7 +48,7 @@ protected:
     }
 
     CTempDir dir;
-    std::string boardFile, pieceFile, corruptFile;
+    std::string boardFile, pieceFile, corruptFile, hugeFile;
     CBoard startBoard;  // the initial position
 };
 
@@ -78,7 +84,7 @@ TEST_F(TextureTest, DestructorReleasesTheName) {
 }
 
 TEST_F(TextureTest, UnloadableFileThrowsItsText) {
-    for (const std::string& file : {dir.File("missing.png"), corruptFile, dir.path}) {
+    for (const std::string& file : {dir.File("missing.png"), corruptFile, dir.path, hugeFile}) {
         std::set<GLuint> before = LiveTextureNames();
         try {
             CTexture texture(file);
@@ -145,7 +151,7 @@ TEST_F(TextureTest, NewPieceFileReplacesOnlyThePieceTexture) {
 // The board image comes first: when it fails the piece image is not tried,
 // even when it could be loaded.
 TEST_F(TextureTest, FailingBoardImageStopsBeforeThePieces) {
-    for (const std::string& bad : {dir.File("missing.png"), corruptFile}) {
+    for (const std::string& bad : {dir.File("missing.png"), corruptFile, hugeFile}) {
         CSectionBoard section(&CGlutEnvironment::plain, bad, pieceFile, startBoard);
         EXPECT_EQ(Message(section), "Unable to load texture.");
         EXPECT_EQ(section.boardTexture, nullptr);
