@@ -2,21 +2,34 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "net/net_stream.h"
 
 CMessageQueue* receivedMessages = new CMessageQueue;  // never deleted
 
+uint32_t UsedPayloadLength(uint32_t type)
+{
+    if (type == MSG_MOVE)
+        return 2;
+    if (type == MSG_PROMOTION)
+        return 4;
+    return 0;
+}
+
 bool ApplyMessage(const CNetMessage& message, CBoard& board)
 {
     const uint32_t type = message.GetType();
-    if (type == MSG_MOVE && message.GetLength() >= 2) {
+    if (message.GetLength() < UsedPayloadLength(type))
+        return false;
+    if (type == MSG_MOVE) {
         board.ApplyMove(CMove(message.data[0], message.data[1]));
         board.turn = board.turn == 0 ? 1 : 0;
         return true;
     }
-    if (type == MSG_PROMOTION && message.GetLength() >= 4) {
+    if (type == MSG_PROMOTION) {
         uint32_t kind;
         std::memcpy(&kind, message.data, 4);
         board.promotion = (int32_t)ntohl(kind);
@@ -24,11 +37,21 @@ bool ApplyMessage(const CNetMessage& message, CBoard& board)
     return false;
 }
 
+CMessageQueue::CMessageQueue() = default;
+
 void CMessageQueue::Push(const CNetMessage& message)
 {
-    CNetMessage copy(message);  // copied outside the lock
-    std::lock_guard<std::mutex> guard(lock);
-    messages.push_back(std::move(copy));
+    Entry entry;
+    entry.type = message.GetType();
+    entry.length = std::min(message.GetLength(), UsedPayloadLength(entry.type));
+    assert(entry.length <= sizeof entry.payload);
+    if (entry.length > 0)
+        std::memcpy(entry.payload, message.data, entry.length);
+
+    std::unique_lock<std::mutex> guard(lock);
+    room.wait(guard, [this] { return count < CAPACITY; });
+    ring[(first + count) % CAPACITY] = entry;
+    ++count;
 }
 
 void CMessageQueue::PushFailure(const std::string& text)
@@ -40,18 +63,32 @@ void CMessageQueue::PushFailure(const std::string& text)
 
 bool CMessageQueue::TakeAll(std::deque<CNetMessage>& out, std::string& failureText)
 {
-    std::deque<CNetMessage> taken;
+    // Copied out under the lock, made into messages (which allocates)
+    // after it, so the receiving thread is held up as little as possible.
+    Entry taken[CAPACITY];
+    size_t takenCount;
     bool hasFailed;
     {
         std::lock_guard<std::mutex> guard(lock);
-        taken.swap(messages);
+        takenCount = count;
+        for (size_t i = 0; i < count; ++i)
+            taken[i] = ring[(first + i) % CAPACITY];
+        first = 0;
+        count = 0;
         hasFailed = failed;
         if (failed)
             failureText = failure;
     }
-    for (CNetMessage& message : taken)
-        out.push_back(std::move(message));
+    room.notify_all();
+    for (size_t i = 0; i < takenCount; ++i)
+        out.emplace_back(taken[i].type, taken[i].length, taken[i].payload);
     return hasFailed;
+}
+
+size_t CMessageQueue::Queued()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return count;
 }
 
 void* ReceiverThread(void* /*unused*/)
