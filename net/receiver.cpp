@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <new>
 
 #include "net/net_stream.h"
 
@@ -57,17 +58,27 @@ void CMessageQueue::Push(const CNetMessage& message)
 void CMessageQueue::PushFailure(const std::string& text)
 {
     std::lock_guard<std::mutex> guard(lock);
-    failed = true;
-    failure = text;
+    failure = Failure::Network;
+    const size_t kept = std::min(text.size(), MAX_FAILURE_TEXT);
+    std::memcpy(failureText, text.data(), kept);
+    failureText[kept] = '\0';
 }
 
-bool CMessageQueue::TakeAll(std::deque<CNetMessage>& out, std::string& failureText)
+void CMessageQueue::PushOutOfMemory()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    failure = Failure::OutOfMemory;
+    failureText[0] = '\0';
+}
+
+bool CMessageQueue::TakeAll(std::deque<CNetMessage>& out, std::string& text)
 {
     // Copied out under the lock, made into messages (which allocates)
     // after it, so the receiving thread is held up as little as possible.
     Entry taken[CAPACITY];
     size_t takenCount;
-    bool hasFailed;
+    Failure recorded;
+    char recordedText[MAX_FAILURE_TEXT + 1];
     {
         std::lock_guard<std::mutex> guard(lock);
         takenCount = count;
@@ -75,14 +86,21 @@ bool CMessageQueue::TakeAll(std::deque<CNetMessage>& out, std::string& failureTe
             taken[i] = ring[(first + i) % CAPACITY];
         first = 0;
         count = 0;
-        hasFailed = failed;
-        if (failed)
-            failureText = failure;
+        recorded = failure;
+        std::memcpy(recordedText, failureText, sizeof recordedText);
     }
     room.notify_all();
     for (size_t i = 0; i < takenCount; ++i)
         out.emplace_back(taken[i].type, taken[i].length, taken[i].payload);
-    return hasFailed;
+    if (recorded != Failure::None)
+        text = recordedText;
+    return recorded != Failure::None;
+}
+
+bool CMessageQueue::RanOutOfMemory()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return failure == Failure::OutOfMemory;
 }
 
 size_t CMessageQueue::Queued()
@@ -93,17 +111,23 @@ size_t CMessageQueue::Queued()
 
 void* ReceiverThread(void* /*unused*/)
 {
+    // Ending the process here would tear GLUT down under the thread that is
+    // drawing; every failure goes to that thread instead.
+    RaiseMemoryFailuresOnThisThread();
     CNetMessage message;  // the thread's one message object
-    while (!netStream->stop) {
-        try {
+    try {
+        while (!netStream->stop) {
             *netStream >> message;
-        } catch (const CNetworkException& error) {
-            receivedMessages->PushFailure(error.message);
-            return nullptr;
+            const uint32_t type = message.GetType();
+            if (type == MSG_MOVE || type == MSG_PROMOTION)
+                receivedMessages->Push(message);
         }
-        const uint32_t type = message.GetType();
-        if (type == MSG_MOVE || type == MSG_PROMOTION)
-            receivedMessages->Push(message);
+    } catch (const CNetworkException& error) {
+        receivedMessages->PushFailure(error.message);
+    } catch (const std::bad_alloc&) {
+        receivedMessages->PushOutOfMemory();
+    } catch (const CFatalError&) {
+        receivedMessages->PushOutOfMemory();
     }
     return nullptr;
 }

@@ -24,13 +24,17 @@ uint32_t UsedPayloadLength(uint32_t type);
 // Hands received messages from the receiving thread to the thread that owns
 // the board. The receiving thread never touches the board itself.
 //
-// The queue has a fixed size and allocates nothing for a message: a message
-// keeps only the payload bytes its type uses and at most CAPACITY messages
-// are held, so a peer's traffic cannot grow the process.
+// The queue has a fixed size and allocates nothing once made: a message
+// keeps only the payload bytes its type uses, at most CAPACITY messages are
+// held, and a failure is kept in storage of its own. So a peer's traffic
+// cannot grow the process, and handing over a failure needs no memory even
+// when memory has run out.
 class CMessageQueue {
 public:
     // Most messages held at once.
     static constexpr size_t CAPACITY = 1024;
+    // Longest failure text kept; a longer one is cut.
+    static constexpr size_t MAX_FAILURE_TEXT = 255;
 
     CMessageQueue();
     CMessageQueue(const CMessageQueue&) = delete;
@@ -44,11 +48,16 @@ public:
     // Records that receiving failed; the text is the exception's message.
     // The receiving thread pushes nothing after it.
     void PushFailure(const std::string& text);
+    // Records that the receiving thread ran out of memory; as PushFailure.
+    void PushOutOfMemory();
     // Moves every queued message into out (appending), in arrival order.
     // Returns true and sets failureText when a failure was recorded; the
     // failure stays recorded, so every later call reports it again. Apply
     // the messages taken before acting on the failure: they arrived first.
+    // For running out of memory failureText is set empty: ask RanOutOfMemory.
     bool TakeAll(std::deque<CNetMessage>& out, std::string& failureText);
+    // True when the recorded failure is that memory ran out.
+    bool RanOutOfMemory();
     // Number of messages queued now.
     size_t Queued();
 
@@ -59,14 +68,15 @@ private:
         uint32_t length;  // bytes kept in payload, at most 4
         unsigned char payload[4];
     };
+    enum class Failure { None, Network, OutOfMemory };
 
     std::mutex lock;
     std::condition_variable room;  // signalled when TakeAll empties the ring
     Entry ring[CAPACITY];
     size_t first = 0;  // index of the oldest entry
     size_t count = 0;
-    bool failed = false;
-    std::string failure;
+    Failure failure = Failure::None;
+    char failureText[MAX_FAILURE_TEXT + 1] = {};
 };
 
 // The queue the receiving thread fills. Created with new when the program is
@@ -76,8 +86,10 @@ extern CMessageQueue* receivedMessages;
 // Start function of the receiving thread: reads messages from netStream into
 // one message object and pushes each move and promotion message to
 // receivedMessages (other types are read completely and dropped) until stop
-// is set or the connection fails; then the failure text is pushed and the
-// thread ends. It touches neither the board nor GLUT and never exits.
+// is set or receiving fails; then the failure is pushed (the exception's
+// text, or running out of memory) and the thread ends. It touches neither
+// the board nor GLUT and never ends the process: a memory failure on this
+// thread is handed over like any other.
 void* ReceiverThread(void* unused);
 
 #endif

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <deque>
 #include <iostream>
+#include <new>
 
 #include "programs/main_win.h"
 
@@ -29,11 +30,18 @@ void PumpTimer(int)
 {
     bool redraw = false;
     std::string failureText;
-    bool failed = ApplyQueuedMessages(*receivedMessages, *mainWin->GetBoard(), redraw, failureText);
+    bool failed;
+    try {
+        failed = ApplyQueuedMessages(*receivedMessages, *mainWin->GetBoard(), redraw, failureText);
+    } catch (const std::bad_alloc&) {  // taking the messages over needs memory
+        ExitOutOfMemory();
+    }
     if (redraw)
         glutPostRedisplay();
     if (failed) {
         pthread_join(receiverThread, nullptr);
+        if (receivedMessages->RanOutOfMemory())
+            ExitOutOfMemory();
         std::cout << failureText << std::endl;
         exit(1);
     }

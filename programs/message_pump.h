@@ -18,9 +18,11 @@ bool ApplyQueuedMessages(CMessageQueue& queue, CBoard& board, bool& redraw,
                          std::string& failureText);
 
 // Arms the GLUT timer that applies receivedMessages to the main window's
-// board on the GLUT thread and ends the program (status 1, the failure text
-// on standard output) when receiving failed, after joining receiver, which
-// ends once it has recorded the failure. The timer re-arms itself.
+// board on the GLUT thread and ends the program with status 1 when
+// receiving failed, after joining receiver, which ends once it has recorded
+// the failure: the failure text goes to standard output, or "Not sufficient
+// memory." to standard error when the receiving thread ran out of memory.
+// The timer re-arms itself.
 void StartMessagePump(pthread_t receiver);
 
 #endif

@@ -1,5 +1,7 @@
-// The receiving thread's memory: bounded however fast the peer sends. This
-// program replaces operator new (tests/support) to count the bytes in use.
+// The receiving thread's memory: bounded however fast the peer sends, and a
+// failed allocation on the thread handed over instead of ending the
+// process. This program replaces operator new (tests/support) to count the
+// bytes in use and to refuse memory to the receiving thread.
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -69,6 +71,33 @@ TEST(ReceiverMemory, FloodOfLargeMovesIsHeldBackAndDeliveredInOrder)
         EXPECT_EQ((uint32_t)MSG_MOVE, taken[i].GetType());
         ASSERT_EQ((std::vector<unsigned char>{(unsigned char)(i & 0xFF), (unsigned char)(i >> 8)}),
                   Payload(taken[i]));
+    }
+}
+
+TEST(ReceiverMemory, FailedAllocationOnTheReceivingThreadIsHandedOver)
+{
+    const struct {
+        const char* name;
+        std::vector<unsigned char> sent;  // then the peer closes
+    } cases[] = {
+        // The payload buffer of the stream input.
+        {"payload of a move", Frame(MSG_MOVE, {0x14, 0x34})},
+        // The text of the exception for the closed connection.
+        {"text of the failure", {}},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        SocketPair pair;
+        ReceiverRun run(pair.ours, false);
+        FailAllocationsOn(run.thread);  // it waits in the read meanwhile
+        WriteRaw(pair.theirs, entry.sent);
+        pair.CloseTheirs();
+        run.Join();
+        StopFailingAllocations();
+        EXPECT_TRUE(run.failed);
+        EXPECT_TRUE(run.Queue().RanOutOfMemory());
+        EXPECT_EQ("", run.failure);
+        EXPECT_TRUE(run.messages.empty());
     }
 }
 

@@ -152,6 +152,24 @@ TEST(MessageQueue, KeepsOnlyThePayloadBytesEachTypeUses)
     }
 }
 
+TEST(MessageQueue, FailureIsKeptInFixedStorage)
+{
+    CMessageQueue queue;
+    queue.PushFailure(std::string(400, 'x'));  // longer than the storage
+    std::deque<CNetMessage> taken;
+    std::string failure;
+    EXPECT_TRUE(queue.TakeAll(taken, failure));
+    EXPECT_EQ(std::string(CMessageQueue::MAX_FAILURE_TEXT, 'x'), failure);
+    EXPECT_FALSE(queue.RanOutOfMemory());
+
+    CMessageQueue starved;
+    starved.PushOutOfMemory();
+    EXPECT_TRUE(starved.TakeAll(taken, failure));
+    EXPECT_TRUE(starved.RanOutOfMemory());
+    EXPECT_EQ("", failure);
+    EXPECT_TRUE(taken.empty());
+}
+
 TEST(ReceiverThread, PushesGameMessagesInOrderThenTheFailure)
 {
     SocketPair pair;
