@@ -94,17 +94,22 @@ class Xvfb:
 
 
 class Shot:
-    """A picture of the whole screen of a display: 24-bit pixels, 3 or 4
-    bytes each, lines bytes_per_line apart, blue first when little."""
+    """A picture of a rectangle of the screen of a display (the whole screen
+    by default) whose top-left corner is origin: 24-bit pixels, 3 or 4 bytes
+    each, lines bytes_per_line apart, blue first when little. Pixels are
+    addressed in screen coordinates."""
 
-    def __init__(self, data, bytes_per_line, bits_per_pixel, little):
+    def __init__(self, data, bytes_per_line, bits_per_pixel, little, origin=(0, 0)):
         check(bits_per_pixel in (24, 32), "unexpected pixel size %d" % bits_per_pixel)
         self.data = data
         self.bytes_per_line = bytes_per_line
         self.step = bits_per_pixel // 8
         self.little = little
+        self.origin = origin
 
     def pixel(self, x, y):
+        x -= self.origin[0]
+        y -= self.origin[1]
         at = y * self.bytes_per_line + self.step * x
         b = self.data[at:at + self.step]
         if self.little:
@@ -154,13 +159,15 @@ class Screen:
         check(self.display, "cannot open display %s" % display)
         self.root = x11.XDefaultRootWindow(self.display)
 
-    def grab(self):
-        image = self.x11.XGetImage(self.display, self.root, 0, 0, SCREEN[0], SCREEN[1],
+    def grab(self, left=0, top=0, width=SCREEN[0], height=SCREEN[1]):
+        """The whole screen, or the rectangle given: a small one is read in a
+        fraction of a millisecond."""
+        image = self.x11.XGetImage(self.display, self.root, left, top, width, height,
                                    ctypes.c_ulong(-1).value, self.ZPIXMAP)
         check(bool(image), "XGetImage failed")
         i = image.contents
         shot = Shot(ctypes.string_at(i.data, i.bytes_per_line * i.height),
-                    i.bytes_per_line, i.bits_per_pixel, i.byte_order == 0)
+                    i.bytes_per_line, i.bits_per_pixel, i.byte_order == 0, (left, top))
         self.x11.XDestroyImage(image)
         return shot
 
