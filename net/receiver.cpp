@@ -40,6 +40,22 @@ bool ApplyMessage(const CNetMessage& message, CBoard& board)
 
 CMessageQueue::CMessageQueue() = default;
 
+void CMessageQueue::SetWakeHook(WakeHook hook, void* context)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    wakeHook = hook;
+    wakeContext = context;
+}
+
+// The call is made outside the lock: the hook may take a while (a write to
+// a socket), and the taker must not wait for it.
+CMessageQueue::WakeCall CMessageQueue::AskWake()
+{
+    const bool firstAsk = !wakeAsked;
+    wakeAsked = true;
+    return WakeCall{firstAsk ? wakeHook : nullptr, wakeContext};
+}
+
 void CMessageQueue::Push(const CNetMessage& message)
 {
     Entry entry;
@@ -49,26 +65,41 @@ void CMessageQueue::Push(const CNetMessage& message)
     if (entry.length > 0)
         std::memcpy(entry.payload, message.data, entry.length);
 
-    std::unique_lock<std::mutex> guard(lock);
-    room.wait(guard, [this] { return count < CAPACITY; });
-    ring[(first + count) % CAPACITY] = entry;
-    ++count;
+    WakeCall wake;
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        room.wait(guard, [this] { return count < CAPACITY; });
+        ring[(first + count) % CAPACITY] = entry;
+        ++count;
+        wake = AskWake();
+    }
+    wake.Make();
 }
 
 void CMessageQueue::PushFailure(const std::string& text)
 {
-    std::lock_guard<std::mutex> guard(lock);
-    failure = Failure::Network;
-    const size_t kept = std::min(text.size(), MAX_FAILURE_TEXT);
-    std::memcpy(failureText, text.data(), kept);
-    failureText[kept] = '\0';
+    WakeCall wake;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        failure = Failure::Network;
+        const size_t kept = std::min(text.size(), MAX_FAILURE_TEXT);
+        std::memcpy(failureText, text.data(), kept);
+        failureText[kept] = '\0';
+        wake = AskWake();
+    }
+    wake.Make();
 }
 
 void CMessageQueue::PushOutOfMemory()
 {
-    std::lock_guard<std::mutex> guard(lock);
-    failure = Failure::OutOfMemory;
-    failureText[0] = '\0';
+    WakeCall wake;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        failure = Failure::OutOfMemory;
+        failureText[0] = '\0';
+        wake = AskWake();
+    }
+    wake.Make();
 }
 
 bool CMessageQueue::TakeAll(std::deque<CNetMessage>& out, std::string& text)
@@ -86,6 +117,7 @@ bool CMessageQueue::TakeAll(std::deque<CNetMessage>& out, std::string& text)
             taken[i] = ring[(first + i) % CAPACITY];
         first = 0;
         count = 0;
+        wakeAsked = false;
         recorded = failure;
         std::memcpy(recordedText, failureText, sizeof recordedText);
     }

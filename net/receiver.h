@@ -36,9 +36,20 @@ public:
     // Longest failure text kept; a longer one is cut.
     static constexpr size_t MAX_FAILURE_TEXT = 255;
 
+    // Asks the taker to call TakeAll soon; context is what SetWakeHook was
+    // given.
+    using WakeHook = void (*)(void* context);
+
     CMessageQueue();
     CMessageQueue(const CMessageQueue&) = delete;
     CMessageQueue& operator=(const CMessageQueue&) = delete;
+
+    // Installs hook: after a Push or a failure, the pushing thread calls it
+    // (outside the lock) when it is the first thing queued since the last
+    // TakeAll, so one call covers everything until the taker takes it. The
+    // hook must not allocate memory, since a failure to hand over may be
+    // that memory has run out. Install it before the pushing thread starts.
+    void SetWakeHook(WakeHook hook, void* context);
 
     // Queues the message's type and the first UsedPayloadLength(type) bytes
     // of its payload (fewer when it has fewer). While CAPACITY messages are
@@ -77,6 +88,22 @@ private:
     size_t count = 0;
     Failure failure = Failure::None;
     char failureText[MAX_FAILURE_TEXT + 1] = {};
+    WakeHook wakeHook = nullptr;
+    void* wakeContext = nullptr;
+    bool wakeAsked = false;  // the hook was called since the last TakeAll
+
+    // A call of the hook to make once the lock is released, or none.
+    struct WakeCall {
+        WakeHook hook;
+        void* context;
+        void Make() const
+        {
+            if (hook != nullptr)
+                hook(context);
+        }
+    };
+    // Under the lock, after something was queued.
+    WakeCall AskWake();
 };
 
 // The queue the receiving thread fills. Created with new when the program is

@@ -170,6 +170,46 @@ TEST(MessageQueue, FailureIsKeptInFixedStorage)
     EXPECT_TRUE(taken.empty());
 }
 
+// Counts the wake-ups asked for; the queue's own lock must be free then.
+struct WakeCounter {
+    static void Hook(void* context)
+    {
+        WakeCounter& counter = *static_cast<WakeCounter*>(context);
+        ++counter.calls;
+        counter.queuedAtCall = counter.queue->Queued();  // would deadlock under the lock
+    }
+    CMessageQueue* queue;
+    int calls = 0;
+    size_t queuedAtCall = 0;
+};
+
+TEST(MessageQueue, AsksForOneWakeUpUntilTheTakerHasTaken)
+{
+    CMessageQueue queue;
+    WakeCounter counter{&queue};
+    queue.SetWakeHook(WakeCounter::Hook, &counter);
+    std::deque<CNetMessage> taken;
+    std::string failure;
+
+    queue.Push(MessageOf(MSG_MOVE, {1, 2}));
+    EXPECT_EQ(1, counter.calls);
+    EXPECT_EQ(1u, counter.queuedAtCall);  // called once the message is in
+    queue.Push(MessageOf(MSG_MOVE, {3, 4}));
+    EXPECT_EQ(1, counter.calls);  // the first wake-up covers it
+
+    EXPECT_FALSE(queue.TakeAll(taken, failure));
+    EXPECT_FALSE(queue.TakeAll(taken, failure));  // nothing new: no wake-up owed
+    EXPECT_EQ(1, counter.calls);
+    queue.PushFailure("Connection lost.");  // a failure wakes as a message does
+    EXPECT_EQ(2, counter.calls);
+
+    CMessageQueue starved;
+    WakeCounter starvedCounter{&starved};
+    starved.SetWakeHook(WakeCounter::Hook, &starvedCounter);
+    starved.PushOutOfMemory();
+    EXPECT_EQ(1, starvedCounter.calls);
+}
+
 TEST(ReceiverThread, PushesGameMessagesInOrderThenTheFailure)
 {
     SocketPair pair;
