@@ -633,6 +633,40 @@ def scenario_switch_windows():
         game.close()
 
 
+def scenario_lost_on_welcome():
+    """A move received and the peer leaving while the welcome window is
+    current: the loss is reported and the program ends at once, without
+    going back to the main window."""
+    game = Game()
+    try:
+        s, c = game.server_board, game.client_board
+        c0 = game.client_start
+        s.drag(sq("e2"), sq("e4"))
+        report_move(c, moved(c0, sq("e2"), sq("e4")), "e2-e4 received")
+        s.key("W")
+        wait_for_window(s.x, "Welcome To Velmora", liveness(3))
+        c.drag(sq("e7"), sq("e5"))
+        report_move(c, moved(c0, sq("e7"), sq("e5")), "e7-e5 moved")
+        game.quit_by_space(game.client, c, game.server)
+        game.check_transcripts("Connection lost.\n", "")
+    finally:
+        game.close()
+
+
+def scenario_lost_unmapped():
+    """The peer leaving while the window is unmapped (GLUT draws nothing
+    then): the loss is still reported and the program ends."""
+    game = Game()
+    try:
+        s, c = game.server_board, game.client_board
+        result = s.x.xdotool("windowunmap", "--sync", s.window)
+        check(result.returncode == 0, "xdotool failed: %s" % result.stderr)
+        game.quit_by_space(game.client, c, game.server)
+        game.check_transcripts("Connection lost.\n", "")
+    finally:
+        game.close()
+
+
 def scenario_no_images():
     """A server that finds no images says so once connected and ends."""
     with tempfile.TemporaryDirectory() as empty:
@@ -689,6 +723,8 @@ SCENARIOS = {
     "game": scenario_game,
     "latency": scenario_latency,
     "switch_windows": scenario_switch_windows,
+    "lost_on_welcome": scenario_lost_on_welcome,
+    "lost_unmapped": scenario_lost_unmapped,
     "refused": scenario_refused,
     "no_images": scenario_no_images,
     "bad_port": scenario_bad_port,
