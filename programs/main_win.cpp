@@ -9,6 +9,7 @@
 
 #include "net/net_exception.h"
 #include "programs/start_up_win.h"
+#include "window/matrix_scope.h"
 #include "window/win_stream.h"
 #include "window/window_manager.h"
 
@@ -63,22 +64,15 @@ CBoard* CMainWin::GetBoard()
 void CMainWin::Display()
 {
     glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, winStream.width, 0, winStream.height, -2, 2);
-    winStream.Apply();
-    winStream.SetColour(1.0f, 1.0f, 0.0f, 1.0f);
-    winStream.SetPosition(100, 100);
-    winStream << role;
-    winStream.Draw();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    {
+        CMatrixScope matrices;
+        glOrtho(0, winStream.width, 0, winStream.height, -2, 2);
+        winStream.Apply();
+        winStream.SetColour(1.0f, 1.0f, 0.0f, 1.0f);
+        winStream.SetPosition(100, 100);
+        winStream << role;
+        winStream.Draw();
+    }
     boardSection->Display();
     glutSwapBuffers();
 }
