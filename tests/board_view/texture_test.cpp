@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <type_traits>
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,11 @@
 #include "tests/window/glut_test_env.h"
 
 namespace {
+
+// Owners of GL texture names and pieces: a copy would free them twice.
+static_assert(!std::is_copy_constructible<CTexture>::value && !std::is_copy_assignable<CTexture>::value);
+static_assert(!std::is_copy_constructible<CSectionBoard>::value
+              && !std::is_copy_assignable<CSectionBoard>::value);
 
 std::set<GLuint> LiveTextureNames() {
     std::set<GLuint> names;

@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 
 #include <iostream>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@
 #include "window/window_manager.h"
 
 namespace {
+
+// The main window owns its board section: a copy would free it twice.
+static_assert(!std::is_copy_constructible<CMainWin>::value && !std::is_copy_assignable<CMainWin>::value);
 
 struct Rgb {
     int r, g, b;
