@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <new>
 
 #include "net/net_exception.h"
@@ -29,16 +30,14 @@ CMainWin::CMainWin(const std::string& windowTitle, int windowWidth, int windowHe
     handlers.motion = static_cast<HandlerInt2>(&CMainWin::Motion);
     callbackMask |= CB_DISPLAY | CB_RESHAPE | CB_KEYBOARD | CB_MOUSE | CB_MOTION;
 
-    boardSection = new (std::nothrow) CSectionBoard(this, boardImageFile, pieceImageFile, CBoard());
-    if (!boardSection)
+    // Held by the smart pointer until its textures are loaded, so that a
+    // failed load frees it on the way out.
+    std::unique_ptr<CSectionBoard> section(
+        new (std::nothrow) CSectionBoard(this, boardImageFile, pieceImageFile, CBoard()));
+    if (!section)
         throw CFatalError("Not sufficient memory.\n");
-    try {
-        boardSection->LoadTextures();
-    } catch (...) {
-        delete boardSection;
-        boardSection = nullptr;
-        throw;
-    }
+    section->LoadTextures();
+    boardSection = section.release();
 }
 
 CMainWin::~CMainWin()
