@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "board_view/section_board.h"
-#include "tests/glpng/png_fixture.h"
+#include "tests/support/png_fixture.h"
 #include "window/window_manager.h"
 
 typedef std::array<int, 3> Rgb;

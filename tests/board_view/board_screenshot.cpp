@@ -9,7 +9,7 @@
 
 #include <GL/freeglut.h>
 #include "board_view/section_board.h"
-#include "tests/glpng/png_fixture.h"
+#include "tests/support/png_fixture.h"
 #include "window/window.h"
 #include "window/window_manager.h"
 

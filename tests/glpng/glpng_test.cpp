@@ -10,7 +10,8 @@
 
 #include "glpng/glpng.h"
 #include "tests/glpng/gl_context.h"
-#include "tests/glpng/png_fixture.h"
+#include "tests/support/png_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
