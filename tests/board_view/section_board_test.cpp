@@ -8,7 +8,7 @@
 #include "board_view/section_board.h"
 #include "tests/board_view/board_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "tests/window/glut_test_env.h"
+#include "tests/support/glut_test_env.h"
 
 namespace {
 

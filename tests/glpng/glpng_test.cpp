@@ -1,5 +1,6 @@
 // pngBind on small files of every colour type, and on broken files.
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -9,13 +10,18 @@
 #include <gtest/gtest.h>
 
 #include "glpng/glpng.h"
-#include "tests/glpng/gl_context.h"
 #include "tests/support/png_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
+
+GLint MaxTextureSize() {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    return maxSize;
+}
 
 struct TextureState {
     GLint binding, wrapS, wrapT, minFilter, magFilter, internalFormat, width, height;
@@ -390,9 +396,3 @@ TEST_F(GlpngTest, ViewingGammaCorrectsOnlyWhenUsable) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new CGlContext);
-    return RUN_ALL_TESTS();
-}

@@ -5,7 +5,7 @@
 #include <GL/glut.h>
 #include <gtest/gtest.h>
 
-#include "tests/window/glut_test_env.h"
+#include "tests/support/glut_test_env.h"
 #include "window/win_stream.h"
 
 namespace {
