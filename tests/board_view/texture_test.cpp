@@ -11,6 +11,7 @@
 #include "board_view/texture.h"
 #include "tests/board_view/board_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/texture_names.h"
 #include "tests/support/glut_test_env.h"
 
 namespace {
@@ -19,13 +20,6 @@ namespace {
 static_assert(!std::is_copy_constructible<CTexture>::value && !std::is_copy_assignable<CTexture>::value);
 static_assert(!std::is_copy_constructible<CSectionBoard>::value
               && !std::is_copy_assignable<CSectionBoard>::value);
-
-std::set<GLuint> LiveTextureNames() {
-    std::set<GLuint> names;
-    for (GLuint n = 1; n < 4096; ++n)
-        if (glIsTexture(n)) names.insert(n);
-    return names;
-}
 
 class TextureTest : public ::testing::Test {
 protected:

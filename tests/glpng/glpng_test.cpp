@@ -12,6 +12,7 @@
 #include "glpng/glpng.h"
 #include "tests/support/png_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/texture_names.h"
 
 namespace {
 
@@ -44,14 +45,6 @@ TextureState ReadBoundTexture() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, s.texels.data());
     return s;
-}
-
-// Names that GL knows as textures, among the first few thousand.
-std::set<GLuint> LiveTextureNames() {
-    std::set<GLuint> names;
-    for (GLuint n = 1; n < 4096; ++n)
-        if (glIsTexture(n)) names.insert(n);
-    return names;
 }
 
 class GlpngTest : public ::testing::Test {
