@@ -14,7 +14,7 @@
 #include "chess/pieces.h"
 #include "fake_input.h"
 #include "main_win_fixture.h"
-#include "programs_test_util.h"
+#include "tests/support/sent_bytes.h"
 #include "tests/support/glut_test_env.h"
 
 namespace {

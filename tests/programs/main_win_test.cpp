@@ -11,7 +11,7 @@
 #include "programs/main_win.h"
 #include "programs/start_up_win.h"
 #include "main_win_fixture.h"
-#include "programs_test_util.h"
+#include "tests/support/sent_bytes.h"
 #include "window/win_stream.h"
 #include "window/window_manager.h"
 

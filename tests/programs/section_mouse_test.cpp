@@ -8,7 +8,7 @@
 
 #include "board_view/section_board.h"
 #include "chess/pieces.h"
-#include "programs_test_util.h"
+#include "tests/support/sent_bytes.h"
 
 namespace {
 
