@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "board_view/section_board.h"
-#include "tests/board_view/board_fixture.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/glut_test_env.h"
+#include "tests/support/section_fixture.h"
+#include "window/window_manager.h"
 
 namespace {
 
@@ -23,13 +23,10 @@ int InitialKind(int r, int c) {
     return KIND_EMPTY;
 }
 
-class SectionBoardTest : public ::testing::Test {
+class SectionBoardTest : public SectionImagesTest {
 protected:
     void SetUp() override {
-        boardFile = dir.File("board.png");
-        pieceFile = dir.File("pieces.png");
-        ASSERT_TRUE(WritePng(boardFile, BoardImage()));
-        ASSERT_TRUE(WritePng(pieceFile, PieceImage()));
+        ASSERT_NO_FATAL_FAILURE(SectionImagesTest::SetUp());
         section = new CSectionBoard(&CGlutEnvironment::plain, boardFile, pieceFile,
                                     CBoard());
         section->LoadTextures();
@@ -63,9 +60,6 @@ protected:
     Rgb UpperLeft(int c, int r) { return BoardPixel(*section, c + 0.25f, r + 0.75f); }
     Rgb LowerRight(int c, int r) { return BoardPixel(*section, c + 0.75f, r + 0.25f); }
 
-    CTempDir dir;
-    std::string boardFile;
-    std::string pieceFile;
     CSectionBoard* section = nullptr;  // owned
 };
 

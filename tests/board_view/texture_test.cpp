@@ -9,10 +9,9 @@
 
 #include "board_view/section_board.h"
 #include "board_view/texture.h"
-#include "tests/board_view/board_fixture.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/texture_names.h"
 #include "tests/support/glut_test_env.h"
+#include "tests/support/section_fixture.h"
+#include "tests/support/texture_names.h"
 
 namespace {
 
@@ -21,13 +20,10 @@ static_assert(!std::is_copy_constructible<CTexture>::value && !std::is_copy_assi
 static_assert(!std::is_copy_constructible<CSectionBoard>::value
               && !std::is_copy_assignable<CSectionBoard>::value);
 
-class TextureTest : public ::testing::Test {
+class TextureTest : public SectionImagesTest {
 protected:
     void SetUp() override {
-        boardFile = dir.File("board.png");
-        pieceFile = dir.File("pieces.png");
-        ASSERT_TRUE(WritePng(boardFile, BoardImage()));
-        ASSERT_TRUE(WritePng(pieceFile, PieceImage()));
+        ASSERT_NO_FATAL_FAILURE(SectionImagesTest::SetUp());
         corruptFile = dir.File("corrupt.png");
         std::vector<unsigned char> bytes = ReadFileBytes(boardFile);
         bytes.resize(bytes.size() / 2);
@@ -48,8 +44,7 @@ protected:
         return "<no error>";
     }
 
-    CTempDir dir;
-    std::string boardFile, pieceFile, corruptFile, hugeFile;
+    std::string corruptFile, hugeFile;
     CBoard startBoard;  // the initial position
 };
 
