@@ -66,6 +66,9 @@ TEST_F(TextureTest, LoadsWithRepeatNearestAndOneLevel) {
     EXPECT_EQ(value, GL_NEAREST);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &value);
     EXPECT_EQ(value, GL_RGBA);
+    // One level only: no mipmaps below the image.
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &value);
+    EXPECT_EQ(value, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
