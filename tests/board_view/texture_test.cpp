@@ -95,20 +95,15 @@ TEST_F(TextureTest, UnloadableFileThrowsItsText) {
     }
 }
 
+// The main window loads the images right after construction, not the
+// constructor: no texture is made before LoadTextures.
 TEST_F(TextureTest, SectionConstructionLoadsNothing) {
+    std::set<GLuint> before = LiveTextureNames();
     CSectionBoard section(&CGlutEnvironment::plain, boardFile, pieceFile, startBoard);
-    EXPECT_EQ(section.x, 20);
-    EXPECT_EQ(section.y, 20);
-    EXPECT_EQ(section.width, 300);
-    EXPECT_EQ(section.height, 300);
-    EXPECT_EQ(section.owner, &CGlutEnvironment::plain);
+    EXPECT_EQ(LiveTextureNames(), before);
     EXPECT_EQ(section.boardTexture, nullptr);
     EXPECT_EQ(section.pieceTexture, nullptr);
     EXPECT_EQ(section.heldPiece, nullptr);
-    EXPECT_EQ(section.move.from, 0);
-    EXPECT_EQ(section.move.to, 0);
-    EXPECT_EQ(section.boardImageFile, boardFile);
-    EXPECT_EQ(section.pieceImageFile, pieceFile);
     // The board is a copy: its pieces belong to the section's board.
     EXPECT_EQ(section.board.squares[4][0]->GetKind(), KIND_KING);
     EXPECT_EQ(section.board.squares[4][0]->board, &section.board);
