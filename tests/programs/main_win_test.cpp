@@ -2,7 +2,10 @@
 // the test program opened (the main window is current there).
 #include <GL/freeglut.h>
 
+#include <filesystem>
 #include <iostream>
+#include <set>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -11,7 +14,10 @@
 #include "programs/main_win.h"
 #include "programs/start_up_win.h"
 #include "main_win_fixture.h"
+#include "tests/support/section_fixture.h"
 #include "tests/support/sent_bytes.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/texture_names.h"
 #include "tests/support/window_pixels.h"
 #include "window/win_stream.h"
 #include "window/window_manager.h"
@@ -124,6 +130,29 @@ TEST_F(MainWin, FrameShowsRoleInYellowOverGreenAndEmptiesTheTextStream)
 
     Rgb board = BackPixel(20 + 125, 500 - 20 - 125);
     EXPECT_NE(board, background) << "the board section was not drawn";
+}
+
+// The images are loaded from "images/" under the working directory. When the
+// piece image cannot be loaded, the construction fails with the texture
+// error, and the section made so far, with the board texture it had loaded,
+// is freed.
+TEST(MainWinConstruction, UnloadablePieceImageFailsAndFreesTheSection)
+{
+    CTempDir dir;
+    ASSERT_TRUE(std::filesystem::create_directory(dir.File("images")));
+    ASSERT_TRUE(WritePng(dir.File("images/board1.png"), BoardImage()));
+    std::set<unsigned int> before = LiveTextureNames();
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path);
+    std::string message = "<no error>";
+    try {
+        CMainWin window("Main Window", -1, -1);
+    } catch (const CTextureError& error) {
+        message = error.what();
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(message, "Unable to load texture.");
+    EXPECT_EQ(LiveTextureNames(), before);
 }
 
 TEST(MainWinDeathTest, FailedSendEndsTheProgramWithStatusOne)
