@@ -817,6 +817,14 @@ def scenario_bad_port():
         (ARGS.client, "127.0.0.1\n",
          "Entrez le IP auquel se connecter:\nEntrez le port auquel se connecter: "),
     ]
+    # A port whose low 16 bits are 0 would let the server listen on a port
+    # of the system's choice that nobody is told, and the client try port 0.
+    for port in ("0", "65536", "-65536"):
+        cases += [
+            (ARGS.server, port + "\n", "Entrez le port a ecouter: "),
+            (ARGS.client, "127.0.0.1\n%s\n" % port,
+             "Entrez le IP auquel se connecter:\nEntrez le port auquel se connecter: "),
+        ]
     for binary, answers, prompts in cases:
         status, out, err = run_alone(binary, answers)
         what = "%s with %r" % (os.path.basename(binary), answers)

@@ -1,7 +1,11 @@
 // The main window's layout, drawing, forwarding and keys, in the GLUT window
 // the test program opened (the main window is current there).
 #include <GL/freeglut.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -170,7 +174,30 @@ TEST(MainWinDeathTest, FailedSendEndsTheProgramWithStatusOne)
         mainWin->Mouse(GLUT_LEFT_BUTTON, GLUT_UP, 20 + 140, 20 + 140);
         std::cerr << "still running" << std::endl;
     };
-    EXPECT_EXIT(dropWithPeerGone(), testing::ExitedWithCode(1), "^$");
+    // A death test matches standard error alone. It is matched as it is
+    // (nothing may be written there), then in place of standard output
+    // (which must hold the failure's text and nothing else).
+    const struct {
+        bool showStandardOutput;
+        const char* expected;
+    } streams[] = {
+        {false, "^$"},
+        {true, "^Unable to send correctly: Broken pipe\n$"},
+    };
+    for (const auto& stream : streams) {
+        SCOPED_TRACE(stream.showStandardOutput ? "standard output" : "standard error");
+        EXPECT_EXIT(
+            {
+                if (stream.showStandardOutput) {
+                    std::cout.flush();
+                    fflush(stdout);
+                    dup2(STDERR_FILENO, STDOUT_FILENO);
+                    dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
+                }
+                dropWithPeerGone();
+            },
+            testing::ExitedWithCode(1), stream.expected);
+    }
 }
 
 }  // namespace
