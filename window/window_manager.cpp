@@ -16,7 +16,6 @@ CWindowManager::CWindowManager(const std::string& windowTitle)
                            CenteredWindowOrigin(glutGet(GLUT_SCREEN_HEIGHT)));
     glutInitWindowSize(WINDOW_SIDE, WINDOW_SIDE);
     glutCreateWindow(windowTitle.c_str());
-    current = nullptr;
 }
 
 void CWindowManager::RegisterCallbacks(unsigned int mask) {

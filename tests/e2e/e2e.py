@@ -3,7 +3,10 @@
 Xvfb display, driven with xdotool as a player would and read back from
 screenshots of the display.
 
-Usage: e2e.py --server BIN --client BIN --root DIR [--slow N] SCENARIO
+Usage: e2e.py [--server BIN] [--client BIN] --root DIR [--slow N] SCENARIO
+
+The programs run in DIR, which holds their images/ unless they find them
+themselves (the installed commands).
 """
 import argparse
 import ctypes
@@ -11,6 +14,7 @@ import ctypes.util
 import os
 import re
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -136,10 +140,19 @@ class XImage(ctypes.Structure):
                 ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
 
 
+class XFixesCursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
+                ("width", ctypes.c_ushort), ("height", ctypes.c_ushort),
+                ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+
 class Screen:
     """Reads the root window of one display with XGetImage (through libX11):
     a poll takes milliseconds, so the time a move takes to show is measured
-    finely."""
+    finely. The pointer's cursor, which a screenshot does not show, is read
+    with the XFixes extension."""
 
     ZPIXMAP = 2
 
@@ -158,6 +171,11 @@ class Screen:
         self.display = x11.XOpenDisplay(display.encode())
         check(self.display, "cannot open display %s" % display)
         self.root = x11.XDefaultRootWindow(self.display)
+        xfixes = ctypes.CDLL(ctypes.util.find_library("Xfixes") or "libXfixes.so.3")
+        xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(XFixesCursorImage)
+        xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        self.xfixes = xfixes
 
     def grab(self, left=0, top=0, width=SCREEN[0], height=SCREEN[1]):
         """The whole screen, or the rectangle given: a small one is read in a
@@ -170,6 +188,17 @@ class Screen:
                     i.bytes_per_line, i.bits_per_pixel, i.byte_order == 0, (left, top))
         self.x11.XDestroyImage(image)
         return shot
+
+    def cursor(self):
+        """The shown cursor's size, hot spot and pixels: equal for equal
+        shapes."""
+        image = self.xfixes.XFixesGetCursorImage(self.display)
+        check(bool(image), "XFixesGetCursorImage failed")
+        i = image.contents
+        shape = (i.width, i.height, i.xhot, i.yhot,
+                 tuple(i.pixels[k] for k in range(i.width * i.height)))
+        self.x11.XFree(image)
+        return shape
 
     def close(self):
         self.x11.XCloseDisplay(self.display)
@@ -187,6 +216,7 @@ class Program:
     """One of the two programs, its terminal dialogue on pipes."""
 
     def __init__(self, binary, x, answers, name, cwd=None):
+        check(binary, "no %s program given" % name)
         self.name = name
         STARTED.append(self)
         env = x.env() if x else {k: v for k, v in os.environ.items() if k != "DISPLAY"}
@@ -427,6 +457,22 @@ def unchanged(before):
     return lambda now: not squares_equal(now, before)
 
 
+def start_server(start):
+    """Starts a server with start(port) on free ports until one listens
+    (another process may take a free port first); returns (port, program)."""
+    for _ in range(3):
+        port = free_port()
+        server = start(port)
+        deadline = time.monotonic() + liveness(10)
+        while not listening(port) and server.process.poll() is None \
+                and time.monotonic() < deadline:
+            time.sleep(0.02)
+        if listening(port):
+            return port, server
+        server.kill()
+    fail("the server never listened: %r" % server.stdout())
+
+
 class Game:
     """A server and a client connected over 127.0.0.1, each on its own Xvfb."""
 
@@ -437,18 +483,9 @@ class Game:
         self.programs = []
         self.server_x = self._xvfb()
         self.client_x = self._xvfb()
-        for _ in range(3):
-            self.port = free_port()
-            self.server = self._program(ARGS.server, self.server_x, "%d\n" % self.port,
-                                        "server", server_dir)
-            deadline = time.monotonic() + liveness(10)
-            while not listening(self.port) and self.server.process.poll() is None \
-                    and time.monotonic() < deadline:
-                time.sleep(0.02)
-            if listening(self.port):
-                break
-            self.server.kill()  # the port was taken meanwhile: try another
-        check(listening(self.port), "the server never listened: %r" % self.server.stdout())
+        self.port, self.server = start_server(
+            lambda port: self._program(ARGS.server, self.server_x, "%d\n" % port,
+                                       "server", server_dir))
         self.client = self._program(ARGS.client, self.client_x,
                                     "127.0.0.1\n%d\n" % self.port, "client")
         if not show:
@@ -503,12 +540,12 @@ class Game:
               "client transcript %r" % self.client.stdout())
 
 
-def report_move(board, predicate, what, start=None):
+def report_move(board, predicate, what, start=None, since="the drop"):
     """Waits for a move to show; prints the time since start (the drop)."""
     start = start or time.monotonic()
     wait_for(board, predicate, liveness(3), what)
     seconds = time.monotonic() - start
-    print("%s: on the %s screen %.0f ms after the drop" % (what, board.name, seconds * 1000))
+    print("%s: on the %s screen %.0f ms after %s" % (what, board.name, seconds * 1000, since))
     return seconds
 
 
@@ -667,6 +704,67 @@ def scenario_lost_unmapped():
         game.close()
 
 
+def scenario_switch_while_dragging():
+    """A piece is held when W hands the window to the welcome window: the
+    drag ends there as a drop outside the board, and nothing of it is left
+    for a later click on the main window."""
+    game = Game()
+    try:
+        s, c = game.server_board, game.client_board
+        s0, c0 = game.server_start, game.client_start
+        screen = s.x.screen()
+
+        # Hold the e2 pawn over e4, a legal square: red under the copy there.
+        ex, ey = s.centre(sq("e2"))
+        tx, ty = s.centre(sq("e4"))
+        result = s.x.xdotool("mousemove", ex, ey, "sleep", 0.05, "mousedown", 1, "sleep", 0.05,
+                             "mousemove", ex, (ey + ty) // 2, "sleep", 0.05, "mousemove", tx, ty)
+        check(result.returncode == 0, "xdotool failed: %s" % result.stderr)
+        wait_for(s, lambda now: not looks_like(now[sq("e4")], s0[sq("e4")]),
+                 liveness(3), "the pawn held over e4")
+        drag_cursor = screen.cursor()
+
+        # W with the button still down (the pointer stays where it is).
+        check(s.x.xdotool("key", "W").returncode == 0, "xdotool key W failed")
+        wait_for_window(s.x, "Welcome To Velmora", liveness(3))
+        wait_for(s, lambda now: all(
+            distance(now[square], [(0, 0, 76.5)] * 16) < 3 for square in ALL_SQUARES),
+            liveness(3), "a dark blue welcome window with no piece over it")
+        welcome_cursor = screen.cursor()
+        check(welcome_cursor != drag_cursor, "the cursor kept its drag shape on the welcome window")
+        screenshot(s.x, "switch-while-dragging-welcome")
+
+        check(s.x.xdotool("mouseup", 1).returncode == 0, "xdotool mouseup failed")
+        check(s.x.xdotool("sleep", 0.1, "key", "W").returncode == 0, "xdotool key W failed")
+        wait_for_window(s.x, "Main Window", liveness(3))
+        wait_for(s, unchanged(s0), liveness(3),
+                 "the board back on the main window without red square, shadow or copy")
+        screenshot(s.x, "switch-while-dragging-back")
+
+        # A plain click on the legal empty square e4 moves nothing anywhere.
+        result = s.x.xdotool("mousemove", tx, ty, "sleep", 0.05, "mousedown", 1, "sleep", 0.05,
+                             "mouseup", 1)
+        check(result.returncode == 0, "xdotool failed: %s" % result.stderr)
+        game.settle()
+        check(not squares_equal(s.shot(), s0), "the click changed the server's board")
+        check(not squares_equal(c.shot(), c0), "the client received a move from the click")
+
+        # The game goes on as usual: d2-d4, and nothing else, reaches the client.
+        s.drag(sq("d2"), sq("d4"))
+        drop = time.monotonic()
+        for board, start in ((c, c0), (s, s0)):
+            report_move(board, lambda now, start=start: moved(start, sq("d2"), sq("d4"))(now)
+                        and squares_equal(now, start) == [sq("d2"), sq("d4")],
+                        "d2-d4 after the switch", drop)
+        check(screen.cursor() == welcome_cursor,
+              "the cursor on the welcome window was not the one a drop leaves")
+
+        game.quit_by_space(game.server, s, game.client)
+        game.check_transcripts("", "Connection lost.\n")
+    finally:
+        game.close()
+
+
 def scenario_no_images():
     """A server that finds no images says so once connected and ends."""
     with tempfile.TemporaryDirectory() as empty:
@@ -677,6 +775,55 @@ def scenario_no_images():
         check(game.client.wait(liveness(10)) == 1, "the client did not end with status 1")
         game.client.check_stderr()
         game.check_transcripts("", "Connection lost.\n")
+
+
+def scenario_huge_image():
+    """A server whose board image declares 26800 x 26800 pixels (a valid,
+    2 MB file of black pixels) refuses it as it refuses any image it cannot
+    load, and ends; the client sees the connection lost."""
+    import shutil
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data)))
+
+    def blank_png(path, width, height):
+        # RGB rows of zero bytes, each after its zero filter byte: one
+        # compressed block of zeros, ended by a full flush so that it decodes
+        # the same anywhere, stands for all of them.
+        total = height * (1 + 3 * width)
+        block = 1 << 16
+        compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+        piece = compressor.compress(bytes(block)) + compressor.flush(zlib.Z_FULL_FLUSH)
+        compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+        last = compressor.compress(bytes(total % block)) + compressor.flush()
+        adler = (total % 65521) << 16 | 1  # of zero bytes only
+        stream = b"\x78\xda" + piece * (total // block) + last + struct.pack(">I", adler)
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n")
+            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+            f.write(chunk(b"IDAT", stream))
+            f.write(chunk(b"IEND", b""))
+
+    with tempfile.TemporaryDirectory() as root:
+        os.mkdir(os.path.join(root, "images"))
+        blank_png(os.path.join(root, "images", "board1.png"), 26800, 26800)
+        shutil.copy(os.path.join(ARGS.root, "images", "chess1.png"),
+                    os.path.join(root, "images", "chess1.png"))
+        game = Game(server_dir=root, show=False)
+        try:
+            status = game.server.wait(liveness(30))
+            check(status == 1, "the server ended with status %r, not 1" % status)
+            check(game.server.stderr() == "Unable to load texture.\n",
+                  "server stderr %r" % game.server.stderr())
+            status = game.client.wait(liveness(10))
+            check(status == 1, "the client ended with status %r, not 1" % status)
+            game.client.check_stderr()
+            game.check_transcripts("", "Connection lost.\n")
+        finally:
+            game.close()
 
 
 def run_alone(binary, answers, seconds=None):
@@ -711,6 +858,14 @@ def scenario_bad_port():
         (ARGS.client, "127.0.0.1\n",
          "Entrez le IP auquel se connecter:\nEntrez le port auquel se connecter: "),
     ]
+    # A port whose low 16 bits are 0 would let the server listen on a port
+    # of the system's choice that nobody is told, and the client try port 0.
+    for port in ("0", "65536", "-65536"):
+        cases += [
+            (ARGS.server, port + "\n", "Entrez le port a ecouter: "),
+            (ARGS.client, "127.0.0.1\n%s\n" % port,
+             "Entrez le IP auquel se connecter:\nEntrez le port auquel se connecter: "),
+        ]
     for binary, answers, prompts in cases:
         status, out, err = run_alone(binary, answers)
         what = "%s with %r" % (os.path.basename(binary), answers)
@@ -719,15 +874,76 @@ def scenario_bad_port():
         check(err == "", "%s: stderr %r" % (what, err))
 
 
+def move_frame(source, target):
+    """A move message as the peer sends it: type 1, length 2, then the two
+    square codes (column in the low four bits, row in the high four)."""
+    return struct.pack(">II", 1, 2) + bytes(
+        (row << 4) | column for column, row in (source, target))
+
+
+def play_against_fake_peer(program, connection, move):
+    """program has connected to the fake peer over connection: its window
+    opens on the board, shows the move the peer sends and ends with status 0
+    on the space bar, having sent nothing."""
+    board = Board(program.x, program.name)
+    start = wait_stable(board)
+    connection.sendall(move_frame(*move))
+    report_move(board, moved(start, *move), "move from the fake peer", since="it was sent")
+    board.key("space")
+    check(program.wait(liveness(10)) == 0, "%s did not end with status 0" % program.name)
+    connection.settimeout(liveness(10))
+    check(connection.recv(16) == b"", "%s sent a message" % program.name)
+    program.check_stderr()
+    check(program.stderr() == "", "%s wrote on stderr: %r" % (program.name, program.stderr()))
+
+
+def scenario_fake_client():
+    """The server against a client that is a bare socket sending one black
+    move."""
+    x = Xvfb()
+    port, server = start_server(
+        lambda port: Program(ARGS.server, x, "%d\n" % port, "server"))
+    with socket.create_connection(("127.0.0.1", port), timeout=liveness(10)) as connection:
+        play_against_fake_peer(server, connection, (sq("e7"), sq("e5")))
+    name, address = identity()
+    check(server.stdout() == ('Entrez le port a ecouter: Je suis "%s" a %s\n\n'
+                              "Connection recu de 127.0.0.1\n\n" % (name, address)),
+          "server transcript %r" % server.stdout())
+
+
+def scenario_fake_server():
+    """The client against a server that is a bare socket sending one white
+    move."""
+    x = Xvfb()
+    with socket.socket() as listener:
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(1)
+        listener.settimeout(liveness(10))
+        port = listener.getsockname()[1]
+        client = Program(ARGS.client, x, "127.0.0.1\n%d\n" % port, "client")
+        connection, _ = listener.accept()
+    with connection:
+        play_against_fake_peer(client, connection, (sq("e2"), sq("e4")))
+    name, address = identity()
+    check(client.stdout() == ("Entrez le IP auquel se connecter:\n"
+                              'Entrez le port auquel se connecter: Je suis "%s" a %s\n\n'
+                              "Connection a 127.0.0.1\n\n" % (name, address)),
+          "client transcript %r" % client.stdout())
+
+
 SCENARIOS = {
     "game": scenario_game,
     "latency": scenario_latency,
     "switch_windows": scenario_switch_windows,
     "lost_on_welcome": scenario_lost_on_welcome,
     "lost_unmapped": scenario_lost_unmapped,
+    "switch_while_dragging": scenario_switch_while_dragging,
     "refused": scenario_refused,
     "no_images": scenario_no_images,
+    "huge_image": scenario_huge_image,
     "bad_port": scenario_bad_port,
+    "fake_client": scenario_fake_client,
+    "fake_server": scenario_fake_server,
 }
 
 
@@ -743,8 +959,8 @@ def report_failure(error):
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
-    parser.add_argument("--server", required=True)
-    parser.add_argument("--client", required=True)
+    parser.add_argument("--server", help="the server program (most scenarios)")
+    parser.add_argument("--client", help="the client program (most scenarios)")
     parser.add_argument("--root", required=True)
     parser.add_argument("--slow", type=float, default=1.0,
                         help="factor for liveness deadlines (sanitizer builds)")

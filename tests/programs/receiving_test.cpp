@@ -22,7 +22,7 @@
 #include "programs/main_win.h"
 #include "programs/message_pump.h"
 #include "programs/start_up_win.h"
-#include "tests/programs/programs_test_util.h"
+#include "tests/support/pair_stream.h"
 #include "tests/support/allocations.h"
 #include "window/window_manager.h"
 

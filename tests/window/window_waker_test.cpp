@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/window/glut_test_env.h"
+#include "tests/support/glut_test_env.h"
+#include "window/window_manager.h"
 
 namespace {
 
