@@ -15,6 +15,9 @@ public:
     CSectionBoard(CWindow* sectionOwner, const std::string& boardFile,
                   const std::string& pieceFile, const CBoard& startBoard);
     ~CSectionBoard() override;
+    // Owns its textures and the dragged copy: a copy would free them twice.
+    CSectionBoard(const CSectionBoard&) = delete;
+    CSectionBoard& operator=(const CSectionBoard&) = delete;
 
     void SetProjection() override;
     void Display();

@@ -12,7 +12,9 @@ int localColour = 0;
 
 namespace {
 
-bool Inside(const CSectionBoard& section, int px, int py)
+// Whether the pixel (px, py), relative to the section's top-left corner, lies
+// in the section.
+bool InsideSection(const CSectionBoard& section, int px, int py)
 {
     return px >= 0 && px < section.width && py >= 0 && py < section.height;
 }
@@ -68,7 +70,7 @@ void PickUp(CSectionBoard& section)
 void Drop(CSectionBoard& section, int px, int py)
 {
     section.CancelDrag();
-    if (!Inside(section, px, py))
+    if (!InsideSection(section, px, py))
         return;
     section.move.to = PointerSquare(section);
     if (section.move.to == section.move.from)
@@ -91,7 +93,7 @@ void CSectionBoard::Mouse(int button, int state, int px, int py)
     StorePointer(*this, px, py);
     if (button != GLUT_LEFT_BUTTON)
         return;
-    if (state == GLUT_DOWN && Inside(*this, px, py))
+    if (state == GLUT_DOWN && InsideSection(*this, px, py))
         PickUp(*this);
     else if (state == GLUT_UP && heldPiece)
         Drop(*this, px, py);
@@ -109,7 +111,7 @@ void CSectionBoard::CancelDrag()
 
 void CSectionBoard::Motion(int px, int py)
 {
-    if (!Inside(*this, px, py))
+    if (!InsideSection(*this, px, py))
         return;
     StorePointer(*this, px, py);
     unsigned char square = PointerSquare(*this);

@@ -1,7 +1,6 @@
 #include "programs/startup.h"
 
 #include <GL/glut.h>
-#include <pthread.h>
 
 #include <cerrno>
 #include <climits>
@@ -15,7 +14,6 @@
 #include "net/client_stream.h"
 #include "net/net_exception.h"
 #include "net/net_stream.h"
-#include "net/receiver.h"
 #include "net/server_stream.h"
 #include "window/gl_driver.h"
 #include "programs/main_win.h"
@@ -90,15 +88,6 @@ void OpenWindows(int& argc, char** argv)
     mainWin = new CMainWin("Main Window", -1, -1);
     startUpWin = new CStartUpWin("Welcome To Velmora", -1, -1);
     windowManager->SetCurrentWindow(mainWin);
-}
-
-void StartReceiving()
-{
-    if (!receivedMessages)
-        receivedMessages = new CMessageQueue;
-    pthread_t receiver;
-    pthread_create(&receiver, nullptr, ReceiverThread, nullptr);
-    StartMessagePump(receiver);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ cd "$ROOT"
 
 JOBS="$(nproc)"
 # The commands the package must hold; it holds every one the build installs.
-PACKAGE_COMMANDS=(velmora-server velmora-client)
+PACKAGE_COMMANDS=(velmora-server velmora-client velmora-computer)
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
 
 # One X server for the tests that draw in a GLUT window; the end-to-end
@@ -25,6 +25,10 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/tsan.supp"
 export LP_NUM_THREADS=0
+# No shader disk cache: runs share no state, and the cache's writer thread
+# made LeakSanitizer's exit check crash in GL death tests (depending on what
+# the cache held), so that a test passed or failed from one run to the next.
+export MESA_SHADER_CACHE_DISABLE=true
 
 stage() { echo; echo "=== $* ==="; }
 

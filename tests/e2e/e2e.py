@@ -99,17 +99,22 @@ class Xvfb:
 
 
 class Shot:
-    """A picture of the whole screen of a display: 24-bit pixels, 3 or 4
-    bytes each, lines bytes_per_line apart, blue first when little."""
+    """A picture of a rectangle of the screen of a display (the whole screen
+    by default) whose top-left corner is origin: 24-bit pixels, 3 or 4 bytes
+    each, lines bytes_per_line apart, blue first when little. Pixels are
+    addressed in screen coordinates."""
 
-    def __init__(self, data, bytes_per_line, bits_per_pixel, little):
+    def __init__(self, data, bytes_per_line, bits_per_pixel, little, origin=(0, 0)):
         check(bits_per_pixel in (24, 32), "unexpected pixel size %d" % bits_per_pixel)
         self.data = data
         self.bytes_per_line = bytes_per_line
         self.step = bits_per_pixel // 8
         self.little = little
+        self.origin = origin
 
     def pixel(self, x, y):
+        x -= self.origin[0]
+        y -= self.origin[1]
         at = y * self.bytes_per_line + self.step * x
         b = self.data[at:at + self.step]
         if self.little:
@@ -173,13 +178,15 @@ class Screen:
         x11.XFree.argtypes = [ctypes.c_void_p]
         self.xfixes = xfixes
 
-    def grab(self):
-        image = self.x11.XGetImage(self.display, self.root, 0, 0, SCREEN[0], SCREEN[1],
+    def grab(self, left=0, top=0, width=SCREEN[0], height=SCREEN[1]):
+        """The whole screen, or the rectangle given: a small one is read in a
+        fraction of a millisecond."""
+        image = self.x11.XGetImage(self.display, self.root, left, top, width, height,
                                    ctypes.c_ulong(-1).value, self.ZPIXMAP)
         check(bool(image), "XGetImage failed")
         i = image.contents
         shot = Shot(ctypes.string_at(i.data, i.bytes_per_line * i.height),
-                    i.bytes_per_line, i.bits_per_pixel, i.byte_order == 0)
+                    i.bytes_per_line, i.bits_per_pixel, i.byte_order == 0, (left, top))
         self.x11.XDestroyImage(image)
         return shot
 
@@ -664,6 +671,40 @@ def scenario_switch_windows():
         game.close()
 
 
+def scenario_lost_on_welcome():
+    """A move received and the peer leaving while the welcome window is
+    current: the loss is reported and the program ends at once, without
+    going back to the main window."""
+    game = Game()
+    try:
+        s, c = game.server_board, game.client_board
+        c0 = game.client_start
+        s.drag(sq("e2"), sq("e4"))
+        report_move(c, moved(c0, sq("e2"), sq("e4")), "e2-e4 received")
+        s.key("W")
+        wait_for_window(s.x, "Welcome To Velmora", liveness(3))
+        c.drag(sq("e7"), sq("e5"))
+        report_move(c, moved(c0, sq("e7"), sq("e5")), "e7-e5 moved")
+        game.quit_by_space(game.client, c, game.server)
+        game.check_transcripts("Connection lost.\n", "")
+    finally:
+        game.close()
+
+
+def scenario_lost_unmapped():
+    """The peer leaving while the window is unmapped (GLUT draws nothing
+    then): the loss is still reported and the program ends."""
+    game = Game()
+    try:
+        s, c = game.server_board, game.client_board
+        result = s.x.xdotool("windowunmap", "--sync", s.window)
+        check(result.returncode == 0, "xdotool failed: %s" % result.stderr)
+        game.quit_by_space(game.client, c, game.server)
+        game.check_transcripts("Connection lost.\n", "")
+    finally:
+        game.close()
+
+
 def scenario_switch_while_dragging():
     """A piece is held when W hands the window to the welcome window: the
     drag ends there as a drop outside the board, and nothing of it is left
@@ -1007,6 +1048,8 @@ SCENARIOS = {
     "game": scenario_game,
     "latency": scenario_latency,
     "switch_windows": scenario_switch_windows,
+    "lost_on_welcome": scenario_lost_on_welcome,
+    "lost_unmapped": scenario_lost_unmapped,
     "switch_while_dragging": scenario_switch_while_dragging,
     "refused": scenario_refused,
     "no_images": scenario_no_images,

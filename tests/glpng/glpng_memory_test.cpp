@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "glpng/glpng.h"
-#include "tests/glpng/gl_context.h"
-#include "tests/glpng/png_fixture.h"
+#include "tests/support/png_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 std::atomic<size_t> largestRequest{0};
@@ -79,9 +79,3 @@ TEST(GlpngMemoryTest, OnlyImagesWithinTheLimitsAreAllocated) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new CGlContext);
-    return RUN_ALL_TESTS();
-}

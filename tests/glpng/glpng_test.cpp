@@ -1,5 +1,6 @@
 // pngBind on small files of every colour type, and on broken files.
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -9,12 +10,19 @@
 #include <gtest/gtest.h>
 
 #include "glpng/glpng.h"
-#include "tests/glpng/gl_context.h"
-#include "tests/glpng/png_fixture.h"
+#include "tests/support/png_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/texture_names.h"
 
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
+
+GLint MaxTextureSize() {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    return maxSize;
+}
 
 struct TextureState {
     GLint binding, wrapS, wrapT, minFilter, magFilter, internalFormat, width, height;
@@ -37,14 +45,6 @@ TextureState ReadBoundTexture() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, s.texels.data());
     return s;
-}
-
-// Names that GL knows as textures, among the first few thousand.
-std::set<GLuint> LiveTextureNames() {
-    std::set<GLuint> names;
-    for (GLuint n = 1; n < 4096; ++n)
-        if (glIsTexture(n)) names.insert(n);
-    return names;
 }
 
 class GlpngTest : public ::testing::Test {
@@ -389,9 +389,3 @@ TEST_F(GlpngTest, ViewingGammaCorrectsOnlyWhenUsable) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new CGlContext);
-    return RUN_ALL_TESTS();
-}

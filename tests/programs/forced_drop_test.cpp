@@ -2,9 +2,6 @@
 // moves the pointer, holds the keys and presses the button, so the board
 // section's handlers run inside GLUT's own mouse callback and read the
 // modifiers that are really held.
-#include <chrono>
-#include <functional>
-#include <thread>
 #include <vector>
 
 // Before Xlib, whose macros (None) clash with names of its own.
@@ -17,20 +14,10 @@
 #include "chess/pieces.h"
 #include "fake_input.h"
 #include "main_win_fixture.h"
-#include "programs_test_util.h"
+#include "tests/support/sent_bytes.h"
+#include "tests/support/glut_test_env.h"
 
 namespace {
-
-// Runs GLUT's events until done() holds or a few seconds have passed.
-bool PumpUntil(const std::function<bool()>& done)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        glutMainLoopEvent();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
 
 struct Square {
     int column;

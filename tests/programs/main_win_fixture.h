@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "programs/main_win.h"
+#include "tests/support/section_fixture.h"
 #include "window/window_manager.h"
 
 // Resizes the GLUT window and waits until GLUT has reported the new size.
@@ -30,8 +31,8 @@ inline bool ResizeWindow(int width, int height)
 
 // Window pixel near the middle of square (column, row) of the main window's
 // board: a 250-pixel section 20 pixels from the top-left corner.
-inline int SquareWindowX(int column) { return 20 + column * 250 / 8 + 15; }
-inline int SquareWindowY(int row) { return 20 + (7 - row) * 250 / 8 + 15; }
+inline int SquareWindowX(int column) { return 20 + SquarePixelX(250, column); }
+inline int SquareWindowY(int row) { return 20 + SquarePixelY(250, row); }
 
 class MainWinFixture : public testing::Test {
 protected:

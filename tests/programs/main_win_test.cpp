@@ -6,7 +6,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <set>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,25 +18,18 @@
 #include "programs/main_win.h"
 #include "programs/start_up_win.h"
 #include "main_win_fixture.h"
-#include "programs_test_util.h"
+#include "tests/support/section_fixture.h"
+#include "tests/support/sent_bytes.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/texture_names.h"
+#include "tests/support/window_pixels.h"
 #include "window/win_stream.h"
 #include "window/window_manager.h"
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-// Pixel of the back buffer (the swap copies it out and leaves it as drawn), x from the left and y from the bottom.
-Rgb FrontPixel(int px, int py)
-{
-    unsigned char p[3];
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(px, py, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
-    return {p[0], p[1], p[2]};
-}
+// The main window owns its board section: a copy would free it twice.
+static_assert(!std::is_copy_constructible<CMainWin>::value && !std::is_copy_assignable<CMainWin>::value);
 
 class MainWin : public MainWinFixture {};
 
@@ -121,23 +118,45 @@ TEST_F(MainWin, FrameShowsRoleInYellowOverGreenAndEmptiesTheTextStream)
     glFinish();
     EXPECT_TRUE(winStream.str().empty());
 
-    Rgb background = FrontPixel(5, 5);
-    EXPECT_EQ(background.r, 0);
-    EXPECT_NEAR(background.g, 76, 2);
-    EXPECT_EQ(background.b, 0);
+    Rgb background = BackPixel(5, 5);
+    EXPECT_EQ(background[0], 0);
+    EXPECT_NEAR(background[1], 76, 2);
+    EXPECT_EQ(background[2], 0);
 
     bool yellow = false;
     for (int py = 100; py < 115 && !yellow; ++py) {
         for (int px = 100; px < 170 && !yellow; ++px) {
-            Rgb p = FrontPixel(px, py);
-            yellow = p.r > 200 && p.g > 200 && p.b < 60;
+            Rgb p = BackPixel(px, py);
+            yellow = p[0] > 200 && p[1] > 200 && p[2] < 60;
         }
     }
     EXPECT_TRUE(yellow) << "no yellow role text near (100, 100)";
 
-    Rgb board = FrontPixel(20 + 125, 500 - 20 - 125);
-    EXPECT_FALSE(board.r == background.r && board.g == background.g && board.b == background.b)
-        << "the board section was not drawn";
+    Rgb board = BackPixel(20 + 125, 500 - 20 - 125);
+    EXPECT_NE(board, background) << "the board section was not drawn";
+}
+
+// The images are loaded from "images/" under the working directory. When the
+// piece image cannot be loaded, the construction fails with the texture
+// error, and the section made so far, with the board texture it had loaded,
+// is freed.
+TEST(MainWinConstruction, UnloadablePieceImageFailsAndFreesTheSection)
+{
+    CTempDir dir;
+    ASSERT_TRUE(std::filesystem::create_directory(dir.File("images")));
+    ASSERT_TRUE(WritePng(dir.File("images/board1.png"), BoardImage()));
+    std::set<unsigned int> before = LiveTextureNames();
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path);
+    std::string message = "<no error>";
+    try {
+        CMainWin window("Main Window", -1, -1);
+    } catch (const CTextureError& error) {
+        message = error.what();
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(message, "Unable to load texture.");
+    EXPECT_EQ(LiveTextureNames(), before);
 }
 
 TEST(MainWinDeathTest, FailedSendEndsTheProgramWithStatusOne)

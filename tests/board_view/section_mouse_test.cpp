@@ -8,15 +8,15 @@
 
 #include "board_view/section_board.h"
 #include "chess/pieces.h"
-#include "programs_test_util.h"
+#include "tests/support/section_fixture.h"
+#include "tests/support/sent_bytes.h"
 
 namespace {
 
 const int SIDE = 300;  // the section's size in pixels; 37.5 per square
 
-// Pixel near the middle of square (column, row), rows counted upwards.
-int PixelX(int column) { return column * SIDE / 8 + 18; }
-int PixelY(int row) { return (7 - row) * SIDE / 8 + 18; }
+int PixelX(int column) { return SquarePixelX(SIDE, column); }
+int PixelY(int row) { return SquarePixelY(SIDE, row); }
 
 class SectionMouse : public testing::Test {
 protected:

@@ -1,36 +1,12 @@
-#ifndef TESTS_GLPNG_PNG_FIXTURE_H
-#define TESTS_GLPNG_PNG_FIXTURE_H
-
-// Small PNG files written with libpng into a private temporary directory.
+#include "tests/support/png_fixture.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
 
-#include <png.h>
 #include <zlib.h>
 
-// What to write: rows of samples already in the file's own layout (16-bit
-// samples big-endian), top row first.
-struct PngImage {
-    int width = 1;
-    int height = 1;
-    int colourType = PNG_COLOR_TYPE_RGB;
-    int bitDepth = 8;
-    std::vector<unsigned char> data;
-    std::vector<png_color> palette;
-    std::vector<png_byte> trnsAlpha;   // palette tRNS
-    bool hasTrnsColour = false;        // grey/RGB tRNS
-    png_color_16 trnsColour = {};
-    double gamma = 0.0;                // gAMA chunk when positive
-};
-
-inline bool WritePng(const std::string& path, const PngImage& image) {
+bool WritePng(const std::string& path, const PngImage& image) {
     FILE* fp = fopen(path.c_str(), "wb");
     if (fp == nullptr) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -58,20 +34,14 @@ inline bool WritePng(const std::string& path, const PngImage& image) {
     return fclose(fp) == 0;
 }
 
-// How much image data a blank file holds.
-enum class BlankData {
-    Complete,   // all of it: a valid file
-    Truncated,  // the first few rows, then the end: decoding fails there
-};
+namespace {
 
-namespace png_fixture_detail {
-
-inline void Append32(std::vector<unsigned char>& out, uint32_t value) {
+void Append32(std::vector<unsigned char>& out, uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back((unsigned char)(value >> shift));
 }
 
-inline void AppendChunk(std::vector<unsigned char>& out, const char* type,
-                        const unsigned char* data, size_t size) {
+void AppendChunk(std::vector<unsigned char>& out, const char* type, const unsigned char* data,
+                 size_t size) {
     Append32(out, (uint32_t)size);
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data, data + size);
@@ -82,7 +52,7 @@ inline void AppendChunk(std::vector<unsigned char>& out, const char* type,
 
 // Raw deflate data for zeros zero bytes, ended by flush: Z_FULL_FLUSH leaves
 // a piece that decodes the same wherever it stands, Z_FINISH ends a stream.
-inline std::vector<unsigned char> DeflateZeros(size_t zeros, int flush) {
+std::vector<unsigned char> DeflateZeros(size_t zeros, int flush) {
     z_stream z = {};
     deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
     std::vector<unsigned char> in(zeros);
@@ -97,15 +67,9 @@ inline std::vector<unsigned char> DeflateZeros(size_t zeros, int flush) {
     return out;
 }
 
-}  // namespace png_fixture_detail
+}  // namespace
 
-// Writes a PNG of image.width x image.height pixels whose every sample is 0,
-// in image.colourType (not a palette) and image.bitDepth; image.data is not
-// used. However large the image, the file stays small: its rows are all zero
-// bytes, and one compressed block of zeros is written as many times as they
-// need. The header is written as given, so it may declare any size.
-inline bool WriteBlankPng(const std::string& path, const PngImage& image, BlankData data) {
-    using namespace png_fixture_detail;
+bool WriteBlankPng(const std::string& path, const PngImage& image, BlankData data) {
     int channels = image.colourType == PNG_COLOR_TYPE_GRAY         ? 1
                    : image.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
                    : image.colourType == PNG_COLOR_TYPE_RGB        ? 3
@@ -142,36 +106,3 @@ inline bool WriteBlankPng(const std::string& path, const PngImage& image, BlankD
     out.write(reinterpret_cast<const char*>(file.data()), (std::streamsize)file.size());
     return out.good();
 }
-
-inline std::vector<unsigned char> ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
-}
-
-// A directory of its own under $TMPDIR (or /tmp), removed with its files.
-class CTempDir {
-public:
-    CTempDir() {
-        const char* base = getenv("TMPDIR");
-        std::string pattern = std::string(base ? base : "/tmp") + "/pngtest-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (mkdtemp(buffer.data()) != nullptr) path = buffer.data();
-    }
-    ~CTempDir() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    CTempDir(const CTempDir&) = delete;
-    CTempDir& operator=(const CTempDir&) = delete;
-    std::string File(const std::string& name) const { return path + "/" + name; }
-
-    std::string path;
-};
-
-#endif
