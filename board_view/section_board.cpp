@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "window/matrix_scope.h"
 #include "window/window_manager.h"
 
 CSectionBoard::CSectionBoard(CWindow* sectionOwner, const std::string& boardFile,
@@ -73,27 +74,20 @@ void CSectionBoard::Display() {
     assert(boardTexture != nullptr && pieceTexture != nullptr);
     glGetFloatv(GL_VIEWPORT, savedViewport);
     glViewport(x, windowManager->height - height - y, width, height);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    SetProjection();
+    {
+        CMatrixScope matrices;
+        SetProjection();
 
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, boardTexture->name);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    BoardQuad();
-    if (heldPiece != nullptr) DrawTarget();
-    DrawPieces();
-    if (heldPiece != nullptr && heldPiece->GetKind() != KIND_EMPTY) DrawHeldPiece();
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, boardTexture->name);
+        glColor3f(1.0f, 1.0f, 1.0f);
+        BoardQuad();
+        if (heldPiece != nullptr) DrawTarget();
+        DrawPieces();
+        if (heldPiece != nullptr && heldPiece->GetKind() != KIND_EMPTY) DrawHeldPiece();
 
-    glDisable(GL_TEXTURE_2D);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+        glDisable(GL_TEXTURE_2D);
+    }
     glViewport((GLint)savedViewport[0], (GLint)savedViewport[1], (GLsizei)savedViewport[2],
                (GLsizei)savedViewport[3]);
 }

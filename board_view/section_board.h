@@ -15,11 +15,18 @@ public:
     CSectionBoard(CWindow* sectionOwner, const std::string& boardFile,
                   const std::string& pieceFile, const CBoard& startBoard);
     ~CSectionBoard() override;
+    // Owns its textures and the dragged copy: a copy would free them twice.
+    CSectionBoard(const CSectionBoard&) = delete;
+    CSectionBoard& operator=(const CSectionBoard&) = delete;
 
     void SetProjection() override;
     void Display();
     void Mouse(int button, int state, int px, int py);
     void Motion(int px, int py);
+    // Ends a drag as a release outside the section does: the dragged copy is
+    // deleted and the cursor becomes the left arrow; nothing is moved. Does
+    // nothing when no piece is held.
+    void CancelDrag();
     void LoadTextures();
 
     CBoard board;

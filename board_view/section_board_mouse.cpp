@@ -12,7 +12,9 @@ int localColour = 0;
 
 namespace {
 
-bool Inside(const CSectionBoard& section, int px, int py)
+// Whether the pixel (px, py), relative to the section's top-left corner, lies
+// in the section.
+bool InsideSection(const CSectionBoard& section, int px, int py)
 {
     return px >= 0 && px < section.width && py >= 0 && py < section.height;
 }
@@ -62,15 +64,17 @@ void PickUp(CSectionBoard& section)
 }
 
 // Carries out the dropped move when the piece's rules accept it or when Ctrl
-// alone is held, sends it to the peer and hands the turn over.
+// alone is held, sends it to the peer and hands the turn over. A drop back on
+// the square the piece was taken from moves nothing, so it is never a move,
+// not even with Ctrl: the player keeps his turn.
 void Drop(CSectionBoard& section, int px, int py)
 {
-    delete section.heldPiece;
-    section.heldPiece = nullptr;
-    glutSetCursor(GLUT_CURSOR_LEFT_ARROW);
-    if (!Inside(section, px, py))
+    section.CancelDrag();
+    if (!InsideSection(section, px, py))
         return;
     section.move.to = PointerSquare(section);
+    if (section.move.to == section.move.from)
+        return;
     if (!PieceAt(section, section.move.from)->IsValidMove(section.move)
         && glutGetModifiers() != GLUT_ACTIVE_CTRL)
         return;
@@ -89,16 +93,25 @@ void CSectionBoard::Mouse(int button, int state, int px, int py)
     StorePointer(*this, px, py);
     if (button != GLUT_LEFT_BUTTON)
         return;
-    if (state == GLUT_DOWN && Inside(*this, px, py))
+    if (state == GLUT_DOWN && InsideSection(*this, px, py))
         PickUp(*this);
     else if (state == GLUT_UP && heldPiece)
         Drop(*this, px, py);
     glutPostRedisplay();
 }
 
+void CSectionBoard::CancelDrag()
+{
+    if (!heldPiece)
+        return;
+    delete heldPiece;
+    heldPiece = nullptr;
+    glutSetCursor(GLUT_CURSOR_LEFT_ARROW);
+}
+
 void CSectionBoard::Motion(int px, int py)
 {
-    if (!Inside(*this, px, py))
+    if (!InsideSection(*this, px, py))
         return;
     StorePointer(*this, px, py);
     unsigned char square = PointerSquare(*this);

@@ -38,6 +38,10 @@ public:
 [[noreturn]] void ExitOnFatal(const CFatalError& error);
 // Called where an allocation fails outside a CFatalError handler.
 [[noreturn]] void ExitOutOfMemory();
+// Marks the calling thread as one that must not end the process itself: on
+// it, ExitOnFatal and ExitOutOfMemory raise std::bad_alloc instead, and the
+// thread hands the failure to the thread that ends the program.
+void RaiseMemoryFailuresOnThisThread();
 
 // A move: two square codes, travelling on the wire as these two bytes.
 struct CMove {

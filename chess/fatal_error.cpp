@@ -2,13 +2,24 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+
+namespace {
+
+thread_local bool raiseMemoryFailures = false;
+
+}  // namespace
 
 CFatalError::CFatalError(const std::string& text) : message(text) {}
 
 std::string CFatalError::GetMessage() const { return message; }
 
+void RaiseMemoryFailuresOnThisThread() { raiseMemoryFailures = true; }
+
 void ExitOnFatal(const CFatalError& error)
 {
+    if (raiseMemoryFailures)
+        throw std::bad_alloc();
     std::fputs(error.message.c_str(), stderr);
     std::exit(1);
 }
@@ -17,6 +28,8 @@ void ExitOnFatal(const CFatalError& error)
 // making the exception's text could fail too.
 void ExitOutOfMemory()
 {
+    if (raiseMemoryFailures)
+        throw std::bad_alloc();
     std::fputs("Not sufficient memory.\n", stderr);
     std::exit(1);
 }

@@ -9,7 +9,15 @@
 #include <GL/glu.h>
 #include <png.h>
 
+#include "glpng/image_limits.h"
+
 namespace {
+
+// What the current GL context takes as a texture.
+struct TextureLimits {
+    int maxSide;   // GL_MAX_TEXTURE_SIZE
+    bool anySize;  // sides need not be powers of two
+};
 
 // A decoded image: 8-bit RGB or RGBA rows, top row first. Plain C storage
 // so that libpng's longjmp can leave the decoder without skipping any
@@ -46,9 +54,10 @@ double ViewingGamma() {
 }
 
 // Asks libpng for 8-bit RGB, or RGBA when keepAlpha and the file has an
-// alpha channel (colour types grey+alpha and RGBA). A tRNS chunk is not an
-// alpha channel: such images load opaque.
-void SetTransforms(png_structp png, png_infop info, bool keepAlpha) {
+// alpha channel (colour types grey+alpha and RGBA), and returns the number of
+// channels so asked for. A tRNS chunk is not an alpha channel: such images
+// load opaque.
+int SetTransforms(png_structp png, png_infop info, bool keepAlpha) {
     int colourType = png_get_color_type(png, info);
     bool alpha = keepAlpha && (colourType & PNG_COLOR_MASK_ALPHA) != 0;
     if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -64,14 +73,14 @@ void SetTransforms(png_structp png, png_infop info, bool keepAlpha) {
         png_get_gAMA(png, info, &fileGamma);
         png_set_gamma(png, screenGamma, fileGamma);
     }
+    return alpha ? 4 : 3;
 }
 
 // Allocates the pixel buffer and row pointers of image after the
-// transforms are known. False when the image is too large to hold.
+// transforms are known. False when the image is too large to hold, or
+// libpng's rows are not those the limits were judged on.
 bool AllocateRows(png_structp png, png_infop info, DecodedImage* image) {
-    image->width = png_get_image_width(png, info);
-    image->height = png_get_image_height(png, info);
-    image->channels = png_get_channels(png, info);
+    if (png_get_channels(png, info) != image->channels) return false;
     size_t rowBytes = png_get_rowbytes(png, info);
     if (image->height == 0 || rowBytes == 0 || rowBytes > SIZE_MAX / image->height)
         return false;
@@ -85,8 +94,9 @@ bool AllocateRows(png_structp png, png_infop info, DecodedImage* image) {
 
 // Runs libpng over an open file. Every object touched after setjmp lives
 // outside this frame (image) or is a libpng handle, so a longjmp leaves
-// nothing half-owned here. On false the caller frees image.
-bool DecodeStream(FILE* fp, bool keepAlpha, DecodedImage* image) {
+// nothing half-owned here. On false the caller frees image; its size and
+// depth are set once the header has been read.
+bool DecodeStream(FILE* fp, bool keepAlpha, const TextureLimits& limits, DecodedImage* image) {
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentError, SilentWarning);
     if (png == nullptr) return false;
@@ -101,11 +111,21 @@ bool DecodeStream(FILE* fp, bool keepAlpha, DecodedImage* image) {
     }
     png_init_io(png, fp);
     png_set_sig_bytes(png, 8);
+    // The header's size is judged by ImageWithinLimits alone: libpng's own,
+    // looser ceiling on a side would only refuse some headers before it.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_read_info(png, info);
+    image->width = png_get_image_width(png, info);
+    image->height = png_get_image_height(png, info);
     image->bitDepth = png_get_bit_depth(png, info);
-    SetTransforms(png, info, keepAlpha);
-    png_read_update_info(png, info);
-    bool ok = AllocateRows(png, info, image);
+    image->channels = SetTransforms(png, info, keepAlpha);
+    // Before libpng's row buffers and ours, whose sizes follow the header.
+    bool ok = ImageWithinLimits(image->width, image->height, image->channels, limits.maxSide,
+                                limits.anySize);
+    if (ok) {
+        png_read_update_info(png, info);
+        ok = AllocateRows(png, info, image);
+    }
     if (ok) {
         png_read_image(png, image->rows);
         png_read_end(png, nullptr);
@@ -114,13 +134,14 @@ bool DecodeStream(FILE* fp, bool keepAlpha, DecodedImage* image) {
     return ok;
 }
 
-bool DecodeFile(const char* file, bool keepAlpha, DecodedImage* image) {
+bool DecodeFile(const char* file, bool keepAlpha, const TextureLimits& limits,
+                DecodedImage* image) {
     FILE* fp = fopen(file, "rb");
     if (fp == nullptr) return false;
     unsigned char signature[8];
     bool ok = fread(signature, 1, sizeof signature, fp) == sizeof signature &&
               png_sig_cmp(signature, 0, sizeof signature) == 0 &&
-              DecodeStream(fp, keepAlpha, image);
+              DecodeStream(fp, keepAlpha, limits, image);
     fclose(fp);
     return ok;
 }
@@ -133,23 +154,18 @@ bool NonPowerOfTwoSupported() {
            strstr(extensions, "GL_ARB_texture_non_power_of_two") != nullptr;
 }
 
-// The side OpenGL can take for an image side of size pixels.
-GLint UsableSide(GLint size, bool anySize, GLint maxSize) {
-    if (anySize && size <= maxSize) return size;
-    GLint side = 1;
-    while (side < size && side < maxSize) side <<= 1;
-    return side > maxSize ? maxSize : side;
+TextureLimits CurrentTextureLimits() {
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    return TextureLimits{maxSide, NonPowerOfTwoSupported()};
 }
 
 // Uploads image to the texture bound to GL_TEXTURE_2D, scaled first when a
 // side is not one that OpenGL can take. False when GL refuses it.
-bool UploadImage(const DecodedImage& image, int mipmap) {
+bool UploadImage(const DecodedImage& image, int mipmap, const TextureLimits& limits) {
     GLenum format = image.channels == 4 ? GL_RGBA : GL_RGB;
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    bool anySize = NonPowerOfTwoSupported();
-    GLint w = UsableSide((GLint)image.width, anySize, maxSize);
-    GLint h = UsableSide((GLint)image.height, anySize, maxSize);
+    GLint w = UsableSide(image.width, limits.anySize, limits.maxSide);
+    GLint h = UsableSide(image.height, limits.anySize, limits.maxSide);
     const unsigned char* data = image.pixels;
     unsigned char* scaled = nullptr;  // owned, malloc'ed
     if (w != (GLint)image.width || h != (GLint)image.height) {
@@ -183,8 +199,17 @@ bool UploadImage(const DecodedImage& image, int mipmap) {
 
 unsigned int pngBind(const char* file, int mipmap, int trans, pngInfo* info,
                      int wrapst, int minfilter, int magfilter) {
+    if (file == nullptr) return 0;
+    const TextureLimits limits = CurrentTextureLimits();
     DecodedImage image = {nullptr, nullptr, 0, 0, 0, 0};
-    if (file == nullptr || !DecodeFile(file, trans == PNG_ALPHA, &image)) {
+    bool decoded = DecodeFile(file, trans == PNG_ALPHA, limits, &image);
+    if (info != nullptr && image.width != 0) {
+        info->Width = image.width;
+        info->Height = image.height;
+        info->Depth = (unsigned int)image.bitDepth;
+        info->Alpha = image.channels == 4 ? 8 : 0;
+    }
+    if (!decoded) {
         FreeImage(&image);
         return 0;
     }
@@ -200,14 +225,8 @@ unsigned int pngBind(const char* file, int mipmap, int trans, pngInfo* info,
     GLint oldAlignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldAlignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    bool uploaded = UploadImage(image, mipmap);
+    bool uploaded = UploadImage(image, mipmap, limits);
     glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
-    if (info != nullptr) {
-        info->Width = image.width;
-        info->Height = image.height;
-        info->Depth = (unsigned int)image.bitDepth;
-        info->Alpha = image.channels == 4 ? 8 : 0;
-    }
     FreeImage(&image);
     if (!uploaded) {
         glDeleteTextures(1, &name);

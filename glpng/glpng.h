@@ -20,8 +20,12 @@ struct pngInfo {
 // and filters and uploads the image of file (rows in file order, so t = 0 is
 // the top row). trans PNG_ALPHA keeps the file's alpha channel when it has
 // one. Gamma correction is applied when the environment variable
-// VIEWING_GAMMA holds a positive number. Returns the texture name, or 0 when
-// the file is missing, unreadable or not a PNG (no texture is left behind).
+// VIEWING_GAMMA holds a positive number. Needs a current GL context.
+// Returns the texture name, or 0 when the file is missing, unreadable, not a
+// PNG, or declares an image too large to load (see ImageWithinLimits, judged
+// from the header before anything is decoded); no texture is left behind.
+// info is filled whenever the file's header could be read, even when 0 is
+// returned.
 unsigned int pngBind(const char* file, int mipmap, int trans, pngInfo* info,
                      int wrapst, int minfilter, int magfilter);
 

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -72,10 +71,13 @@ void CNetStream::Receive(void* buffer, int count)
     }
 }
 
+// A length that Send's count cannot hold, or that no payload backs, would
+// send a header promising bytes that never follow: such a message is
+// refused before anything goes out, so the frames stay in step.
 CNetStream& operator<<(CNetStream& stream, const CNetMessage& message)
 {
-    assert(message.data != nullptr || message.GetLength() == 0);
-    assert(message.GetLength() <= INT_MAX);
+    if (message.GetLength() > INT_MAX || (message.data == nullptr && message.GetLength() > 0))
+        throw CNetworkException("Unable to send a malformed message.");
     stream.Send(&message.type, 4);
     stream.Send(&message.length, 4);
     stream.Send(message.data, (int)message.GetLength());

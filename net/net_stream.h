@@ -26,6 +26,9 @@ public:
     bool stop;
 };
 
+// Writes the frame: type, length, then the payload. A message whose length
+// exceeds INT_MAX, or that has a length but no payload, raises
+// CNetworkException before anything is sent.
 CNetStream& operator<<(CNetStream& stream, const CNetMessage& message);
 CNetStream& operator>>(CNetStream& stream, CNetMessage& message);
 

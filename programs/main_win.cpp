@@ -5,10 +5,12 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <new>
 
 #include "net/net_exception.h"
 #include "programs/start_up_win.h"
+#include "window/matrix_scope.h"
 #include "window/win_stream.h"
 #include "window/window_manager.h"
 
@@ -28,16 +30,14 @@ CMainWin::CMainWin(const std::string& windowTitle, int windowWidth, int windowHe
     handlers.motion = static_cast<HandlerInt2>(&CMainWin::Motion);
     callbackMask |= CB_DISPLAY | CB_RESHAPE | CB_KEYBOARD | CB_MOUSE | CB_MOTION;
 
-    boardSection = new (std::nothrow) CSectionBoard(this, boardImageFile, pieceImageFile, CBoard());
-    if (!boardSection)
+    // Held by the smart pointer until its textures are loaded, so that a
+    // failed load frees it on the way out.
+    std::unique_ptr<CSectionBoard> section(
+        new (std::nothrow) CSectionBoard(this, boardImageFile, pieceImageFile, CBoard()));
+    if (!section)
         throw CFatalError("Not sufficient memory.\n");
-    try {
-        boardSection->LoadTextures();
-    } catch (...) {
-        delete boardSection;
-        boardSection = nullptr;
-        throw;
-    }
+    section->LoadTextures();
+    boardSection = section.release();
 }
 
 CMainWin::~CMainWin()
@@ -63,22 +63,15 @@ CBoard* CMainWin::GetBoard()
 void CMainWin::Display()
 {
     glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, winStream.width, 0, winStream.height, -2, 2);
-    winStream.Apply();
-    winStream.SetColour(1.0f, 1.0f, 0.0f, 1.0f);
-    winStream.SetPosition(100, 100);
-    winStream << role;
-    winStream.Draw();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    {
+        CMatrixScope matrices;
+        glOrtho(0, winStream.width, 0, winStream.height, -2, 2);
+        winStream.Apply();
+        winStream.SetColour(1.0f, 1.0f, 0.0f, 1.0f);
+        winStream.SetPosition(100, 100);
+        winStream << role;
+        winStream.Draw();
+    }
     boardSection->Display();
     glutSwapBuffers();
 }
@@ -101,8 +94,12 @@ void CMainWin::Keyboard(unsigned char key, int, int)
 {
     if (key == ' ')
         exit(0);
-    if (key == 'W')
+    if (key == 'W') {
+        // The welcome window takes the mouse from here on: a piece held now
+        // could never be dropped on the board.
+        boardSection->CancelDrag();
         windowManager->SetCurrentWindow(startUpWin);
+    }
 }
 
 // A failed send must not unwind through the GLUT library's C frames: it is

@@ -13,6 +13,9 @@ class CMainWin : public CWindow {
 public:
     CMainWin(const std::string& windowTitle, int windowWidth, int windowHeight);
     ~CMainWin() override;
+    // Owns its board section: a copy would free it twice.
+    CMainWin(const CMainWin&) = delete;
+    CMainWin& operator=(const CMainWin&) = delete;
     void Init() override;
 
     CBoard* GetBoard();

@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <deque>
 #include <iostream>
+#include <new>
 
 #include "programs/main_win.h"
+#include "window/window_manager.h"
+#include "window/window_waker.h"
 
 bool ApplyQueuedMessages(CMessageQueue& queue, CBoard& board, bool& redraw,
                          std::string& failureText)
@@ -24,26 +27,53 @@ bool ApplyQueuedMessages(CMessageQueue& queue, CBoard& board, bool& redraw,
 namespace {
 
 pthread_t receiverThread;
+CWindowWaker* waker = nullptr;  // made at start-up, never deleted
 
-void PumpTimer(int)
+void WakeGlutThread(void*) { waker->Wake(); }
+
+// Applies what was received to the main window's board and ends the program
+// when receiving failed. Returns whether the board must be redrawn.
+bool Pump()
 {
     bool redraw = false;
     std::string failureText;
-    bool failed = ApplyQueuedMessages(*receivedMessages, *mainWin->GetBoard(), redraw, failureText);
-    if (redraw)
-        glutPostRedisplay();
+    bool failed;
+    try {
+        failed = ApplyQueuedMessages(*receivedMessages, *mainWin->GetBoard(), redraw, failureText);
+    } catch (const std::bad_alloc&) {  // taking the messages over needs memory
+        ExitOutOfMemory();
+    }
     if (failed) {
         pthread_join(receiverThread, nullptr);
+        if (receivedMessages->RanOutOfMemory())
+            ExitOutOfMemory();
         std::cout << failureText << std::endl;
         exit(1);
     }
-    glutTimerFunc(PUMP_INTERVAL_MS, PumpTimer, 0);
+    return redraw;
+}
+
+// The frame about to be drawn shows whatever was applied.
+void PumpBeforeDisplay() { Pump(); }
+
+void PumpTimer(int interval)
+{
+    if (Pump())
+        glutPostRedisplay();
+    glutTimerFunc((unsigned int)interval, PumpTimer, interval);
 }
 
 }  // namespace
 
-void StartMessagePump(pthread_t receiver)
+pthread_t StartReceiving()
 {
-    receiverThread = receiver;
-    glutTimerFunc(PUMP_INTERVAL_MS, PumpTimer, 0);
+    // The hook is in place before the thread that calls it starts.
+    waker = new CWindowWaker;
+    if (waker->IsOpen())
+        receivedMessages->SetWakeHook(WakeGlutThread, nullptr);
+    windowManager->beforeDisplay = PumpBeforeDisplay;
+    const int interval = (int)(waker->IsOpen() ? FALLBACK_PUMP_INTERVAL_MS : POLLING_PUMP_INTERVAL_MS);
+    glutTimerFunc((unsigned int)interval, PumpTimer, interval);
+    pthread_create(&receiverThread, nullptr, ReceiverThread, nullptr);
+    return receiverThread;
 }

@@ -8,8 +8,12 @@
 #include "chess/board.h"
 #include "net/receiver.h"
 
-// Interval of the GLUT timer that applies received messages, in ms.
-const unsigned int PUMP_INTERVAL_MS = 15;
+// Interval of the GLUT timer that applies received messages in case no
+// wake-up came, in ms: for a window that is not mapped, which GLUT does not
+// redisplay.
+const unsigned int FALLBACK_PUMP_INTERVAL_MS = 2000;
+// The same when the GLUT thread cannot be woken at all.
+const unsigned int POLLING_PUMP_INTERVAL_MS = 15;
 
 // Takes everything queued and applies each message to board in order.
 // redraw tells whether any asked for a redraw. Returns true, with
@@ -17,10 +21,16 @@ const unsigned int PUMP_INTERVAL_MS = 15;
 bool ApplyQueuedMessages(CMessageQueue& queue, CBoard& board, bool& redraw,
                          std::string& failureText);
 
-// Arms the GLUT timer that applies receivedMessages to the main window's
-// board on the GLUT thread and ends the program (status 1, the failure text
-// on standard output) when receiving failed, after joining receiver, which
-// ends once it has recorded the failure. The timer re-arms itself.
-void StartMessagePump(pthread_t receiver);
+// Starts the receiving thread and hands what it receives in receivedMessages
+// to the GLUT thread: the receiving thread wakes the GLUT loop (see
+// CWindowWaker) whenever it has queued something, and the queue is applied
+// to the main window's board before every display, whichever window is
+// current, and by a slow fallback timer. When receiving failed, the program
+// ends there with status 1, after joining the receiving thread, which ends
+// once it has recorded the failure: the failure text goes to standard
+// output, or "Not sufficient memory." to standard error when the receiving
+// thread ran out of memory. Call on the GLUT thread once the windows exist,
+// before the GLUT main loop; returns the receiving thread.
+pthread_t StartReceiving();
 
 #endif

@@ -1,7 +1,6 @@
 #include "programs/startup.h"
 
 #include <GL/glut.h>
-#include <pthread.h>
 
 #include <cerrno>
 #include <climits>
@@ -15,7 +14,6 @@
 #include "net/client_stream.h"
 #include "net/net_exception.h"
 #include "net/net_stream.h"
-#include "net/receiver.h"
 #include "net/server_stream.h"
 #include "window/gl_driver.h"
 #include "programs/main_win.h"
@@ -29,12 +27,14 @@ bool ReadPort(std::istream& in, int& port)
     if (!(in >> word))
         return false;
     // The whole word must be a decimal number that fits an int; ports above
-    // 65535 are kept, since the stream uses their low 16 bits.
+    // 65535 are kept, since the stream uses their low 16 bits. Low 16 bits of
+    // 0 are refused: the server would listen on a port of the system's choice
+    // that nobody is told, and the client would try port 0.
     errno = 0;
     char* end = nullptr;
     long value = std::strtol(word.c_str(), &end, 10);
     if (end == word.c_str() || *end != '\0' || errno == ERANGE || value < INT_MIN
-        || value > INT_MAX)
+        || value > INT_MAX || (value & 0xFFFF) == 0)
         return false;
     port = (int)value;
     return true;
@@ -88,15 +88,6 @@ void OpenWindows(int& argc, char** argv)
     mainWin = new CMainWin("Main Window", -1, -1);
     startUpWin = new CStartUpWin("Welcome To Velmora", -1, -1);
     windowManager->SetCurrentWindow(mainWin);
-}
-
-void StartReceiving()
-{
-    if (!receivedMessages)
-        receivedMessages = new CMessageQueue;
-    pthread_t receiver;
-    pthread_create(&receiver, nullptr, ReceiverThread, nullptr);
-    StartMessagePump(receiver);
 }
 
 }  // namespace

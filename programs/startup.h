@@ -7,7 +7,8 @@
 enum class ProgramRole { Server, Client };
 
 // Reads a port number as one whitespace-delimited word, a decimal integer
-// that fits an int. Returns false on end of input or any other word.
+// that fits an int and whose low 16 bits (the socket's port) are not 0.
+// Returns false on end of input or any other word.
 bool ReadPort(std::istream& in, int& port);
 
 // The whole start-up of one program: the terminal dialogue, the connection,

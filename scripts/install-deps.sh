@@ -5,16 +5,23 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake g++ clang libclang-rt-14-dev
+  build-essential cmake g++ clang libclang-rt-14-dev llvm-14
   libgtest-dev libgmock-dev libbenchmark-dev
-  freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
+  freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxtst-dev
   libpng-dev zlib1g-dev
-  xvfb xauth xdotool x11-apps python3
+  xvfb xauth xdotool x11-apps libxfixes3 python3
+  dpkg-dev file
+  stockfish
 )
-if [ "${1:-}" = "--play" ]; then
-  # Playing needs only the build tools and the libraries.
-  PACKAGES=(build-essential cmake g++ freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libpng-dev zlib1g-dev)
-fi
+# Playing needs only the build tools, the libraries and, to play against the
+# computer, the chess engine (Debian puts it in /usr/games); making the
+# Debian package needs dpkg-shlibdeps (dpkg-dev) and file as well.
+PLAY_PACKAGES=(build-essential cmake g++ freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libx11-dev libpng-dev zlib1g-dev
+               stockfish)
+case "${1:-}" in
+  --play) PACKAGES=("${PLAY_PACKAGES[@]}") ;;
+  --package) PACKAGES=("${PLAY_PACKAGES[@]}" dpkg-dev file) ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds and runs every test: a normal build, an AddressSanitizer and
-# UndefinedBehaviorSanitizer build, a short libFuzzer run and the
-# end-to-end tests under ThreadSanitizer. Fails on any failure or report.
+# Builds and runs every test: a normal build, the Debian package, an
+# AddressSanitizer and UndefinedBehaviorSanitizer build, a short libFuzzer
+# run and the end-to-end tests under ThreadSanitizer. Fails on any failure
+# or report.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$ROOT"
 "$ROOT/scripts/install-deps.sh"
 
 JOBS="$(nproc)"
+# The commands the package must hold; it holds every one the build installs.
+PACKAGE_COMMANDS=(velmora-server velmora-client velmora-computer)
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
 
 # One X server for the tests that draw in a GLUT window; the end-to-end
@@ -22,6 +25,10 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/tsan.supp"
 export LP_NUM_THREADS=0
+# No shader disk cache: runs share no state, and the cache's writer thread
+# made LeakSanitizer's exit check crash in GL death tests (depending on what
+# the cache held), so that a test passed or failed from one run to the next.
+export MESA_SHADER_CACHE_DISABLE=true
 
 stage() { echo; echo "=== $* ==="; }
 
@@ -50,22 +57,54 @@ stage "Build and test"
 build "$ROOT/build"
 run_ctest "$ROOT/build" -j "$JOBS"
 
+stage "Debian package"
+package="$(JOBS="$JOBS" PACKAGE_BUILD_DIR="$ROOT/build-package" "$ROOT/scripts/package.sh" | tail -n 1)"
+python3 "$ROOT/tests/package/check_package.py" --package "$package" \
+  --commands "$ROOT/build-package/installed-commands.txt" --source "$ROOT" \
+  "${PACKAGE_COMMANDS[@]/#/--require=}"
+
 stage "AddressSanitizer and UndefinedBehaviorSanitizer"
 build "$ROOT/build-asan" -DSANITIZE=address,undefined -DBUILD_BENCHMARKS=OFF
 run_ctest "$ROOT/build-asan" -j "$JOBS" -LE no-asan
 
 stage "Fuzzing (${FUZZ_SECONDS} s per harness)"
 build "$ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DSANITIZE=address,undefined -DBUILD_BENCHMARKS=OFF
+# The harnesses once more, instrumented for line coverage, to replay what
+# the fuzzing reached.
+COVERAGE="$ROOT/build-fuzz-coverage"
+cmake -S "$ROOT" -B "$COVERAGE" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DFUZZ=ON -DFUZZ_COVERAGE=ON -DBUILD_BENCHMARKS=OFF >/dev/null
+if ! cmake --build "$COVERAGE" -j "$JOBS" --target fuzz_harnesses >"$COVERAGE/build.log" 2>&1; then
+  cat "$COVERAGE/build.log"
+  exit 1
+fi
 for harness in "$ROOT"/build-fuzz/tests/fuzz/fuzz_*; do
   [ -x "$harness" ] || continue
-  corpus="$ROOT/build-fuzz/corpus-$(basename "$harness")"
-  mkdir -p "$corpus"
-  "$harness" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 "$corpus" 2>&1 | grep -E "^stat::|ERROR|SUMMARY|Done"
+  name="$(basename "$harness")"
+  corpus="$ROOT/build-fuzz/corpus-$name"
+  seeds="$ROOT/build-fuzz/seeds-$name"
+  mkdir -p "$corpus" "$seeds"
+  if [ -f "$ROOT/tests/fuzz/${name}_seeds.py" ]; then
+    python3 "$ROOT/tests/fuzz/${name}_seeds.py" "$seeds"
+  fi
+  "$harness" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 "$corpus" "$seeds" 2>&1 \
+    | grep -E "^stat::|ERROR|SUMMARY|Done"
+
+  profiles="$COVERAGE/profiles-$name"
+  rm -rf "$profiles"
+  mkdir -p "$profiles"
+  LLVM_PROFILE_FILE="$profiles/%p.profraw" "$COVERAGE/tests/fuzz/$name" -runs=0 "$corpus" "$seeds" \
+    >"$profiles/replay.log" 2>&1 || { cat "$profiles/replay.log"; exit 1; }
+  llvm-profdata-14 merge -sparse "$profiles"/*.profraw -o "$profiles/merged.profdata"
+  echo "Line coverage of net/ by the corpus of $name:"
+  llvm-cov-14 report "$COVERAGE/tests/fuzz/$name" -instr-profile="$profiles/merged.profdata" \
+    -show-region-summary=false -show-branch-summary=false -show-instantiation-summary=false \
+    "$ROOT/net/net_stream.cpp" "$ROOT/net/net_message.cpp" "$ROOT/net/receiver.cpp"
 done
 
 stage "End-to-end tests under ThreadSanitizer"
 build "$ROOT/build-tsan" -DSANITIZE=thread -DBUILD_BENCHMARKS=OFF
-run_ctest "$ROOT/build-tsan" -L e2e
+run_ctest "$ROOT/build-tsan" -L 'e2e|threads'
 
 echo
 echo "All test stages passed."

@@ -11,12 +11,11 @@ int CenteredWindowOrigin(int screenSize) {
 }
 
 CWindowManager::CWindowManager(const std::string& windowTitle)
-    : current(nullptr), width(0), height(0) {
+    : current(nullptr), width(0), height(0), beforeDisplay(nullptr) {
     glutInitWindowPosition(CenteredWindowOrigin(glutGet(GLUT_SCREEN_WIDTH)),
                            CenteredWindowOrigin(glutGet(GLUT_SCREEN_HEIGHT)));
     glutInitWindowSize(WINDOW_SIDE, WINDOW_SIDE);
     glutCreateWindow(windowTitle.c_str());
-    current = nullptr;
 }
 
 void CWindowManager::RegisterCallbacks(unsigned int mask) {
@@ -67,7 +66,10 @@ void Forward(Handler CWindowHandlers::*slot, Args... args) {
 
 }  // namespace
 
-void CWindowManager::DispatchDisplay() { Forward(&CWindowHandlers::display); }
+void CWindowManager::DispatchDisplay() {
+    if (windowManager->beforeDisplay != nullptr) windowManager->beforeDisplay();
+    Forward(&CWindowHandlers::display);
+}
 void CWindowManager::DispatchReshape(int w, int h) {
     windowManager->width = w;
     windowManager->height = h;

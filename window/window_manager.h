@@ -45,6 +45,10 @@ public:
     CWindow* current;  // not owned
     int width;         // live size of the GLUT window
     int height;
+    // Called by DispatchDisplay before the current window draws, or null:
+    // lets the program bring what is drawn up to date, whichever window is
+    // current.
+    void (*beforeDisplay)();
 };
 
 // Side in pixels of the square GLUT window.

@@ -9,7 +9,8 @@
 
 #include <GL/freeglut.h>
 #include "board_view/section_board.h"
-#include "tests/glpng/png_fixture.h"
+#include "tests/support/glut_test_env.h"
+#include "tests/support/png_fixture.h"
 #include "window/window.h"
 #include "window/window_manager.h"
 
@@ -45,9 +46,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: %s BOARD.png PIECES.png OUT.png [drag]\n", argv[0]);
         return 2;
     }
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA);
-    windowManager = new CWindowManager("Screenshot");
+    OpenTestWindow(argc, argv, "Screenshot");
     CShotWindow window;
     windowManager->SetCurrentWindow(&window);
     for (int i = 0; i < 5; ++i) glutMainLoopEvent();

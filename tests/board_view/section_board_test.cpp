@@ -1,13 +1,16 @@
 // Drawing of the board section, checked on the window's pixels.
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
 #include "board_view/section_board.h"
-#include "tests/board_view/board_fixture.h"
-#include "tests/window/glut_test_env.h"
+#include "tests/support/glut_test_env.h"
+#include "tests/support/section_fixture.h"
+#include "window/window_manager.h"
 
 namespace {
 
@@ -22,13 +25,10 @@ int InitialKind(int r, int c) {
     return KIND_EMPTY;
 }
 
-class SectionBoardTest : public ::testing::Test {
+class SectionBoardTest : public SectionImagesTest {
 protected:
     void SetUp() override {
-        boardFile = dir.File("board.png");
-        pieceFile = dir.File("pieces.png");
-        ASSERT_TRUE(WritePng(boardFile, BoardImage()));
-        ASSERT_TRUE(WritePng(pieceFile, PieceImage()));
+        ASSERT_NO_FATAL_FAILURE(SectionImagesTest::SetUp());
         section = new CSectionBoard(&CGlutEnvironment::plain, boardFile, pieceFile,
                                     CBoard());
         section->LoadTextures();
@@ -62,9 +62,6 @@ protected:
     Rgb UpperLeft(int c, int r) { return BoardPixel(*section, c + 0.25f, r + 0.75f); }
     Rgb LowerRight(int c, int r) { return BoardPixel(*section, c + 0.75f, r + 0.25f); }
 
-    CTempDir dir;
-    std::string boardFile;
-    std::string pieceFile;
     CSectionBoard* section = nullptr;  // owned
 };
 
@@ -80,6 +77,28 @@ TEST_F(SectionBoardTest, InitialPositionWithWhiteAtTheBottom) {
             EXPECT_TRUE(NearColour(UpperLeft(c, r), expected));
             EXPECT_TRUE(NearColour(LowerRight(c, r), BoardColour(c, r)));
         }
+    }
+}
+
+// As constructed, the section covers 300 by 300 pixels 20 pixels from the
+// window's left and top edges.
+TEST_F(SectionBoardTest, NewSectionCoversItsRectangle) {
+    Draw();
+    const int top = windowManager->height - 20;  // GL counts rows from the bottom
+    struct Case {
+        const char* what;
+        int px, py;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"left column", 20, top - 150, true},   {"left of it", 19, top - 150, false},
+        {"right column", 319, top - 150, true}, {"right of it", 320, top - 150, false},
+        {"top row", 170, top - 1, true},        {"above it", 170, top, false},
+        {"bottom row", 170, top - 300, true},   {"below it", 170, top - 301, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(NearColour(BackPixel(c.px, c.py), {0, 0, 0}), c.drawn);
     }
 }
 
@@ -215,13 +234,26 @@ TEST_F(SectionBoardTest, RestoresGlState) {
     glMatrixMode(GL_MODELVIEW);
 }
 
+// Every field but savedViewport, where Display keeps the viewport it restores;
+// the board by the kind and colour on each square, and whose turn it is.
+auto SectionFields(const CSectionBoard& s) {
+    std::vector<int> squares;
+    for (int c = 0; c < 8; ++c)
+        for (int r = 0; r < 8; ++r)
+            squares.insert(squares.end(),
+                           {s.board.squares[c][r]->GetKind(), s.board.squares[c][r]->colour});
+    return std::make_tuple(s.x, s.y, s.width, s.height, s.owner, s.boardTexture, s.pieceTexture,
+                           s.boardImageFile, s.pieceImageFile, s.heldPiece, s.grabX, s.grabY,
+                           s.pointerX, s.pointerY, s.move.from, s.move.to, squares, s.board.turn);
+}
+
 TEST_F(SectionBoardTest, DisplayChangesNoField) {
     Hold(4, 1, 4, 3, 0.25f, 0.75f, 0.25f, 4.75f);
+    auto before = SectionFields(*section);
     Draw();
+    EXPECT_EQ(SectionFields(*section), before);
     EXPECT_EQ(section->move.from, SquareCode(4, 1));
     EXPECT_EQ(section->move.to, SquareCode(4, 3));
-    EXPECT_EQ(section->x, 20);
-    EXPECT_EQ(section->height, 300);
     EXPECT_EQ(section->board.squares[4][1]->GetKind(), KIND_PAWN);
     EXPECT_EQ(section->board.squares[4][3]->GetKind(), KIND_EMPTY);
 }

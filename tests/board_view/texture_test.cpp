@@ -2,35 +2,38 @@
 
 #include <set>
 #include <string>
+#include <type_traits>
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include "board_view/section_board.h"
 #include "board_view/texture.h"
-#include "tests/board_view/board_fixture.h"
-#include "tests/window/glut_test_env.h"
+#include "tests/support/glut_test_env.h"
+#include "tests/support/section_fixture.h"
+#include "tests/support/texture_names.h"
 
 namespace {
 
-std::set<GLuint> LiveTextureNames() {
-    std::set<GLuint> names;
-    for (GLuint n = 1; n < 4096; ++n)
-        if (glIsTexture(n)) names.insert(n);
-    return names;
-}
+// Owners of GL texture names and pieces: a copy would free them twice.
+static_assert(!std::is_copy_constructible<CTexture>::value && !std::is_copy_assignable<CTexture>::value);
+static_assert(!std::is_copy_constructible<CSectionBoard>::value
+              && !std::is_copy_assignable<CSectionBoard>::value);
 
-class TextureTest : public ::testing::Test {
+class TextureTest : public SectionImagesTest {
 protected:
     void SetUp() override {
-        boardFile = dir.File("board.png");
-        pieceFile = dir.File("pieces.png");
-        ASSERT_TRUE(WritePng(boardFile, BoardImage()));
-        ASSERT_TRUE(WritePng(pieceFile, PieceImage()));
+        ASSERT_NO_FATAL_FAILURE(SectionImagesTest::SetUp());
         corruptFile = dir.File("corrupt.png");
         std::vector<unsigned char> bytes = ReadFileBytes(boardFile);
         bytes.resize(bytes.size() / 2);
         WriteFileBytes(corruptFile, bytes);
+        // A valid 2 MB file of 26800 x 26800 black pixels: too large to load.
+        hugeFile = dir.File("huge.png");
+        PngImage huge;
+        huge.width = 26800;
+        huge.height = 26800;
+        ASSERT_TRUE(WriteBlankPng(hugeFile, huge, BlankData::Complete));
     }
     std::string Message(const CSectionBoard& section) {
         try {
@@ -41,8 +44,7 @@ protected:
         return "<no error>";
     }
 
-    CTempDir dir;
-    std::string boardFile, pieceFile, corruptFile;
+    std::string corruptFile, hugeFile;
     CBoard startBoard;  // the initial position
 };
 
@@ -64,6 +66,9 @@ TEST_F(TextureTest, LoadsWithRepeatNearestAndOneLevel) {
     EXPECT_EQ(value, GL_NEAREST);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &value);
     EXPECT_EQ(value, GL_RGBA);
+    // One level only: no mipmaps below the image.
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &value);
+    EXPECT_EQ(value, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -78,7 +83,7 @@ TEST_F(TextureTest, DestructorReleasesTheName) {
 }
 
 TEST_F(TextureTest, UnloadableFileThrowsItsText) {
-    for (const std::string& file : {dir.File("missing.png"), corruptFile, dir.path}) {
+    for (const std::string& file : {dir.File("missing.png"), corruptFile, dir.path, hugeFile}) {
         std::set<GLuint> before = LiveTextureNames();
         try {
             CTexture texture(file);
@@ -90,20 +95,15 @@ TEST_F(TextureTest, UnloadableFileThrowsItsText) {
     }
 }
 
+// The main window loads the images right after construction, not the
+// constructor: no texture is made before LoadTextures.
 TEST_F(TextureTest, SectionConstructionLoadsNothing) {
+    std::set<GLuint> before = LiveTextureNames();
     CSectionBoard section(&CGlutEnvironment::plain, boardFile, pieceFile, startBoard);
-    EXPECT_EQ(section.x, 20);
-    EXPECT_EQ(section.y, 20);
-    EXPECT_EQ(section.width, 300);
-    EXPECT_EQ(section.height, 300);
-    EXPECT_EQ(section.owner, &CGlutEnvironment::plain);
+    EXPECT_EQ(LiveTextureNames(), before);
     EXPECT_EQ(section.boardTexture, nullptr);
     EXPECT_EQ(section.pieceTexture, nullptr);
     EXPECT_EQ(section.heldPiece, nullptr);
-    EXPECT_EQ(section.move.from, 0);
-    EXPECT_EQ(section.move.to, 0);
-    EXPECT_EQ(section.boardImageFile, boardFile);
-    EXPECT_EQ(section.pieceImageFile, pieceFile);
     // The board is a copy: its pieces belong to the section's board.
     EXPECT_EQ(section.board.squares[4][0]->GetKind(), KIND_KING);
     EXPECT_EQ(section.board.squares[4][0]->board, &section.board);
@@ -145,7 +145,7 @@ TEST_F(TextureTest, NewPieceFileReplacesOnlyThePieceTexture) {
 // The board image comes first: when it fails the piece image is not tried,
 // even when it could be loaded.
 TEST_F(TextureTest, FailingBoardImageStopsBeforeThePieces) {
-    for (const std::string& bad : {dir.File("missing.png"), corruptFile}) {
+    for (const std::string& bad : {dir.File("missing.png"), corruptFile, hugeFile}) {
         CSectionBoard section(&CGlutEnvironment::plain, bad, pieceFile, startBoard);
         EXPECT_EQ(Message(section), "Unable to load texture.");
         EXPECT_EQ(section.boardTexture, nullptr);

@@ -1,11 +1,24 @@
-// Feeds arbitrary bytes, as a peer would send them, to the frame reader and
-// applies every message read to a board, until the peer's end is closed.
+// Feeds arbitrary bytes, as a peer would send them, through the receiving
+// path of a program: the real receiving thread reads frames from a socket
+// and queues the game messages, while the harness, standing for the GLUT
+// side, drains the queue, applies every message to a board and answers each
+// move it applied with a move message, so the stream is written while it is
+// read, as in a game. The peer writes the input, closes its sending side and
+// reads what it is sent until our side closes. Each input leaves no thread,
+// descriptor or memory behind.
 
+#include <dirent.h>
+#include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <string>
 #include <thread>
 
 #include "chess/board.h"
@@ -21,18 +34,77 @@ public:
     void Open() override {}
 };
 
-// The peer: writes every byte (from its own thread, as the input may exceed
-// the socket buffer), then closes its end.
-void WritePeer(int fd, const uint8_t* bytes, size_t size)
+// The peer: writes every byte without ever blocking, reading and dropping
+// whatever it is sent meanwhile; once all is written it closes its sending
+// side, and it ends when our side has closed.
+void RunPeer(int fd, const uint8_t* bytes, size_t size)
 {
-    size_t done = 0;
-    while (done < size) {
-        ssize_t sent = send(fd, bytes + done, size - done, MSG_NOSIGNAL);
-        if (sent <= 0)
+    size_t written = 0;
+    if (size == 0)
+        shutdown(fd, SHUT_WR);
+    for (;;) {
+        pollfd watch = {fd, (short)(POLLIN | (written < size ? POLLOUT : 0)), 0};
+        if (poll(&watch, 1, -1) < 0) {
+            if (errno == EINTR)
+                continue;
             break;
-        done += (size_t)sent;
+        }
+        if (written < size && (watch.revents & POLLOUT)) {
+            ssize_t sent = send(fd, bytes + written, size - written, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (sent > 0)
+                written += (size_t)sent;
+            else if (sent < 0 && errno != EAGAIN && errno != EINTR)
+                written = size;  // our side is gone
+            if (written == size)
+                shutdown(fd, SHUT_WR);
+        }
+        if (watch.revents & (POLLIN | POLLHUP | POLLERR)) {
+            char scratch[4096];
+            if (recv(fd, scratch, sizeof scratch, MSG_DONTWAIT) == 0)
+                break;  // our side has closed
+        }
     }
     close(fd);
+}
+
+// The GLUT side: while the receiver runs, takes what it queued, applies it
+// in order and answers every applied move, until the receiver has recorded
+// its end (messages taken with the end came before it).
+void Drain(CMessageQueue& queue, CBoard& board, CNetStream& stream)
+{
+    bool answering = true;
+    for (;;) {
+        std::deque<CNetMessage> messages;
+        std::string failure;
+        const bool ended = queue.TakeAll(messages, failure);
+        for (const CNetMessage& message : messages) {
+            if (!ApplyMessage(message, board) || !answering)
+                continue;
+            const unsigned char answer[2] = {message.data[1], message.data[0]};
+            try {
+                stream << CNetMessage(MSG_MOVE, 2, answer);
+            } catch (const CNetworkException&) {
+                answering = false;
+            }
+        }
+        if (ended)
+            return;
+        if (messages.empty())
+            std::this_thread::yield();
+    }
+}
+
+// Descriptors this process has open.
+int OpenDescriptors()
+{
+    DIR* listing = opendir("/proc/self/fd");
+    if (listing == nullptr)
+        abort();
+    int count = 0;
+    while (readdir(listing) != nullptr)
+        ++count;
+    closedir(listing);
+    return count;
 }
 
 }  // namespace
@@ -40,25 +112,30 @@ void WritePeer(int fd, const uint8_t* bytes, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     static CFuzzStream stream;  // made once: its constructor asks the resolver
+    const int descriptorsBefore = OpenDescriptors();
     int fds[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0)
         return 0;
     stream.sock = fds[0];
-    std::thread peer(WritePeer, fds[1], bytes, size);
+    netStream = &stream;
+    CMessageQueue* programQueue = receivedMessages;
+    receivedMessages = new CMessageQueue;
 
+    std::thread peer(RunPeer, fds[1], bytes, size);
+    pthread_t receiver;
+    if (pthread_create(&receiver, nullptr, ReceiverThread, nullptr) != 0)
+        abort();
     CBoard board;
-    CNetMessage message;
-    try {
-        for (;;) {
-            stream >> message;
-            ApplyMessage(message, board);
-        }
-    } catch (const CNetworkException&) {
-        // Every input ends with the peer closing: "Connection lost."
-    }
-    shutdown(fds[0], SHUT_RDWR);  // frees the peer should it still be writing
-    peer.join();
-    close(fds[0]);
+    Drain(*receivedMessages, board, stream);
+    pthread_join(receiver, nullptr);
+    close(fds[0]);  // the peer sees our side close and ends
     stream.sock = -1;
+    peer.join();
+
+    delete receivedMessages;
+    receivedMessages = programQueue;
+    netStream = nullptr;
+    if (OpenDescriptors() != descriptorsBefore)
+        abort();  // a descriptor of this input outlived it
     return 0;
 }

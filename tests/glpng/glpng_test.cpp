@@ -1,34 +1,28 @@
 // pngBind on small files of every colour type, and on broken files.
 
+#include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include "glpng/glpng.h"
-#include "tests/glpng/png_fixture.h"
-#include "window/gl_driver.h"
+#include "tests/support/png_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/texture_names.h"
 
 namespace {
 
-class CGlContext : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_NE(getenv("DISPLAY"), nullptr) << "these tests need an X display";
-        int argc = 1;
-        char arg0[] = "glpng_test";
-        char* argv[] = {arg0, nullptr};
-        glutInit(&argc, argv);
-        glutInitDisplayMode(GLUT_RGBA);
-        glutCreateWindow("glpng test");
-        KeepGlDriversLoaded();
-    }
-};
-
 typedef std::vector<unsigned char> Bytes;
+
+GLint MaxTextureSize() {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    return maxSize;
+}
 
 struct TextureState {
     GLint binding, wrapS, wrapT, minFilter, magFilter, internalFormat, width, height;
@@ -51,14 +45,6 @@ TextureState ReadBoundTexture() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, s.texels.data());
     return s;
-}
-
-// Names that GL knows as textures, among the first few thousand.
-std::set<GLuint> LiveTextureNames() {
-    std::set<GLuint> names;
-    for (GLuint n = 1; n < 4096; ++n)
-        if (glIsTexture(n)) names.insert(n);
-    return names;
 }
 
 class GlpngTest : public ::testing::Test {
@@ -193,8 +179,7 @@ TEST_F(GlpngTest, RepeatWrapAndMipmaps) {
 // A side above GL_MAX_TEXTURE_SIZE is scaled down to the limit; the info
 // still gives the file's size.
 TEST_F(GlpngTest, ScalesASideBeyondTheLimit) {
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    GLint maxSize = MaxTextureSize();
     int width = maxSize + 1;
     Bytes row;
     for (int i = 0; i < width; ++i) row.insert(row.end(), {50, 100, 150});
@@ -213,6 +198,112 @@ TEST_F(GlpngTest, ScalesASideBeyondTheLimit) {
         EXPECT_EQ(s.texels[i * 4 + 2], 150);
     }
     glDeleteTextures(1, &name);
+}
+
+PngImage Header(int w, int h, int type, int depth) { return Image(w, h, type, depth, {}); }
+
+// A side may be twice GL's largest texture side (it is halved on upload);
+// one pixel more and the image is refused, whichever side it is.
+TEST_F(GlpngTest, SidesUpToTwiceTheLimitLoad) {
+    const int longest = 2 * MaxTextureSize();
+    std::string path = dir.File("longest.png");
+    ASSERT_TRUE(WriteBlankPng(path, Header(longest, 2, PNG_COLOR_TYPE_RGB, 8),
+                              BlankData::Complete));
+    pngInfo info = {0, 0, 0, 0};
+    GLuint name = pngBind(path.c_str(), PNG_NOMIPMAPS, PNG_ALPHA, &info, GL_REPEAT,
+                          GL_NEAREST, GL_NEAREST);
+    ASSERT_NE(name, 0u);
+    TextureState s = ReadBoundTexture();
+    EXPECT_EQ(s.width, longest / 2);
+    EXPECT_EQ(s.height, 2);
+    EXPECT_EQ(info.Width, (unsigned)longest);
+    EXPECT_EQ(s.texels.size(), (size_t)longest / 2 * 2 * 4);
+    for (size_t i = 0; i < s.texels.size(); ++i)
+        ASSERT_EQ(s.texels[i], i % 4 == 3 ? 255 : 0) << "texel byte " << i;
+    glDeleteTextures(1, &name);
+}
+
+// Images too large to load are refused from their header: pngBind returns 0
+// and makes no texture, while info gives the size the header declares (so
+// the header was read, and the refusal is this loader's, not libpng's).
+// The files are valid and complete except the last, whose size no stream
+// could fill; all are small, their pixels being all zero.
+TEST_F(GlpngTest, ImagesTooLargeAreRefusedFromTheHeader) {
+    const int longest = 2 * MaxTextureSize();
+    struct Case {
+        const char* name;
+        PngImage header;
+        BlankData data;
+    };
+    const Case cases[] = {
+        {"a side one over twice the limit", Header(longest + 1, 1, PNG_COLOR_TYPE_RGB, 8),
+         BlankData::Complete},
+        {"a tall side one over", Header(1, longest + 1, PNG_COLOR_TYPE_GRAY, 8),
+         BlankData::Complete},
+        {"pixels a row over 256 MiB", Header(8192, 8193, PNG_COLOR_TYPE_RGBA, 8),
+         BlankData::Complete},
+        {"16385 square", Header(16385, 16385, PNG_COLOR_TYPE_RGB, 8), BlankData::Complete},
+        {"26800 square", Header(26800, 26800, PNG_COLOR_TYPE_RGB, 8), BlankData::Complete},
+        {"the largest sides a PNG may have",
+         Header(0x7FFFFFFF, 0x7FFFFFFF, PNG_COLOR_TYPE_RGB, 8), BlankData::Truncated},
+    };
+    GLuint previous = 0;
+    glGenTextures(1, &previous);
+    glBindTexture(GL_TEXTURE_2D, previous);
+    std::set<GLuint> before = LiveTextureNames();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir.File("huge.png");
+        ASSERT_TRUE(WriteBlankPng(path, c.header, c.data));
+        ASSERT_LT(ReadFileBytes(path).size(), 4u << 20);
+        pngInfo info = {0, 0, 0, 0};
+        EXPECT_EQ(pngBind(path.c_str(), PNG_NOMIPMAPS, PNG_ALPHA, &info, GL_REPEAT, GL_NEAREST,
+                          GL_NEAREST),
+                  0u);
+        EXPECT_EQ(info.Width, (unsigned)c.header.width);
+        EXPECT_EQ(info.Height, (unsigned)c.header.height);
+        EXPECT_EQ(LiveTextureNames(), before);
+        GLint binding = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
+        EXPECT_EQ((GLuint)binding, previous);
+    }
+    glDeleteTextures(1, &previous);
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+}
+
+// The game's own images load as the texture of their pixels, unscaled: the
+// reference is libpng's simplified reader, a separate path from pngBind's.
+TEST_F(GlpngTest, GameImagesLoadPixelForPixel) {
+    for (const char* file : {"images/board1.png", "images/chess1.png"}) {
+        SCOPED_TRACE(file);
+        png_image reference;
+        memset(&reference, 0, sizeof reference);
+        reference.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&reference, file)) << reference.message;
+        bool alpha = (reference.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+        reference.format = PNG_FORMAT_RGBA;
+        Bytes pixels(PNG_IMAGE_SIZE(reference));
+        ASSERT_TRUE(png_image_finish_read(&reference, nullptr, pixels.data(), 0, nullptr))
+            << reference.message;
+        pngInfo info = {0, 0, 0, 0};
+        GLuint name = pngBind(file, PNG_NOMIPMAPS, PNG_ALPHA, &info, GL_REPEAT, GL_NEAREST,
+                              GL_NEAREST);
+        ASSERT_NE(name, 0u);
+        TextureState s = ReadBoundTexture();
+        EXPECT_EQ(info.Width, reference.width);
+        EXPECT_EQ(info.Height, reference.height);
+        EXPECT_EQ(info.Alpha, alpha ? 8u : 0u);
+        EXPECT_EQ((png_uint_32)s.width, reference.width);
+        EXPECT_EQ((png_uint_32)s.height, reference.height);
+        EXPECT_EQ(s.internalFormat, alpha ? GL_RGBA : GL_RGB);
+        EXPECT_EQ(s.wrapS, GL_REPEAT);
+        EXPECT_EQ(s.wrapT, GL_REPEAT);
+        EXPECT_EQ(s.minFilter, GL_NEAREST);
+        EXPECT_EQ(s.magFilter, GL_NEAREST);
+        EXPECT_EQ(s.level1Width, 0);
+        EXPECT_TRUE(s.texels == pixels);
+        glDeleteTextures(1, &name);
+    }
 }
 
 // Files that cannot be decoded give 0 and leave no texture name behind.
@@ -298,9 +389,3 @@ TEST_F(GlpngTest, ViewingGammaCorrectsOnlyWhenUsable) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new CGlContext);
-    return RUN_ALL_TESTS();
-}

@@ -2,17 +2,27 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <netdb.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/net/net_test_util.h"
+#include "tests/net/send_seam.h"
 
 namespace {
 
@@ -64,6 +74,33 @@ TEST(NetStream, ZeroLengthMessageIsTheHeaderAlone)
     EXPECT_TRUE(NothingPending(pair.ours));
 }
 
+// A message whose length its payload cannot back is refused before any
+// byte goes out, so the peer never sees half a frame.
+TEST(NetStream, MalformedMessageIsRefusedBeforeAnythingIsSent)
+{
+    const unsigned char bytes[2] = {1, 2};
+    const struct {
+        const char* name;
+        bool withPayload;
+        uint32_t length;
+    } cases[] = {
+        {"no payload, length 1", false, 1},
+        {"no payload, length 2^31 - 1", false, 0x7FFFFFFFu},
+        {"no payload, length 2^31", false, 0x80000000u},
+        {"payload, length 2^31", true, 0x80000000u},
+        {"payload, length 2^32 - 1", true, 0xFFFFFFFFu},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SocketPair pair;
+        CPairStream stream(pair.ours);
+        CNetMessage message(MSG_MOVE, 2, c.withPayload ? bytes : nullptr);
+        message.SetLength(c.length);
+        EXPECT_EQ("Unable to send a malformed message.", FailureOf([&] { stream << message; }));
+        EXPECT_TRUE(NothingPending(pair.theirs));
+    }
+}
+
 TEST(NetStream, CountOfZeroOrLessTouchesNoSocket)
 {
     CPairStream stream(-1);  // any system call on it fails with EBADF
@@ -101,6 +138,133 @@ TEST(NetStream, FramesSurviveSmallSocketBuffers)
         EXPECT_EQ(payloads[i], Payload(message));
     }
     sending.join();
+}
+
+// A frame as it was received: type and payload.
+typedef std::pair<uint32_t, std::vector<unsigned char>> Received;
+
+// Every frame that arrives until the peer closes its end.
+std::vector<Received> ReceiveUntilClosed(CNetStream& stream)
+{
+    std::vector<Received> frames;
+    CNetMessage message;
+    try {
+        for (;;) {
+            stream >> message;
+            frames.emplace_back(message.GetType(), Payload(message));
+        }
+    } catch (const CNetworkException& error) {
+        EXPECT_EQ("Connection lost.", error.message);
+    }
+    return frames;
+}
+
+// Frames in short: type, length and a hash of each payload, so that a
+// mismatch of megabytes prints in a line.
+std::string Summary(const std::vector<Received>& frames)
+{
+    std::ostringstream text;
+    for (const Received& frame : frames) {
+        uint32_t hash = 2166136261u;
+        for (unsigned char byte : frame.second)
+            hash = (hash ^ byte) * 16777619u;
+        text << frame.first << "/" << frame.second.size() << "/" << std::hex << hash << std::dec << " ";
+    }
+    return text.str();
+}
+
+// Sends frames from writer's own thread, then closes its sending side.
+// Returns the text of a failure, or "" when everything was written.
+std::string SendAll(CNetStream& writer, const std::vector<Received>& frames)
+{
+    std::string failure;
+    try {
+        for (const Received& frame : frames)
+            writer << MessageOf(frame.first, frame.second);
+    } catch (const CNetworkException& error) {
+        failure = error.message;
+    }
+    shutdown(writer.sock, SHUT_WR);
+    return failure;
+}
+
+// Each send hands the system at most cap bytes, which it then writes: a
+// short write of every block (cap 1, 3, 5) or of the long payload alone
+// (4096). Each must be continued with its rest.
+TEST(NetStream, ShortWritesAreContinuedWithTheRest)
+{
+    const std::vector<Received> frames = {
+        {MSG_MOVE, {0x14, 0x34}}, {9, {}}, {3, Pattern(10000, 4)}, {MSG_PROMOTION, {0, 0, 0, 4}}};
+    for (size_t cap : {1, 3, 5, 4096}) {
+        SCOPED_TRACE(cap);
+        SocketPair pair;
+        CPairStream reader(pair.ours);
+        CPairStream writer(pair.theirs);
+        pair.theirs = -1;  // closed by writer
+        CSendSeamScope seam(cap);
+        std::string failure;
+        std::thread sending([&] { failure = SendAll(writer, frames); });
+        const std::vector<Received> got = ReceiveUntilClosed(reader);
+        sending.join();
+        EXPECT_EQ("", failure);
+        EXPECT_GT(ShortSends(), 0);
+        EXPECT_EQ(Summary(frames), Summary(got));
+    }
+}
+
+// Bytes waiting to be read on fd.
+int Queued(int fd)
+{
+    int count = 0;
+    EXPECT_EQ(0, ioctl(fd, FIONREAD, &count));
+    return count;
+}
+
+// A send that waits for room in full socket buffers and is interrupted by
+// a signal whose handler is installed without SA_RESTART returns the part
+// it has written: a short write made by the system. The stream goes on with
+// the rest, and the frame arrives whole.
+TEST(NetStream, SendInterruptedBySignalIsContinued)
+{
+    struct sigaction action = {};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART
+    struct sigaction previous;
+    ASSERT_EQ(0, sigaction(SIGUSR1, &action, &previous));
+
+    SocketPair pair;
+    const int small = 4096;
+    ASSERT_EQ(0, setsockopt(pair.theirs, SOL_SOCKET, SO_SNDBUF, &small, sizeof small));
+    CPairStream reader(pair.ours);
+    CPairStream writer(pair.theirs);
+    pair.theirs = -1;  // closed by writer
+    // Far more than the socket buffers hold, so the payload's send must
+    // wait, and all of it kept by the reader.
+    const std::vector<Received> frames = {{3, Pattern(MAX_KEPT_PAYLOAD, 6)}, {MSG_MOVE, {0x06, 0x26}}};
+    CSendSeamScope seam;
+    std::string failure;
+    std::thread sending([&] { failure = SendAll(writer, frames); });
+
+    // The payload's send has begun once more than the header is queued; it
+    // waits for room once the queue stops growing.
+    int queued = -1;
+    for (int i = 0; i < 1000; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int now = Queued(pair.ours);
+        if (now > 8 && now == queued)
+            break;
+        queued = now;
+    }
+    EXPECT_GT(queued, 8);
+    EXPECT_EQ(0, pthread_kill(sending.native_handle(), SIGUSR1));
+    const std::vector<Received> got = ReceiveUntilClosed(reader);
+    sending.join();
+    EXPECT_EQ(0, sigaction(SIGUSR1, &previous, nullptr));
+
+    EXPECT_EQ("", failure);
+    EXPECT_GE(ShortSends(), 1) << "the signal made no short write";
+    EXPECT_EQ(Summary(frames), Summary(got));
 }
 
 TEST(NetStream, ByteByByteArrivalIsAssembled)
@@ -212,16 +376,62 @@ TEST(NetStream, OverlongPayloadIsReadToItsEndButKeptBounded)
     sending.join();
 }
 
-TEST(NetStream, LocalNameAndAddressAreFilled)
+// The stream's local part made in a child process whose host name, in a
+// UTS namespace of its own, is name: "localName localAddress", or "" when
+// no namespace could be made.
+std::string LocalPartUnderHostName(const std::string& name)
+{
+    int result[2];
+    if (pipe(result) != 0)
+        return "";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(result[0]);
+        if (unshare(CLONE_NEWUTS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWUTS) != 0)
+            _exit(3);
+        if (sethostname(name.data(), name.size()) != 0)
+            _exit(4);
+        CPairStream stream(-1);
+        const std::string text = stream.localName + " " + stream.localAddress;
+        _exit(write(result[1], text.data(), text.size()) == (ssize_t)text.size() ? 0 : 5);
+    }
+    close(result[1]);
+    std::string text;
+    char piece[256];
+    ssize_t n;
+    while ((n = read(result[0], piece, sizeof piece)) > 0)
+        text.append(piece, (size_t)n);
+    close(result[0]);
+    int status = -1;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "";
+}
+
+TEST(NetStream, LocalAddressIsTheResolversFirstAnswer)
 {
     CPairStream stream(-1);
+    EXPECT_FALSE(stream.stop);
+    EXPECT_EQ("", stream.peer);
     char name[1024] = {};
     ASSERT_EQ(0, gethostname(name, sizeof name - 1));
     EXPECT_EQ(name, stream.localName);
-    in_addr address;
-    EXPECT_EQ(1, inet_pton(AF_INET, stream.localAddress.c_str(), &address)) << stream.localAddress;
-    EXPECT_FALSE(stream.stop);
-    EXPECT_EQ("", stream.peer);
+    // This machine's name may not resolve; the stream then shows loopback.
+    std::string resolved = "127.0.0.1";
+    const hostent* host = gethostbyname(name);
+    if (host != nullptr && host->h_addrtype == AF_INET && host->h_addr_list[0] != nullptr) {
+        in_addr first;
+        std::memcpy(&first, host->h_addr_list[0], sizeof first);
+        resolved = inet_ntoa(first);
+    }
+    EXPECT_EQ(resolved, stream.localAddress);
+
+    // This machine's name may well resolve to 127.0.0.1 itself: a numeric
+    // host name is answered with an address that differs from it.
+    const std::string part = LocalPartUnderHostName("127.45.67.89");
+    if (part.empty())
+        GTEST_SKIP() << "no UTS namespace to rename the host in";
+    EXPECT_EQ("127.45.67.89 127.45.67.89", part);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "net/receiver.h"
 
-#include <pthread.h>
 #include <sys/socket.h>
 
 #include <deque>
@@ -14,6 +13,7 @@
 #include "chess/pieces.h"
 #include "net/net_stream.h"
 #include "tests/net/net_test_util.h"
+#include "tests/net/receiver_run.h"
 
 namespace {
 
@@ -120,28 +120,95 @@ TEST(MessageQueue, HandsOverCopiesInOrderAndKeepsTheFailure)
     EXPECT_TRUE(taken.empty());
 }
 
-// Runs the receiving thread on a stream over fd until it ends, with a queue
-// of its own; returns the queue's contents.
-struct ReceiverRun {
-    ReceiverRun(int fd, bool stopped)
-    {
-        netStream = new CPairStream(fd);  // owned here, deleted below
-        netStream->stop = stopped;
-        CMessageQueue* programQueue = receivedMessages;
-        receivedMessages = new CMessageQueue;  // a fresh one for this run
-        pthread_t thread;
-        EXPECT_EQ(0, pthread_create(&thread, nullptr, ReceiverThread, nullptr));
-        pthread_join(thread, nullptr);
-        failed = receivedMessages->TakeAll(messages, failure);
-        delete receivedMessages;
-        receivedMessages = programQueue;
-        delete netStream;
-        netStream = nullptr;
+TEST(MessageQueue, KeepsOnlyThePayloadBytesEachTypeUses)
+{
+    const struct {
+        const char* name;
+        CNetMessage pushed;
+        std::vector<unsigned char> kept;
+    } cases[] = {
+        {"move with extra bytes", MessageOf(MSG_MOVE, {1, 2, 3, 4, 5}), {1, 2}},
+        {"move of 64 KiB", MessageOf(MSG_MOVE, std::vector<unsigned char>(MAX_KEPT_PAYLOAD, 7)), {7, 7}},
+        {"short move", MessageOf(MSG_MOVE, {1}), {1}},
+        {"promotion with extra bytes", MessageOf(MSG_PROMOTION, {0, 0, 0, 3, 9}), {0, 0, 0, 3}},
+        {"short promotion", MessageOf(MSG_PROMOTION, {0, 0}), {0, 0}},
+        {"other type", MessageOf(5, {1, 2, 3, 4, 5, 6}), {}},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        CMessageQueue queue;
+        queue.Push(entry.pushed);
+        std::deque<CNetMessage> taken;
+        std::string failure;
+        EXPECT_FALSE(queue.TakeAll(taken, failure));
+        ASSERT_EQ(1u, taken.size());
+        EXPECT_EQ(entry.pushed.GetType(), taken[0].GetType());
+        EXPECT_EQ(entry.kept, Payload(taken[0]));
+        // What is kept applies exactly as the whole message does.
+        CBoard whole;
+        CBoard kept;
+        EXPECT_EQ(ApplyMessage(entry.pushed, whole), ApplyMessage(taken[0], kept));
+        EXPECT_EQ(Snapshot(whole), Snapshot(kept));
     }
-    std::deque<CNetMessage> messages;
-    bool failed = false;
+}
+
+TEST(MessageQueue, FailureIsKeptInFixedStorage)
+{
+    CMessageQueue queue;
+    queue.PushFailure(std::string(400, 'x'));  // longer than the storage
+    std::deque<CNetMessage> taken;
     std::string failure;
+    EXPECT_TRUE(queue.TakeAll(taken, failure));
+    EXPECT_EQ(std::string(CMessageQueue::MAX_FAILURE_TEXT, 'x'), failure);
+    EXPECT_FALSE(queue.RanOutOfMemory());
+
+    CMessageQueue starved;
+    starved.PushOutOfMemory();
+    EXPECT_TRUE(starved.TakeAll(taken, failure));
+    EXPECT_TRUE(starved.RanOutOfMemory());
+    EXPECT_EQ("", failure);
+    EXPECT_TRUE(taken.empty());
+}
+
+// Counts the wake-ups asked for; the queue's own lock must be free then.
+struct WakeCounter {
+    static void Hook(void* context)
+    {
+        WakeCounter& counter = *static_cast<WakeCounter*>(context);
+        ++counter.calls;
+        counter.queuedAtCall = counter.queue->Queued();  // would deadlock under the lock
+    }
+    CMessageQueue* queue;
+    int calls = 0;
+    size_t queuedAtCall = 0;
 };
+
+TEST(MessageQueue, AsksForOneWakeUpUntilTheTakerHasTaken)
+{
+    CMessageQueue queue;
+    WakeCounter counter{&queue};
+    queue.SetWakeHook(WakeCounter::Hook, &counter);
+    std::deque<CNetMessage> taken;
+    std::string failure;
+
+    queue.Push(MessageOf(MSG_MOVE, {1, 2}));
+    EXPECT_EQ(1, counter.calls);
+    EXPECT_EQ(1u, counter.queuedAtCall);  // called once the message is in
+    queue.Push(MessageOf(MSG_MOVE, {3, 4}));
+    EXPECT_EQ(1, counter.calls);  // the first wake-up covers it
+
+    EXPECT_FALSE(queue.TakeAll(taken, failure));
+    EXPECT_FALSE(queue.TakeAll(taken, failure));  // nothing new: no wake-up owed
+    EXPECT_EQ(1, counter.calls);
+    queue.PushFailure("Connection lost.");  // a failure wakes as a message does
+    EXPECT_EQ(2, counter.calls);
+
+    CMessageQueue starved;
+    WakeCounter starvedCounter{&starved};
+    starved.SetWakeHook(WakeCounter::Hook, &starvedCounter);
+    starved.PushOutOfMemory();
+    EXPECT_EQ(1, starvedCounter.calls);
+}
 
 TEST(ReceiverThread, PushesGameMessagesInOrderThenTheFailure)
 {
@@ -158,6 +225,7 @@ TEST(ReceiverThread, PushesGameMessagesInOrderThenTheFailure)
         pair.CloseTheirs();
     });
     ReceiverRun run(pair.ours, false);
+    run.Join();
     peer.join();
 
     ASSERT_EQ(3u, run.messages.size());  // the unknown types were dropped
@@ -180,6 +248,7 @@ TEST(ReceiverThread, ReadFailureIsPushedWithItsText)
 {
     const int unconnected = socket(AF_INET, SOCK_STREAM, 0);
     ReceiverRun run(unconnected, false);
+    run.Join();
     EXPECT_TRUE(run.messages.empty());
     EXPECT_TRUE(run.failed);
     EXPECT_EQ("Unable to receive correctly: Transport endpoint is not connected", run.failure);
@@ -190,6 +259,7 @@ TEST(ReceiverThread, StopSetBeforehandReadsNothing)
     SocketPair pair;
     WriteRaw(pair.theirs, Frame(MSG_MOVE, {1, 2}));
     ReceiverRun run(dup(pair.ours), true);
+    run.Join();
     EXPECT_TRUE(run.messages.empty());
     EXPECT_FALSE(run.failed);
     EXPECT_EQ(Frame(MSG_MOVE, {1, 2}), ReadRaw(pair.ours, 10));  // still unread

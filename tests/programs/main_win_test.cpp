@@ -1,63 +1,37 @@
 // The main window's layout, drawing, forwarding and keys, in the GLUT window
 // the test program opened (the main window is current there).
 #include <GL/freeglut.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <iostream>
-#include <thread>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "programs/main_win.h"
 #include "programs/start_up_win.h"
-#include "programs_test_util.h"
+#include "main_win_fixture.h"
+#include "tests/support/section_fixture.h"
+#include "tests/support/sent_bytes.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/texture_names.h"
+#include "tests/support/window_pixels.h"
 #include "window/win_stream.h"
 #include "window/window_manager.h"
 
 namespace {
 
-// Resizes the GLUT window and waits until GLUT has reported the new size.
-bool ResizeWindow(int width, int height)
-{
-    glutReshapeWindow(width, height);
-    for (int i = 0; i < 200; ++i) {
-        glutMainLoopEvent();
-        if (glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height
-            && windowManager->width == width && windowManager->height == height)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
+// The main window owns its board section: a copy would free it twice.
+static_assert(!std::is_copy_constructible<CMainWin>::value && !std::is_copy_assignable<CMainWin>::value);
 
-struct Rgb {
-    int r, g, b;
-};
-
-// Pixel of the back buffer (the swap copies it out and leaves it as drawn), x from the left and y from the bottom.
-Rgb FrontPixel(int px, int py)
-{
-    unsigned char p[3];
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(px, py, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
-    return {p[0], p[1], p[2]};
-}
-
-class MainWin : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(windowManager->current, mainWin);
-        ASSERT_TRUE(ResizeWindow(500, 500));
-        mainWin->Init();  // lays out at the live size, as on becoming current
-    }
-    void TearDown() override
-    {
-        if (windowManager->current != mainWin)
-            windowManager->SetCurrentWindow(mainWin);
-    }
-};
+class MainWin : public MainWinFixture {};
 
 TEST_F(MainWin, ReshapeHalvesTheSectionAndTakesTheLiveSizeForText)
 {
@@ -103,29 +77,86 @@ TEST_F(MainWin, OnlyUpperCaseWSwitchesAndTheBoardWorksAtOnceAfterwards)
     EXPECT_EQ(mainWin->boardSection->height, 250);
 }
 
+// Leaving for the welcome window while a piece is held drops it as a release
+// outside the board does, so nothing of that drag is left for a later click.
+TEST_F(MainWin, SwitchingWindowsInTheMiddleOfADragEndsIt)
+{
+    CSentBytes sent;
+    CBoard* board = mainWin->GetBoard();
+    *board = CBoard();
+    localColour = COLOUR_WHITE;
+    CSectionBoard* section = mainWin->boardSection;
+    mainWin->Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, SquareWindowX(4), SquareWindowY(1));  // e2
+    mainWin->Motion(SquareWindowX(4), SquareWindowY(3));                              // over e4
+    ASSERT_NE(section->heldPiece, nullptr);
+    ASSERT_EQ(glutGet(GLUT_WINDOW_CURSOR), GLUT_CURSOR_CROSSHAIR);
+
+    mainWin->Keyboard('W', 0, 0);
+    EXPECT_EQ(section->heldPiece, nullptr);
+    EXPECT_EQ(glutGet(GLUT_WINDOW_CURSOR), GLUT_CURSOR_LEFT_ARROW);
+    startUpWin->Keyboard('W', 0, 0);
+    ASSERT_EQ(windowManager->current, mainWin);
+
+    // A plain click on the square the pawn was last over moves nothing.
+    mainWin->Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, SquareWindowX(4), SquareWindowY(3));
+    mainWin->Mouse(GLUT_LEFT_BUTTON, GLUT_UP, SquareWindowX(4), SquareWindowY(3));
+    EXPECT_EQ(board->squares[4][1]->GetKind(), KIND_PAWN);
+    EXPECT_EQ(board->squares[4][3]->GetKind(), KIND_EMPTY);
+    EXPECT_EQ(board->turn, COLOUR_WHITE);
+    EXPECT_TRUE(sent.Take().empty());
+
+    // The next drag is an ordinary one.
+    mainWin->Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, SquareWindowX(3), SquareWindowY(1));  // d2
+    mainWin->Mouse(GLUT_LEFT_BUTTON, GLUT_UP, SquareWindowX(3), SquareWindowY(3));    // d4
+    EXPECT_EQ(sent.Take(), (std::vector<unsigned char>{0, 0, 0, 1, 0, 0, 0, 2, 0x13, 0x33}));
+    *board = CBoard();
+}
+
 TEST_F(MainWin, FrameShowsRoleInYellowOverGreenAndEmptiesTheTextStream)
 {
     mainWin->Display();
     glFinish();
     EXPECT_TRUE(winStream.str().empty());
 
-    Rgb background = FrontPixel(5, 5);
-    EXPECT_EQ(background.r, 0);
-    EXPECT_NEAR(background.g, 76, 2);
-    EXPECT_EQ(background.b, 0);
+    Rgb background = BackPixel(5, 5);
+    EXPECT_EQ(background[0], 0);
+    EXPECT_NEAR(background[1], 76, 2);
+    EXPECT_EQ(background[2], 0);
 
     bool yellow = false;
     for (int py = 100; py < 115 && !yellow; ++py) {
         for (int px = 100; px < 170 && !yellow; ++px) {
-            Rgb p = FrontPixel(px, py);
-            yellow = p.r > 200 && p.g > 200 && p.b < 60;
+            Rgb p = BackPixel(px, py);
+            yellow = p[0] > 200 && p[1] > 200 && p[2] < 60;
         }
     }
     EXPECT_TRUE(yellow) << "no yellow role text near (100, 100)";
 
-    Rgb board = FrontPixel(20 + 125, 500 - 20 - 125);
-    EXPECT_FALSE(board.r == background.r && board.g == background.g && board.b == background.b)
-        << "the board section was not drawn";
+    Rgb board = BackPixel(20 + 125, 500 - 20 - 125);
+    EXPECT_NE(board, background) << "the board section was not drawn";
+}
+
+// The images are loaded from "images/" under the working directory. When the
+// piece image cannot be loaded, the construction fails with the texture
+// error, and the section made so far, with the board texture it had loaded,
+// is freed.
+TEST(MainWinConstruction, UnloadablePieceImageFailsAndFreesTheSection)
+{
+    CTempDir dir;
+    ASSERT_TRUE(std::filesystem::create_directory(dir.File("images")));
+    ASSERT_TRUE(WritePng(dir.File("images/board1.png"), BoardImage()));
+    std::set<unsigned int> before = LiveTextureNames();
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path);
+    std::string message = "<no error>";
+    try {
+        CMainWin window("Main Window", -1, -1);
+    } catch (const CTextureError& error) {
+        message = error.what();
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(message, "Unable to load texture.");
+    EXPECT_EQ(LiveTextureNames(), before);
 }
 
 TEST(MainWinDeathTest, FailedSendEndsTheProgramWithStatusOne)
@@ -143,7 +174,30 @@ TEST(MainWinDeathTest, FailedSendEndsTheProgramWithStatusOne)
         mainWin->Mouse(GLUT_LEFT_BUTTON, GLUT_UP, 20 + 140, 20 + 140);
         std::cerr << "still running" << std::endl;
     };
-    EXPECT_EXIT(dropWithPeerGone(), testing::ExitedWithCode(1), "^$");
+    // A death test matches standard error alone. It is matched as it is
+    // (nothing may be written there), then in place of standard output
+    // (which must hold the failure's text and nothing else).
+    const struct {
+        bool showStandardOutput;
+        const char* expected;
+    } streams[] = {
+        {false, "^$"},
+        {true, "^Unable to send correctly: Broken pipe\n$"},
+    };
+    for (const auto& stream : streams) {
+        SCOPED_TRACE(stream.showStandardOutput ? "standard output" : "standard error");
+        EXPECT_EXIT(
+            {
+                if (stream.showStandardOutput) {
+                    std::cout.flush();
+                    fflush(stdout);
+                    dup2(STDERR_FILENO, STDOUT_FILENO);
+                    dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
+                }
+                dropWithPeerGone();
+            },
+            testing::ExitedWithCode(1), stream.expected);
+    }
 }
 
 }  // namespace

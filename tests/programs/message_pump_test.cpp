@@ -1,4 +1,4 @@
-// Applying what the receiving thread queued, as the GLUT timer does.
+// Applying what the receiving thread queued, as the pump on the GLUT thread does.
 #include <gtest/gtest.h>
 
 #include "chess/pieces.h"

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "window/gl_driver.h"
 #include "programs/main_win.h"
 #include "programs/start_up_win.h"
+#include "tests/support/glut_test_env.h"
 #include "window/window_manager.h"
 
 namespace {
@@ -43,11 +43,8 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))  // test discovery needs no display
         return RUN_ALL_TESTS();
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_DOUBLE);
+    OpenTestWindow(argc, argv, "programs tests");
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
-    windowManager = new CWindowManager("programs tests");
-    KeepGlDriversLoaded();
     role = "SERVEUR";
     mainWin = new CMainWin("Main Window", -1, -1);
     startUpWin = new CStartUpWin("Welcome To Velmora", -1, -1);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/window/glut_registration_spy.h"
 #include "tests/window/glut_test_env.h"
 #include "window/window.h"
 #include "window/window_manager.h"
@@ -154,6 +155,36 @@ const std::vector<Row>& Rows() {
     return rows;
 }
 
+// The trampoline of each row, as RegisterCallbacks must hand it to GLUT.
+const void* TrampolineOf(int kind) {
+    static const void* const trampolines[CALLBACK_KINDS] = {
+        reinterpret_cast<const void*>(&M::DispatchDisplay),
+        reinterpret_cast<const void*>(&M::DispatchReshape),
+        reinterpret_cast<const void*>(&M::DispatchKeyboard),
+        reinterpret_cast<const void*>(&M::DispatchMouse),
+        reinterpret_cast<const void*>(&M::DispatchMotion),
+        reinterpret_cast<const void*>(&M::DispatchPassiveMotion),
+        reinterpret_cast<const void*>(&M::DispatchEntry),
+        reinterpret_cast<const void*>(&M::DispatchVisibility),
+        reinterpret_cast<const void*>(&M::DispatchIdle),
+        reinterpret_cast<const void*>(&M::DispatchMenuState),
+        reinterpret_cast<const void*>(&M::DispatchSpecial),
+        reinterpret_cast<const void*>(&M::DispatchSpaceballMotion),
+        reinterpret_cast<const void*>(&M::DispatchSpaceballRotate),
+        reinterpret_cast<const void*>(&M::DispatchSpaceballButton),
+        reinterpret_cast<const void*>(&M::DispatchButtonBox),
+        reinterpret_cast<const void*>(&M::DispatchDials),
+        reinterpret_cast<const void*>(&M::DispatchTabletMotion),
+        reinterpret_cast<const void*>(&M::DispatchTabletButton),
+        reinterpret_cast<const void*>(&M::DispatchMenuStatus),
+        reinterpret_cast<const void*>(&M::DispatchOverlayDisplay),
+        reinterpret_cast<const void*>(&M::DispatchWindowStatus),
+        reinterpret_cast<const void*>(&M::DispatchKeyboardUp),
+        reinterpret_cast<const void*>(&M::DispatchSpecialUp),
+    };
+    return trampolines[kind];
+}
+
 class DispatchTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -189,15 +220,18 @@ TEST_F(DispatchTest, KeysAbove127ArriveUnsigned) {
 }
 
 // Every default slot reaches the most derived Disable virtual of its own
-// row, and the base's unregistering (display included) does not end the
-// process.
+// row, whose base unregisters that row's GLUT callback and no other; the
+// unregistering (display included) does not end the process.
 TEST_F(DispatchTest, DefaultSlotsCallTheirOwnDisableVirtual) {
     CDefaultWindow window;
     windowManager->current = &window;
     for (const Row& row : Rows()) {
         int before[CALLBACK_KINDS];
         std::copy(window.disabled, window.disabled + CALLBACK_KINDS, before);
+        StartRecordingRegistrations(true);
         row.invoke();
+        EXPECT_EQ(StopRecordingRegistrations(), std::vector<Registration>({{row.kind, nullptr}}))
+            << "event " << row.kind;
         for (int k = 0; k < CALLBACK_KINDS; ++k)
             EXPECT_EQ(window.disabled[k], before[k] + (k == row.kind ? 1 : 0))
                 << "event " << row.kind << " touched kind " << k;
@@ -205,6 +239,35 @@ TEST_F(DispatchTest, DefaultSlotsCallTheirOwnDisableVirtual) {
     // GLUT goes on running without a display callback.
     glutPostRedisplay();
     PumpEvents();
+}
+
+// Each set bit k hands row k's trampoline to row k's GLUT function, in
+// ascending order; clear bits (and bits above 22) register and unregister
+// nothing. GLUT itself is left alone here.
+TEST_F(DispatchTest, RegisterCallbacksRegistersTheTrampolineOfEachSetBit) {
+    std::vector<Registration> all;
+    for (int k = 0; k < CALLBACK_KINDS; ++k) {
+        all.emplace_back(k, TrampolineOf(k));
+        StartRecordingRegistrations(false);
+        windowManager->RegisterCallbacks(1u << k);
+        EXPECT_EQ(StopRecordingRegistrations(), std::vector<Registration>({{k, TrampolineOf(k)}}))
+            << "bit " << k;
+    }
+    const struct {
+        unsigned int mask;
+        std::vector<Registration> expected;
+    } cases[] = {
+        {0, {}},
+        {0xFF800000u, {}},
+        {0x7FFFFFu, all},
+        {0xFFFFFFFFu, all},
+        {CB_MOUSE | CB_SPECIAL_UP | CB_DISPLAY, {all[0], all[3], all[22]}},
+    };
+    for (const auto& c : cases) {
+        StartRecordingRegistrations(false);
+        windowManager->RegisterCallbacks(c.mask);
+        EXPECT_EQ(StopRecordingRegistrations(), c.expected) << std::hex << "mask 0x" << c.mask;
+    }
 }
 
 TEST_F(DispatchTest, ReshapeUpdatesManagerSizeEvenWithDefaultHandler) {

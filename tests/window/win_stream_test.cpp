@@ -5,7 +5,7 @@
 #include <GL/glut.h>
 #include <gtest/gtest.h>
 
-#include "tests/window/glut_test_env.h"
+#include "tests/support/glut_test_env.h"
 #include "window/win_stream.h"
 
 namespace {
@@ -80,17 +80,63 @@ TEST_F(WinStreamTest, DrawEmptiesTheBufferAndUndrawnTextStays) {
     EXPECT_EQ(stream.str(), "");
 }
 
-TEST_F(WinStreamTest, DefaultsAndFontTable) {
+// How far "Wij" moves the raster position in font: a different width in
+// each of the seven fonts.
+int WidthOfWij(void* font) {
+    return glutBitmapLength(font, reinterpret_cast<const unsigned char*>("Wij"));
+}
+
+// Window x of the raster position, where the next character would go.
+int RasterX() {
+    GLfloat position[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, position);
+    return (int)position[0];
+}
+
+// A new stream writes opaque white, single-spaced, in the 9 by 15 font: its
+// text shows in full over the blending the main window draws with.
+TEST_F(WinStreamTest, NewStreamWritesOpaqueWhiteSingleSpacedInTheFirstFont) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     CWinStream stream;
-    EXPECT_EQ(stream.width, 100);
-    EXPECT_EQ(stream.height, 100);
-    EXPECT_EQ(stream.font, 0);
-    EXPECT_EQ(stream.fonts[0], GLUT_BITMAP_9_BY_15);
-    EXPECT_EQ(stream.fonts[6], GLUT_BITMAP_HELVETICA_18);
-    const int heights[7] = {15, 13, 10, 24, 10, 12, 18};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(stream.fontHeights[i], heights[i]);
-    EXPECT_EQ(stream.colour[3], 1.0f);
-    EXPECT_EQ(stream.lineSpacing, 1.0f);
+    stream.SetPosition(10, 100);
+    stream << "Wij";
+    stream.Draw();
+    EXPECT_EQ(RasterX(), 10 + WidthOfWij(GLUT_BITMAP_9_BY_15));
+    stream << "\n";
+    stream.Draw();
+    EXPECT_EQ(stream.y, 85);
+    glFinish();
+    glDisable(GL_BLEND);
+    EXPECT_GT(CountPixels(10, 100, 37, 115, 255, 255, 255), 10);
+    EXPECT_EQ(CountPixels(10, 100, 37, 115, 128, 128, 128), 0);
+}
+
+// Font k draws in the k-th GLUT bitmap font, and a line feed moves down by
+// that font's height.
+TEST_F(WinStreamTest, EachFontDrawsInItsGlutFontAndFeedsItsHeight) {
+    struct FontCase {
+        void* glutFont;
+        int height;
+    };
+    const FontCase fonts[7] = {
+        {GLUT_BITMAP_9_BY_15, 15},       {GLUT_BITMAP_8_BY_13, 13},
+        {GLUT_BITMAP_TIMES_ROMAN_10, 10}, {GLUT_BITMAP_TIMES_ROMAN_24, 24},
+        {GLUT_BITMAP_HELVETICA_10, 10},  {GLUT_BITMAP_HELVETICA_12, 12},
+        {GLUT_BITMAP_HELVETICA_18, 18},
+    };
+    for (int k = 0; k < 7; ++k) {
+        SCOPED_TRACE(::testing::Message() << "font " << k);
+        CWinStream stream;
+        stream.font = k;
+        stream.SetPosition(10, 200);
+        stream << "Wij";
+        stream.Draw();
+        EXPECT_EQ(RasterX(), 10 + WidthOfWij(fonts[k].glutFont));
+        stream << "\n";
+        stream.Draw();
+        EXPECT_EQ(stream.y, 200 - fonts[k].height);
+    }
 }
 
 // "H\nH" from (10, 100): the first H on the line at 100, the second on the

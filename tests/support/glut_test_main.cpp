@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/window/glut_test_env.h"
+#include "tests/support/glut_test_env.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -8,15 +8,15 @@
 
 #include "board_view/section_board.h"
 #include "chess/pieces.h"
-#include "programs_test_util.h"
+#include "tests/support/section_fixture.h"
+#include "tests/support/sent_bytes.h"
 
 namespace {
 
 const int SIDE = 300;  // the section's size in pixels; 37.5 per square
 
-// Pixel near the middle of square (column, row), rows counted upwards.
-int PixelX(int column) { return column * SIDE / 8 + 18; }
-int PixelY(int row) { return (7 - row) * SIDE / 8 + 18; }
+int PixelX(int column) { return SquarePixelX(SIDE, column); }
+int PixelY(int row) { return SquarePixelY(SIDE, row); }
 
 class SectionMouse : public testing::Test {
 protected:
@@ -26,11 +26,7 @@ protected:
         section.height = SIDE;
         localColour = COLOUR_WHITE;
     }
-    ~SectionMouse() override
-    {
-        if (section.heldPiece)  // a drop outside frees the dragged copy
-            section.Mouse(GLUT_LEFT_BUTTON, GLUT_UP, -1, -1);
-    }
+    ~SectionMouse() override { section.CancelDrag(); }
 
     void Press(int px, int py, int button = GLUT_LEFT_BUTTON) { section.Mouse(button, GLUT_DOWN, px, py); }
     void Release(int px, int py, int button = GLUT_LEFT_BUTTON) { section.Mouse(button, GLUT_UP, px, py); }
@@ -98,6 +94,8 @@ TEST_F(SectionMouse, LegalDropAppliesSendsTenBytesAndFlipsTurn)
     EXPECT_EQ(section.heldPiece, nullptr);
 }
 
+// A drop that the rules refuse asks for the modifier keys, which only GLUT's
+// own mouse callback can answer: forced_drop_test.cpp drops with real input.
 TEST_F(SectionMouse, DropsThatMoveNothing)
 {
     struct Case {
@@ -106,7 +104,6 @@ TEST_F(SectionMouse, DropsThatMoveNothing)
         int releaseY;
     };
     const Case cases[] = {
-        {"illegal square", PixelX(4), PixelY(4)},           // pawn three rows ahead
         {"own square", PixelX(4), PixelY(1)},
         {"right of the section", SIDE, PixelY(3)},
         {"below the section", PixelX(4), SIDE},

@@ -1,1 +1,0 @@
-// Placeholder source for a library whose sources are not yet written.

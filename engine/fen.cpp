@@ -1,0 +1,116 @@
+#include "engine/fen.h"
+
+#include <cctype>
+
+#include "chess/pieces.h"
+#include "engine/notation.h"
+
+namespace {
+
+const CBasePiece& At(const CBoard& board, int x, int y) { return *board.squares[x][y]; }
+
+// Upper case for white, lower case for black.
+char FenLetter(const CBasePiece& piece)
+{
+    const char letter = KindLetter(piece.GetKind());
+    return piece.colour == COLOUR_WHITE ? (char)std::toupper(letter) : letter;
+}
+
+std::string Placement(const CBoard& board)
+{
+    std::string text;
+    for (int y = 7; y >= 0; --y) {
+        int empties = 0;
+        for (int x = 0; x < 8; ++x) {
+            const CBasePiece& piece = At(board, x, y);
+            if (piece.GetKind() == KIND_EMPTY) {
+                ++empties;
+                continue;
+            }
+            if (empties > 0)
+                text += (char)('0' + empties);
+            empties = 0;
+            text += FenLetter(piece);
+        }
+        if (empties > 0)
+            text += (char)('0' + empties);
+        if (y > 0)
+            text += '/';
+    }
+    return text;
+}
+
+bool UnmovedKing(const CBoard& board, int colour, int y)
+{
+    const CBasePiece& piece = At(board, 4, y);
+    return piece.GetKind() == KIND_KING && piece.colour == colour
+        && !static_cast<const CKing&>(piece).moved;
+}
+
+bool UnmovedCastle(const CBoard& board, int colour, int x, int y)
+{
+    const CBasePiece& piece = At(board, x, y);
+    return piece.GetKind() == KIND_CASTLE && piece.colour == colour
+        && !static_cast<const CCastle&>(piece).moved;
+}
+
+std::string CastlingRights(const CBoard& board)
+{
+    std::string rights;
+    const struct {
+        int colour;
+        int y;
+        char shortRight;
+        char longRight;
+    } sides[] = {{COLOUR_WHITE, 0, 'K', 'Q'}, {COLOUR_BLACK, 7, 'k', 'q'}};
+    for (const auto& side : sides) {
+        if (!UnmovedKing(board, side.colour, side.y))
+            continue;
+        if (UnmovedCastle(board, side.colour, 7, side.y))
+            rights += side.shortRight;
+        if (UnmovedCastle(board, side.colour, 0, side.y))
+            rights += side.longRight;
+    }
+    return rights.empty() ? "-" : rights;
+}
+
+std::string EnPassant(const CBoard& board)
+{
+    // The pawn of the side not to move that has just stepped from its
+    // starting row two rows on, over an empty square to an empty row behind.
+    const int mover = board.turn == COLOUR_WHITE ? COLOUR_BLACK : COLOUR_WHITE;
+    const int landing = mover == COLOUR_WHITE ? 3 : 4;
+    const int passed = mover == COLOUR_WHITE ? 2 : 5;
+    const int start = mover == COLOUR_WHITE ? 1 : 6;
+    for (int x = 0; x < 8; ++x) {
+        const CBasePiece& piece = At(board, x, landing);
+        if (piece.GetKind() == KIND_PAWN && piece.colour == mover
+            && static_cast<const CPawn&>(piece).doubleStep
+            && At(board, x, passed).GetKind() == KIND_EMPTY
+            && At(board, x, start).GetKind() == KIND_EMPTY)
+            return SquareName(x, passed);
+    }
+    return "-";
+}
+
+}  // namespace
+
+void CMoveClocks::Count(const CBoard& board, const CMove& m)
+{
+    bool resets = false;
+    if (IsOnBoard(m.from) && IsOnBoard(m.to) && m.from != m.to) {
+        const CBasePiece& mover = At(board, SquareX(m.from), SquareY(m.from));
+        const CBasePiece& target = At(board, SquareX(m.to), SquareY(m.to));
+        resets = mover.GetKind() == KIND_PAWN || target.GetKind() != KIND_EMPTY;
+    }
+    halfMoves = resets ? 0 : halfMoves + 1;
+    if (board.turn != COLOUR_WHITE)
+        ++moveNumber;
+}
+
+std::string BuildFen(const CBoard& board, const CMoveClocks& clocks)
+{
+    return Placement(board) + (board.turn == COLOUR_WHITE ? " w " : " b ") + CastlingRights(board)
+        + " " + EnPassant(board) + " " + std::to_string(clocks.halfMoves) + " "
+        + std::to_string(clocks.moveNumber);
+}

@@ -1,0 +1,76 @@
+// engine_peer: plays one side of a game against a player's server or client
+// window over the game protocol, a UCI chess engine choosing its moves.
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <new>
+
+#include "chess/board.h"
+#include "engine/engine_error.h"
+#include "engine/engine_path.h"
+#include "engine/uci_engine.h"
+#include "net/client_stream.h"
+#include "net/net_exception.h"
+#include "net/server_stream.h"
+#include "programs/engine_peer/peer_game.h"
+#include "programs/engine_peer/peer_options.h"
+
+namespace {
+
+int Run(const CPeerOptions& options)
+{
+    // The engine is started first: a missing one is reported before the
+    // player's window has connected.
+    const std::string path = FindEngine(options.engine, std::getenv("PATH"));
+    CUciEngine engine({path}, options.skill);
+    std::cout << "Engine: " << engine.Name() << " (" << path << ")" << std::endl;
+
+    std::unique_ptr<CNetStream> stream;
+    if (options.server) {
+        stream.reset(new CServerStream(options.port));
+        std::cout << "Waiting for a client on port " << options.port << std::endl;
+    } else {
+        stream.reset(new CClientStream(options.port, options.host));
+    }
+    stream->Open();
+    const int colour = options.server ? COLOUR_WHITE : COLOUR_BLACK;
+    std::cout << "Connected to " << stream->peer << "; the engine plays "
+              << (colour == COLOUR_WHITE ? "white" : "black") << "." << std::endl;
+
+    CPeerGame game(*stream, engine, colour, options.movetimeMs, std::cout);
+    game.Play();
+    std::cout << "The peer has left." << std::endl;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CPeerOptions options;
+    std::string error;
+    if (!ParsePeerOptions(argc, argv, options, error)) {
+        std::cerr << error << "\n" << PEER_USAGE;
+        return 2;
+    }
+    if (options.help) {
+        std::cout << PEER_USAGE;
+        return 0;
+    }
+    // The engine and the stream are gone (the engine reaped) before a
+    // handler runs.
+    try {
+        return Run(options);
+    } catch (const CEngineError& failure) {
+        std::cerr << failure.message << std::endl;
+    } catch (const CGameError& failure) {
+        std::cerr << failure.message << std::endl;
+    } catch (const CNetworkException& failure) {
+        std::cerr << failure.message << std::endl;
+    } catch (const CFatalError& failure) {
+        ExitOnFatal(failure);
+    } catch (const std::bad_alloc&) {
+        ExitOutOfMemory();
+    }
+    return 1;
+}

@@ -1,0 +1,65 @@
+#ifndef PROGRAMS_ENGINE_PEER_PEER_GAME_H
+#define PROGRAMS_ENGINE_PEER_PEER_GAME_H
+
+#include <ostream>
+#include <string>
+
+#include "chess/board.h"
+#include "engine/fen.h"
+#include "engine/uci_engine.h"
+#include "net/net_stream.h"
+
+// Raised when the peer's moves lead to a position the engine cannot play.
+class CGameError {
+public:
+    explicit CGameError(const std::string& text) : message(text) {}
+
+    std::string message;
+};
+
+// What to say when the side to move on board has no move: checkmate when
+// it is in check, stalemate otherwise.
+std::string NoMoveText(const CBoard& board);
+
+// One game for the engine against the peer at the other end of stream.
+// The board is kept as the windows keep theirs: a received message is
+// applied unchecked (a move flips the turn, a promotion message sets the
+// promotion kind). On its turn the engine is given the position and its
+// answer is checked with the board's own rules before it is carried out
+// and sent. Every move, of either side, is written to out as a line in
+// coordinate notation.
+class CPeerGame {
+public:
+    CPeerGame(CNetStream& stream, CUciEngine& engine, int engineColour, int movetimeMs,
+              std::ostream& out);
+
+    // Plays until the peer leaves, which is the normal end. When the
+    // engine has no move, says so and goes on reading the peer's messages.
+    // Throws CEngineError for a fault of the engine or a move of its that
+    // the rules refuse, CGameError for a position it cannot be given, and
+    // CNetworkException for a network failure other than the peer leaving.
+    void Play();
+
+    const CBoard& Board() const { return board; }
+
+private:
+    // Asks the engine for its move and plays it. Returns false when the
+    // peer has left.
+    bool EngineMoves();
+    // Applies one received message; returns true when it was a move.
+    bool ApplyReceived(const CNetMessage& message);
+    // false when the peer has left.
+    bool Send(const CNetMessage& message);
+    bool SendPromotion(int kind);
+
+    CNetStream& stream;
+    CUciEngine& engine;
+    const int engineColour;
+    const int movetime;
+    std::ostream& out;
+    CBoard board;
+    CMoveClocks clocks;
+    std::string lastPeerMove;  // the text of the peer's latest move
+};
+
+#endif

@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""The engine_peer program as a user runs it: exit statuses, what it says on
+standard output and standard error, the default engine found on PATH, and a
+short game over 127.0.0.1 against this script playing the peer, with the
+scripted fake engine standing in for a real one.
+
+Usage: cli_test.py --peer BIN --fake BIN
+"""
+import argparse
+import os
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+ARGS = None
+FAILURES = []
+
+
+def check(condition, text):
+    if not condition:
+        FAILURES.append(text)
+        print("FAILED: " + text)
+
+
+def run(args, env=None, timeout=60):
+    result = subprocess.run([ARGS.peer] + args, capture_output=True, text=True,
+                            env=env, timeout=timeout, stdin=subprocess.DEVNULL)
+    return result.returncode, result.stdout, result.stderr
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def wrapper(folder, name, replies):
+    """An executable that runs the fake engine with replies: --engine takes
+    no arguments, so the script carries them."""
+    path = os.path.join(folder, name)
+    with open(path, "w") as f:
+        f.write("#!/bin/sh\nexec %s %s\n" % (ARGS.fake, " ".join(replies)))
+    os.chmod(path, 0o755)
+    return path
+
+
+def read_exactly(sock, count):
+    data = b""
+    while len(data) < count:
+        chunk = sock.recv(count - len(data))
+        if not chunk:
+            break
+        data += chunk
+    return data
+
+
+def move_frame(text):
+    square = lambda s: (ord(s[0]) - ord("a")) + 16 * (int(s[1]) - 1)
+    return struct.pack(">II", 1, 2) + bytes([square(text[0:2]), square(text[2:4])])
+
+
+def test_bad_arguments():
+    usage = "usage: engine_peer server PORT [options]\n"
+    for args, first_line in (
+            ([], "engine_peer: say server or client"),
+            (["server"], "engine_peer: server needs a PORT"),
+            (["server", "4000", "--skill", "30"],
+             'engine_peer: --skill takes a level from 0 to 20, not "30"'),
+            (["client", "localhost", "4000", "--ponder"], "engine_peer: unknown option --ponder")):
+        status, out, err = run(args)
+        check(status == 2, "%r: status %r" % (args, status))
+        check(err.startswith(first_line + "\n" + usage), "%r: stderr %r" % (args, err))
+        check(out == "", "%r: stdout %r" % (args, out))
+    status, out, err = run(["--help"])
+    check(status == 0 and out.startswith(usage) and err == "", "--help: %r %r %r" % (status, out, err))
+
+
+def test_engine_not_found():
+    port = free_port()
+    env = dict(os.environ, PATH="/nonexistent/bin")
+    status, out, err = run(["server", str(port), "--engine", "/nonexistent/engine"], env)
+    check(status == 1, "missing engine: status %r" % status)
+    check(err == "No chess engine found: tried /nonexistent/engine. Debian's stockfish package"
+          " provides one (apt-get install stockfish); another UCI engine can be given with"
+          " --engine PATH.\n", "missing engine: stderr %r" % err)
+    check(out == "", "missing engine: stdout %r" % out)
+
+
+def test_connection_refused(folder):
+    engine = wrapper(folder, "refused-engine", [])
+    status, out, err = run(["client", "127.0.0.1", str(free_port()), "--engine", engine])
+    check(status == 1, "refused: status %r" % status)
+    check(err == "Unable to connect :Connection refused\n", "refused: stderr %r" % err)
+    check(out == "Engine: Fake Engine 1.0 (%s)\n" % engine, "refused: stdout %r" % out)
+
+
+def start_server(args, env=None):
+    """Starts an engine peer server on a free port; returns it and a socket
+    connected to it."""
+    port = free_port()
+    peer = subprocess.Popen([ARGS.peer, "server", str(port)] + args, env=env, text=True,
+                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    deadline = time.monotonic() + 30
+    while True:
+        try:
+            return peer, port, socket.create_connection(("127.0.0.1", port), timeout=30)
+        except OSError:
+            if time.monotonic() > deadline or peer.poll() is not None:
+                raise
+            time.sleep(0.02)
+
+
+def test_game_ends_when_the_peer_leaves(folder):
+    # Found as "stockfish" on PATH, the default engine.
+    engine = wrapper(folder, "stockfish", ["e2e4", "g1f3"])
+    env = dict(os.environ, PATH=folder)
+    peer, port, sock = start_server(["--movetime", "20"], env)
+    check(read_exactly(sock, 10) == move_frame("e2e4"), "the engine's first move")
+    sock.sendall(move_frame("e7e5"))
+    check(read_exactly(sock, 10) == move_frame("g1f3"), "the engine's second move")
+    sock.close()
+    out, err = peer.communicate(timeout=30)
+    check(peer.returncode == 0, "game: status %r, stderr %r" % (peer.returncode, err))
+    check(out == "Engine: Fake Engine 1.0 (%s)\nWaiting for a client on port %d\n"
+          "Connected to 127.0.0.1; the engine plays white.\ne2e4\ne7e5\ng1f3\n"
+          "The peer has left.\n" % (engine, port), "game: stdout %r" % out)
+    check(err == "", "game: stderr %r" % err)
+
+
+def test_engine_death_ends_the_game(folder):
+    engine = wrapper(folder, "dying-engine", ["die"])
+    peer, port, sock = start_server(["--engine", engine])
+    check(read_exactly(sock, 10) == b"", "the connection closes when the engine dies")
+    sock.close()
+    out, err = peer.communicate(timeout=30)
+    check(peer.returncode == 1, "engine death: status %r" % peer.returncode)
+    check(err == "The engine %s ended (exit status 3)\n" % engine, "engine death: stderr %r" % err)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--peer", required=True)
+    parser.add_argument("--fake", required=True)
+    ARGS = parser.parse_args()
+    with tempfile.TemporaryDirectory() as folder:
+        test_bad_arguments()
+        test_engine_not_found()
+        test_connection_refused(folder)
+        test_game_ends_when_the_peer_leaves(folder)
+        test_engine_death_ends_the_game(folder)
+    if FAILURES:
+        print("%d failed" % len(FAILURES))
+        return 1
+    print("engine_peer command line: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,309 @@
+#include "programs/engine_peer/peer_game.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/engine_error.h"
+#include "engine/uci_move.h"
+#include "net/receiver.h"
+#include "tests/chess/position.h"
+#include "tests/net/net_test_util.h"
+
+namespace {
+
+const char* const kFake = FAKE_ENGINE;
+
+std::vector<unsigned char> MoveFrame(const char* text)
+{
+    const CMove m = Mv(text);
+    return Frame(MSG_MOVE, {m.from, m.to});
+}
+
+std::vector<unsigned char> PromotionFrame(unsigned char kind) { return Frame(MSG_PROMOTION, {0, 0, 0, kind}); }
+
+CNetMessage MessageOf(const std::vector<unsigned char>& frame)
+{
+    const uint32_t type = ((uint32_t)frame[0] << 24) | (frame[1] << 16) | (frame[2] << 8) | frame[3];
+    return CNetMessage(type, (uint32_t)frame.size() - 8, frame.data() + 8);
+}
+
+// A game of the engine peer, with the fake engine, against the test, which
+// plays the peer's side with raw frames over a socket pair and keeps its
+// own board as a window would (every frame applied with ApplyMessage).
+class Game {
+public:
+    Game()
+    {
+        char pattern[] = "/tmp/peer_game_test.XXXXXX";
+        const int fd = mkstemp(pattern);
+        EXPECT_GE(fd, 0);
+        close(fd);
+        log = pattern;
+        // A peer read that waits this long has failed rather than hung.
+        const timeval limit = {30, 0};
+        setsockopt(pair.theirs, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    }
+    ~Game()
+    {
+        if (thread.joinable()) {
+            pair.CloseTheirs();
+            thread.join();
+        }
+        std::remove(log.c_str());
+    }
+
+    // Starts the game: the engine plays colour and answers each "go" with
+    // the next of replies (see fake_engine.cpp).
+    void Start(int colour, std::vector<std::string> replies)
+    {
+        std::vector<std::string> command = {kFake, "--log", log};
+        command.insert(command.end(), replies.begin(), replies.end());
+        engine.reset(new CUciEngine(command, 20, 300));
+        game.reset(new CPeerGame(stream, *engine, colour, 20, out));
+        thread = std::thread([this] {
+            try {
+                game->Play();
+            } catch (const CEngineError& e) {
+                error = "engine: " + e.message;
+            } catch (const CGameError& e) {
+                error = "game: " + e.message;
+            } catch (const CNetworkException& e) {
+                error = "network: " + e.message;
+            }
+            done = true;
+        });
+    }
+
+    void PeerSends(const std::vector<unsigned char>& frame)
+    {
+        WriteRaw(pair.theirs, frame);
+        ApplyMessage(MessageOf(frame), mirror);
+    }
+    void PeerMoves(const char* text) { PeerSends(MoveFrame(text)); }
+
+    // Reads the next frame the engine peer sends and applies it to mirror.
+    std::vector<unsigned char> Received()
+    {
+        std::vector<unsigned char> frame = ReadRaw(pair.theirs, 8);
+        if (frame.size() != 8)
+            return frame;
+        const uint32_t length = ((uint32_t)frame[4] << 24) | (frame[5] << 16) | (frame[6] << 8) | frame[7];
+        const std::vector<unsigned char> payload = ReadRaw(pair.theirs, length);
+        frame.insert(frame.end(), payload.begin(), payload.end());
+        ApplyMessage(MessageOf(frame), mirror);
+        return frame;
+    }
+
+    // The peer leaves; returns the game's error, empty after a normal end.
+    std::string Finish()
+    {
+        pair.CloseTheirs();
+        thread.join();
+        return error;
+    }
+
+    // Waits for the game to end by itself (after a fault). One that goes
+    // on is a failure, and the peer leaves to end it.
+    std::string Ended()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!done) {
+            ADD_FAILURE() << "the game did not end";
+            pair.CloseTheirs();
+        }
+        thread.join();
+        return error;
+    }
+
+    // Nothing more was sent to the peer.
+    bool NothingSent()
+    {
+        unsigned char byte;
+        return recv(pair.theirs, &byte, 1, MSG_DONTWAIT) < 0 && errno == EAGAIN;
+    }
+
+    std::vector<std::string> Positions()
+    {
+        std::ifstream in(log);
+        std::vector<std::string> positions;
+        for (std::string line; std::getline(in, line);)
+            if (line.compare(0, 13, "position fen ") == 0)
+                positions.push_back(line.substr(13));
+        return positions;
+    }
+
+    SocketPair pair;
+    CPairStream stream{pair.ours};  // closes ours
+    std::string log;
+    std::unique_ptr<CUciEngine> engine;
+    std::unique_ptr<CPeerGame> game;
+    std::ostringstream out;
+    std::thread thread;
+    std::atomic<bool> done{false};
+    std::string error;  // written by thread before done
+    CBoard mirror;
+};
+
+TEST(PeerGame, AnUnderPromotionIsAnnouncedAroundItsMoveAndUndoneAfterIt)
+{
+    Game g;
+    g.Start(COLOUR_WHITE, {"a2a4", "a4b5", "b5a6", "a6b7", "b7a8n"});
+    EXPECT_EQ(MoveFrame("a2a4"), g.Received());
+    g.PeerMoves("b7b5");
+    EXPECT_EQ(MoveFrame("a4b5"), g.Received());
+    g.PeerMoves("a7a6");
+    EXPECT_EQ(MoveFrame("b5a6"), g.Received());
+    g.PeerMoves("c8b7");
+    EXPECT_EQ(MoveFrame("a6b7"), g.Received());
+    g.PeerMoves("b8c6");
+    EXPECT_EQ(PromotionFrame(KIND_KNIGHT), g.Received());
+    EXPECT_EQ(MoveFrame("b7a8"), g.Received());
+    EXPECT_EQ(PromotionFrame(KIND_QUEEN), g.Received());
+    EXPECT_EQ("", g.Finish());
+
+    EXPECT_EQ("a2a4\nb7b5\na4b5\na7a6\nb5a6\nc8b7\na6b7\nb8c6\nb7a8n\n", g.out.str());
+    const CBasePiece& a8 = *g.game->Board().squares[0][7];
+    EXPECT_EQ(KIND_KNIGHT, a8.GetKind());
+    EXPECT_EQ(COLOUR_WHITE, a8.colour);
+    // The peer's board made the same piece, and both promote to queens again.
+    EXPECT_EQ(Describe(g.mirror), Describe(g.game->Board()));
+    EXPECT_EQ(KIND_QUEEN, g.game->Board().promotion);
+    const std::vector<std::string> positions = g.Positions();
+    ASSERT_EQ(5u, positions.size());
+    EXPECT_EQ("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", positions[0]);
+    EXPECT_EQ("r2qkbnr/1Ppppppp/2n5/8/8/8/1PPPPPPP/RNBQKBNR w KQkq - 1 5", positions[4]);
+}
+
+TEST(PeerGame, ThePeersMessagesAreAppliedUncheckedAsTheWindowsDo)
+{
+    Game g;
+    g.Start(COLOUR_BLACK, {"h7h6", "g8f6"});
+    g.PeerMoves("a2a7");  // forced: the pawn jumps and takes
+    EXPECT_EQ(MoveFrame("h7h6"), g.Received());
+    g.PeerSends(Frame(7, {1, 2, 3}));  // an unknown type is ignored
+    g.PeerSends(PromotionFrame(KIND_BISHOP));
+    g.PeerMoves("a7b8");
+    EXPECT_EQ(MoveFrame("g8f6"), g.Received());
+    EXPECT_EQ("", g.Finish());
+
+    EXPECT_EQ("a2a7\nh7h6\na7b8b\ng8f6\n", g.out.str());
+    EXPECT_EQ(Describe(g.mirror), Describe(g.game->Board()));
+    EXPECT_EQ(KIND_BISHOP, g.game->Board().promotion);  // the peer's own setting
+    const std::vector<std::string> positions = g.Positions();
+    ASSERT_EQ(2u, positions.size());
+    EXPECT_EQ("rnbqkbnr/Pppppppp/8/8/8/8/1PPPPPPP/RNBQKBNR b KQkq - 0 1", positions[0]);
+    EXPECT_EQ("rBbqkbnr/1pppppp1/7p/8/8/8/1PPPPPPP/RNBQKBNR b KQkq - 0 2", positions[1]);
+}
+
+TEST(PeerGame, TheEngineWithoutAMoveSaysSoAndTheGameGoesOnUntilThePeerLeaves)
+{
+    Game g;
+    g.Start(COLOUR_WHITE, {"f2f3", "g2g4", "none"});
+    EXPECT_EQ(MoveFrame("f2f3"), g.Received());
+    g.PeerMoves("e7e5");
+    EXPECT_EQ(MoveFrame("g2g4"), g.Received());
+    g.PeerMoves("d8h4");
+    g.PeerMoves("a7a6");  // still read and applied, out of turn as it is
+    EXPECT_EQ("", g.Finish());
+    EXPECT_EQ("f2f3\ne7e5\ng2g4\nd8h4\nCheckmate: black wins.\na7a6\n", g.out.str());
+    EXPECT_EQ(Describe(g.mirror), Describe(g.game->Board()));
+}
+
+TEST(PeerGame, APeerGoneBeforeTheEngineMovesIsTheNormalEnd)
+{
+    Game g;
+    g.pair.CloseTheirs();  // sending the first move fails: the peer has left
+    g.Start(COLOUR_WHITE, {"e2e4"});
+    EXPECT_EQ("", g.Ended());
+    EXPECT_EQ("", g.out.str());
+}
+
+TEST(PeerGame, EngineFaultsEndTheGameWithoutSendingAnything)
+{
+    const std::string fake = kFake;
+    const std::string initial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+    const struct {
+        const char* reply;
+        std::string error;
+    } cases[] = {
+        {"die", "engine: The engine " + fake + " ended (exit status 3)"},
+        {"silent", "engine: The engine " + fake + " did not answer \"go movetime 20\" within"
+                   " 320 ms (its thinking time plus 300 ms)"},
+        {"e2e5", "engine: The engine's move \"e2e5\" is not one white may play in the position "
+                     + initial},
+        {"e7e5", "engine: The engine's move \"e7e5\" is not one white may play in the position "
+                     + initial},
+        {"zz99", "engine: The engine's move \"zz99\" is not one white may play in the position "
+                     + initial},
+    };
+    for (const auto& c : cases) {
+        Game g;
+        g.Start(COLOUR_WHITE, {c.reply});
+        EXPECT_EQ(c.error, g.Ended()) << c.reply;
+        EXPECT_TRUE(g.NothingSent()) << c.reply;
+        const pid_t pid = g.engine->Pid();
+        g.engine.reset();
+        EXPECT_EQ(-1, waitpid(pid, nullptr, WNOHANG)) << c.reply;  // reaped
+    }
+}
+
+TEST(PeerGame, APositionTheEngineCannotPlayIsAnErrorAndTheEngineIsNotAsked)
+{
+    const struct {
+        std::vector<const char*> moves;  // the peer's, answered by e7e6 after each but the last
+        const char* error;
+    } cases[] = {
+        {{"d1e8"}, "game: The peer's move d1e8 leaves a position the engine cannot play:"
+                   " black has no king."},
+        {{"e2e4", "e1d7"}, "game: The peer's move e1d7 leaves a position the engine cannot play:"
+                           " white is in check although it is black's turn."},
+        {{"a2a8"}, "game: The peer's move a2a8 leaves a position the engine cannot play:"
+                   " a white pawn stands on a8, on the first or last row."},
+    };
+    for (const auto& c : cases) {
+        Game g;
+        g.Start(COLOUR_BLACK, {"e7e6"});
+        for (size_t i = 0; i < c.moves.size(); ++i) {
+            g.PeerMoves(c.moves[i]);
+            if (i + 1 < c.moves.size()) {
+                EXPECT_EQ(MoveFrame("e7e6"), g.Received());
+            }
+        }
+        EXPECT_EQ(c.error, g.Ended());
+        EXPECT_EQ(c.moves.size() - 1, g.Positions().size()) << c.error;
+    }
+}
+
+TEST(NoMoveText, CheckmateOrStalemateOfEitherSide)
+{
+    const struct {
+        const char* fen;
+        const char* text;
+    } cases[] = {
+        {"7k/6Q1/6K1/8/8/8/8/8 b - -", "Checkmate: white wins."},
+        {"7k/5Q2/6K1/8/8/8/8/8 b - -", "Stalemate: black has no move; the game is drawn."},
+        {"8/8/8/8/8/6k1/6q1/7K w - -", "Checkmate: black wins."},
+        {"8/8/8/8/8/6k1/5q2/7K w - -", "Stalemate: white has no move; the game is drawn."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, NoMoveText(FromFen(c.fen))) << c.fen;
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of fuzz_net_messages into the folder given: byte
+streams a peer could send. Most are what the fuzzer finds by itself within
+seconds; the overlong payload (more than the 64 KiB a message keeps) is
+larger than any input it makes, and only a seed reaches that path."""
+import os
+import struct
+import sys
+
+MAX_KEPT_PAYLOAD = 64 * 1024
+
+
+def frame(kind, payload):
+    return struct.pack(">II", kind, len(payload)) + payload
+
+
+SEEDS = {
+    "move": frame(1, bytes([0x14, 0x34])),
+    "promotion": frame(2, struct.pack(">I", 3)),
+    "unknown-then-move": frame(7, b"\x01\x02\x03") + frame(1, bytes([0x64, 0x44])),
+    "short-move-and-promotion": frame(1, b"\x14") + frame(2, b"\x00\x00\x01"),
+    "cut-payload": struct.pack(">II", 1, 10) + b"\x14\x34",
+    "overlong-then-move": frame(3, bytes(range(256)) * (MAX_KEPT_PAYLOAD // 256 + 40))
+                          + frame(1, bytes([0x06, 0x26])),
+}
+
+
+def main():
+    folder = sys.argv[1]
+    os.makedirs(folder, exist_ok=True)
+    for name, data in SEEDS.items():
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write(data)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,32 @@
+#ifndef WINDOW_WINDOW_WAKER_H
+#define WINDOW_WINDOW_WAKER_H
+
+struct _XDisplay;
+
+// Wakes the GLUT loop from another thread. GLUT sleeps until an event comes
+// on its X connection, and a redraw requested from another thread does not
+// wake it; so this sends the GLUT window a synthetic Expose over an X
+// connection of its own. GLUT then redisplays the window, which runs the
+// window manager's beforeDisplay hook. An unmapped window is not redisplayed:
+// it is when it is mapped again.
+class CWindowWaker {
+public:
+    // Connects to the display of the current GLUT window. Call on the GLUT
+    // thread once the window exists; IsOpen tells whether it worked.
+    CWindowWaker();
+    ~CWindowWaker();
+    CWindowWaker(const CWindowWaker&) = delete;
+    CWindowWaker& operator=(const CWindowWaker&) = delete;
+
+    bool IsOpen() const;
+    // Sends the event and flushes it, allocating no memory; only when open.
+    // The connection
+    // belongs to the calling thread: one thread at a time may call this.
+    void Wake();
+
+private:
+    _XDisplay* display;    // the waker's own connection, or null
+    unsigned long window;  // the GLUT window's X id
+};
+
+#endif
