@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "chess/fatal_error.h"
+
 class CBasePiece;
 
 // Colours of pieces and of the side to move.
@@ -23,25 +25,6 @@ inline int SquareX(unsigned char code) { return code & 0x0f; }
 inline int SquareY(unsigned char code) { return code >> 4; }
 // True when both nibbles name a column and a row of the board (0 to 7).
 inline bool IsOnBoard(unsigned char code) { return (code & 0x88) == 0; }
-
-// The exception for fatal conditions (memory exhaustion).
-class CFatalError {
-public:
-    explicit CFatalError(const std::string& text);
-    std::string GetMessage() const;
-
-    std::string message;
-};
-
-// Writes the fatal message unchanged to standard error and ends the
-// process with status 1.
-[[noreturn]] void ExitOnFatal(const CFatalError& error);
-// Called where an allocation fails outside a CFatalError handler.
-[[noreturn]] void ExitOutOfMemory();
-// Marks the calling thread as one that must not end the process itself: on
-// it, ExitOnFatal and ExitOutOfMemory raise std::bad_alloc instead, and the
-// thread hands the failure to the thread that ends the program.
-void RaiseMemoryFailuresOnThisThread();
 
 // A move: two square codes, travelling on the wire as these two bytes.
 struct CMove {
