@@ -26,6 +26,18 @@ inline int SquareY(unsigned char code) { return code >> 4; }
 // True when both nibbles name a column and a row of the board (0 to 7).
 inline bool IsOnBoard(unsigned char code) { return (code & 0x88) == 0; }
 
+// The side that moves after colour: 1 after 0, 0 after any other value.
+inline int OtherColour(int colour) { return colour == COLOUR_WHITE ? COLOUR_BLACK : COLOUR_WHITE; }
+// Rows along a side's way up the board: white moves up from row 0, black
+// (any colour other than white) down from row 7.
+inline int PawnForward(int colour) { return colour == COLOUR_WHITE ? 1 : -1; }
+inline int HomeRow(int colour) { return colour == COLOUR_WHITE ? 0 : 7; }
+inline int PawnStartRow(int colour) { return HomeRow(colour) + PawnForward(colour); }
+// The row on which a pawn becomes another piece, and the row its last step
+// starts from.
+inline int PromotionRow(int colour) { return 7 - HomeRow(colour); }
+inline int PawnPromotesFromRow(int colour) { return PromotionRow(colour) - PawnForward(colour); }
+
 // A move: two square codes, travelling on the wire as these two bytes.
 struct CMove {
     CMove() : from(0), to(0) {}
@@ -57,6 +69,9 @@ public:
     int32_t promotion;
     CBasePiece* pending;        // owned; null between operations
 };
+
+// Hands the move to the other side once a move is done.
+inline void PassTurn(CBoard& board) { board.turn = OtherColour(board.turn); }
 
 std::ostream& operator<<(std::ostream& out, const CBoard& board);
 
