@@ -83,7 +83,7 @@ void Drop(CSectionBoard& section, int px, int py)
         CNetMessage message(MSG_MOVE, 2, &section.move);
         *netStream << message;
     }
-    section.board.turn = section.board.turn == 0 ? 1 : 0;
+    PassTurn(section.board);
 }
 
 }  // namespace
