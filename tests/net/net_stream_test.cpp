@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,9 @@
 
 #include "tests/net/net_test_util.h"
 #include "tests/net/send_seam.h"
+
+// A stream owns its descriptor: a copy would close it twice.
+static_assert(!std::is_copy_constructible<CNetStream>::value && !std::is_copy_assignable<CNetStream>::value);
 
 namespace {
 
