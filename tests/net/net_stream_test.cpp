@@ -24,6 +24,7 @@
 
 #include "tests/net/net_test_util.h"
 #include "tests/net/send_seam.h"
+#include "tests/support/message_of.h"
 
 // A stream owns its descriptor: a copy would close it twice.
 static_assert(!std::is_copy_constructible<CNetStream>::value && !std::is_copy_assignable<CNetStream>::value);
@@ -36,11 +37,6 @@ std::vector<unsigned char> Pattern(size_t count, unsigned seed)
     for (size_t i = 0; i < count; ++i)
         bytes[i] = (unsigned char)(i * 31 + seed);
     return bytes;
-}
-
-CNetMessage MessageOf(uint32_t type, const std::vector<unsigned char>& payload)
-{
-    return CNetMessage(type, (uint32_t)payload.size(), payload.data());
 }
 
 // Nothing more is waiting on fd.

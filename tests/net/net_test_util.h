@@ -11,13 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "net/net_stream.h"
-
-// A stream over a descriptor made by the test (one end of a socket pair).
-class CPairStream : public CNetStream {
-public:
-    explicit CPairStream(int fd) : CNetStream(0, "") { sock = fd; }
-    void Open() override {}
-};
+#include "tests/support/pair_stream.h"
 
 // A connected pair of stream sockets: ours goes to a CPairStream (which
 // closes it), theirs is the peer's end, driven by raw system calls.
