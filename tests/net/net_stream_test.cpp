@@ -396,11 +396,7 @@ std::string LocalPartUnderHostName(const std::string& name)
         _exit(write(result[1], text.data(), text.size()) == (ssize_t)text.size() ? 0 : 5);
     }
     close(result[1]);
-    std::string text;
-    char piece[256];
-    ssize_t n;
-    while ((n = read(result[0], piece, sizeof piece)) > 0)
-        text.append(piece, (size_t)n);
+    const std::string text = ReadToEnd(result[0]);
     close(result[0]);
     int status = -1;
     if (child > 0)

@@ -58,6 +58,17 @@ inline std::vector<unsigned char> ReadRaw(int fd, size_t count)
     return bytes;
 }
 
+// Everything fd gives until its end (or a failed read), as text.
+inline std::string ReadToEnd(int fd)
+{
+    std::string text;
+    char piece[256];
+    ssize_t n;
+    while ((n = read(fd, piece, sizeof piece)) > 0)
+        text.append(piece, (size_t)n);
+    return text;
+}
+
 // The header of a frame as it travels: big-endian type and length.
 inline std::vector<unsigned char> Header(uint32_t type, uint32_t length)
 {
