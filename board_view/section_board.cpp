@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "chess/fatal_error.h"
 #include "window/matrix_scope.h"
 #include "window/window_manager.h"
 
@@ -137,7 +138,7 @@ namespace {
 // A texture of file, or CFatalError when its memory cannot be had.
 CTexture* NewTexture(const std::string& file) {
     CTexture* texture = new (std::nothrow) CTexture(file);
-    if (texture == nullptr) throw CFatalError("Not sufficient memory.\n");
+    if (texture == nullptr) throw CFatalError(NOT_SUFFICIENT_MEMORY);
     return texture;
 }
 

@@ -3,8 +3,8 @@
 #include <GL/glut.h>
 
 #include <algorithm>
-#include <new>
 
+#include "chess/fatal_error.h"
 #include "net/net_message.h"
 #include "net/net_stream.h"
 
@@ -51,13 +51,7 @@ void PickUp(CSectionBoard& section)
     section.move.from = section.move.to = SquareCode(column, row);
     delete section.heldPiece;
     section.heldPiece = nullptr;
-    try {
-        section.heldPiece = piece->Clone(nullptr);
-    } catch (const CFatalError& error) {
-        ExitOnFatal(error);
-    } catch (const std::bad_alloc&) {  // making the CFatalError failed too
-        ExitOutOfMemory();
-    }
+    RunOrExitOnFatal([&] { section.heldPiece = piece->Clone(nullptr); });
     section.grabX = section.pointerX - (float)column;
     section.grabY = section.pointerY - (float)row;
     glutSetCursor(GLUT_CURSOR_DESTROY);
@@ -83,7 +77,7 @@ void Drop(CSectionBoard& section, int px, int py)
         CNetMessage message(MSG_MOVE, 2, &section.move);
         *netStream << message;
     }
-    section.board.turn = section.board.turn == 0 ? 1 : 0;
+    PassTurn(section.board);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "chess/fatal_error.h"
+
 class CBasePiece;
 
 // Colours of pieces and of the side to move.
@@ -24,24 +26,17 @@ inline int SquareY(unsigned char code) { return code >> 4; }
 // True when both nibbles name a column and a row of the board (0 to 7).
 inline bool IsOnBoard(unsigned char code) { return (code & 0x88) == 0; }
 
-// The exception for fatal conditions (memory exhaustion).
-class CFatalError {
-public:
-    explicit CFatalError(const std::string& text);
-    std::string GetMessage() const;
-
-    std::string message;
-};
-
-// Writes the fatal message unchanged to standard error and ends the
-// process with status 1.
-[[noreturn]] void ExitOnFatal(const CFatalError& error);
-// Called where an allocation fails outside a CFatalError handler.
-[[noreturn]] void ExitOutOfMemory();
-// Marks the calling thread as one that must not end the process itself: on
-// it, ExitOnFatal and ExitOutOfMemory raise std::bad_alloc instead, and the
-// thread hands the failure to the thread that ends the program.
-void RaiseMemoryFailuresOnThisThread();
+// The side that moves after colour: 1 after 0, 0 after any other value.
+inline int OtherColour(int colour) { return colour == COLOUR_WHITE ? COLOUR_BLACK : COLOUR_WHITE; }
+// Rows along a side's way up the board: white moves up from row 0, black
+// (any colour other than white) down from row 7.
+inline int PawnForward(int colour) { return colour == COLOUR_WHITE ? 1 : -1; }
+inline int HomeRow(int colour) { return colour == COLOUR_WHITE ? 0 : 7; }
+inline int PawnStartRow(int colour) { return HomeRow(colour) + PawnForward(colour); }
+// The row on which a pawn becomes another piece, and the row its last step
+// starts from.
+inline int PromotionRow(int colour) { return 7 - HomeRow(colour); }
+inline int PawnPromotesFromRow(int colour) { return PromotionRow(colour) - PawnForward(colour); }
 
 // A move: two square codes, travelling on the wire as these two bytes.
 struct CMove {
@@ -74,6 +69,9 @@ public:
     int32_t promotion;
     CBasePiece* pending;        // owned; null between operations
 };
+
+// Hands the move to the other side once a move is done.
+inline void PassTurn(CBoard& board) { board.turn = OtherColour(board.turn); }
 
 std::ostream& operator<<(std::ostream& out, const CBoard& board);
 

@@ -78,10 +78,10 @@ std::string EnPassant(const CBoard& board)
 {
     // The pawn of the side not to move that has just stepped from its
     // starting row two rows on, over an empty square to an empty row behind.
-    const int mover = board.turn == COLOUR_WHITE ? COLOUR_BLACK : COLOUR_WHITE;
-    const int landing = mover == COLOUR_WHITE ? 3 : 4;
-    const int passed = mover == COLOUR_WHITE ? 2 : 5;
-    const int start = mover == COLOUR_WHITE ? 1 : 6;
+    const int mover = OtherColour(board.turn);
+    const int start = PawnStartRow(mover);
+    const int passed = start + PawnForward(mover);
+    const int landing = passed + PawnForward(mover);
     for (int x = 0; x < 8; ++x) {
         const CBasePiece& piece = At(board, x, landing);
         if (piece.GetKind() == KIND_PAWN && piece.colour == mover

@@ -14,6 +14,5 @@ void PlayUciMove(CBoard& board, CMoveClocks& clocks, const CUciMove& m)
     board.ApplyMove(m.move);
     if (announced)
         board.promotion = KIND_QUEEN;
-    // As on the windows' boards: 0 becomes 1, any other value 0.
-    board.turn = board.turn == COLOUR_WHITE ? COLOUR_BLACK : COLOUR_WHITE;
+    PassTurn(board);
 }

@@ -23,7 +23,7 @@ std::string UnplayableReason(const CBoard& board)
         if (kings[side] > 1)
             return std::string(ColourName(side)) + " has " + std::to_string(kings[side]) + " kings";
     }
-    const int waiting = board.turn == COLOUR_WHITE ? COLOUR_BLACK : COLOUR_WHITE;
+    const int waiting = OtherColour(board.turn);
     if (board.IsInCheck(waiting))
         return std::string(ColourName(waiting)) + " is in check although it is "
             + ColourName(board.turn) + "'s turn";

@@ -35,14 +35,11 @@ CUciEngine::CUciEngine(const std::vector<std::string>& command, int skillLevel, 
 {
     Send("uci");
     const auto deadline = CChildProcess::Clock::now() + std::chrono::milliseconds(grace);
+    const std::string timeoutText = "The engine " + path
+        + " did not answer \"uci\" with \"uciok\" within " + std::to_string(grace)
+        + " ms: is it a UCI chess engine?";
     for (;;) {
-        std::string line;
-        CChildProcess::ReadResult result = child.ReadLine(line, deadline);
-        if (result == CChildProcess::ReadResult::End)
-            Ended();
-        if (result == CChildProcess::ReadResult::Timeout)
-            throw CEngineError("The engine " + path + " did not answer \"uci\" with \"uciok\" within "
-                               + std::to_string(grace) + " ms: is it a UCI chess engine?");
+        const std::string line = NextLine(deadline, timeoutText);
         const std::string word = FirstWord(line);
         if (word == "uciok")
             break;
@@ -92,17 +89,25 @@ std::string CUciEngine::WaitFor(const std::string& word, int waitMs, const std::
                                 const std::string& why)
 {
     const auto deadline = CChildProcess::Clock::now() + std::chrono::milliseconds(waitMs);
+    const std::string timeoutText
+        = "The engine " + path + " did not answer " + what + " within " + std::to_string(waitMs)
+        + " ms" + why;
     for (;;) {
-        std::string line;
-        CChildProcess::ReadResult result = child.ReadLine(line, deadline);
-        if (result == CChildProcess::ReadResult::End)
-            Ended();
-        if (result == CChildProcess::ReadResult::Timeout)
-            throw CEngineError("The engine " + path + " did not answer " + what + " within "
-                               + std::to_string(waitMs) + " ms" + why);
+        std::string line = NextLine(deadline, timeoutText);
         if (FirstWord(line) == word)
             return line;
     }
+}
+
+std::string CUciEngine::NextLine(CChildProcess::Clock::time_point deadline, const std::string& timeoutText)
+{
+    std::string line;
+    CChildProcess::ReadResult result = child.ReadLine(line, deadline);
+    if (result == CChildProcess::ReadResult::End)
+        Ended();
+    if (result == CChildProcess::ReadResult::Timeout)
+        throw CEngineError(timeoutText);
+    return line;
 }
 
 void CUciEngine::Ended()

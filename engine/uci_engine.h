@@ -42,6 +42,9 @@ private:
     // and why name the question in the error raised when none comes.
     std::string WaitFor(const std::string& word, int waitMs, const std::string& what,
                         const std::string& why = "");
+    // The next line the engine writes before deadline; raises CEngineError
+    // with timeoutText when none comes, and through Ended when it ends.
+    std::string NextLine(CChildProcess::Clock::time_point deadline, const std::string& timeoutText);
     [[noreturn]] void Ended();
 
     std::string path;

@@ -35,7 +35,7 @@ bool IsPromotion(const CBoard& board, const CMove& m)
     if (!IsOnBoard(m.from) || !IsOnBoard(m.to) || m.from == m.to)  // moves the board ignores
         return false;
     const CBasePiece& mover = *board.squares[SquareX(m.from)][SquareY(m.from)];
-    return mover.GetKind() == KIND_PAWN && mover.y == (mover.colour == COLOUR_WHITE ? 6 : 1);
+    return mover.GetKind() == KIND_PAWN && mover.y == PawnPromotesFromRow(mover.colour);
 }
 
 int PromotedKind(int promotionValue)

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <memory>
 
 CNetStream* netStream = nullptr;
 
@@ -107,16 +108,12 @@ CNetStream& operator>>(CNetStream& stream, CNetMessage& message)
     stream.Receive(&length, 4);
     const uint32_t announced = ntohl(length);
     const uint32_t kept = std::min(announced, MAX_KEPT_PAYLOAD);
-    unsigned char* buffer = AllocatePayload(kept);  // owned here until taken over
-    try {
-        stream.Receive(buffer, (int)kept);
-        Discard(stream, announced - kept);
-    } catch (...) {
-        delete[] buffer;
-        throw;
-    }
+    // Owned here until the message takes it over.
+    std::unique_ptr<unsigned char[]> buffer(AllocatePayload(kept));
+    stream.Receive(buffer.get(), (int)kept);
+    Discard(stream, announced - kept);
     message.type = type;
     message.SetLength(kept);
-    message.TakePayload(buffer);
+    message.TakePayload(buffer.release());
     return stream;
 }

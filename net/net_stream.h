@@ -10,6 +10,9 @@
 class CNetStream {
 public:
     CNetStream(int streamPort, const std::string& streamPeer);
+    // Owns sock: a copy would close it twice.
+    CNetStream(const CNetStream&) = delete;
+    CNetStream& operator=(const CNetStream&) = delete;
     virtual ~CNetStream();
     virtual void Open() = 0;
 

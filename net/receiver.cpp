@@ -27,7 +27,7 @@ bool ApplyMessage(const CNetMessage& message, CBoard& board)
         return false;
     if (type == MSG_MOVE) {
         board.ApplyMove(CMove(message.data[0], message.data[1]));
-        board.turn = board.turn == 0 ? 1 : 0;
+        PassTurn(board);
         return true;
     }
     if (type == MSG_PROMOTION) {

@@ -4,11 +4,12 @@
 #include <GL/glut.h>
 
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <new>
 
+#include "chess/fatal_error.h"
 #include "net/net_exception.h"
+#include "programs/network_failure.h"
 #include "programs/start_up_win.h"
 #include "window/matrix_scope.h"
 #include "window/win_stream.h"
@@ -35,7 +36,7 @@ CMainWin::CMainWin(const std::string& windowTitle, int windowWidth, int windowHe
     std::unique_ptr<CSectionBoard> section(
         new (std::nothrow) CSectionBoard(this, boardImageFile, pieceImageFile, CBoard()));
     if (!section)
-        throw CFatalError("Not sufficient memory.\n");
+        throw CFatalError(NOT_SUFFICIENT_MEMORY);
     section->LoadTextures();
     boardSection = section.release();
 }
@@ -109,8 +110,7 @@ void CMainWin::Mouse(int button, int state, int px, int py)
     try {
         boardSection->Mouse(button, state, px - boardSection->x, py - boardSection->y);
     } catch (const CNetworkException& error) {
-        std::cout << error.message << std::endl;
-        exit(1);
+        ExitOnNetworkFailure(error.message);
     }
 }
 

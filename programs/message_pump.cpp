@@ -2,12 +2,12 @@
 
 #include <GL/glut.h>
 
-#include <cstdlib>
 #include <deque>
-#include <iostream>
 #include <new>
 
+#include "chess/fatal_error.h"
 #include "programs/main_win.h"
+#include "programs/network_failure.h"
 #include "window/window_manager.h"
 #include "window/window_waker.h"
 
@@ -47,8 +47,7 @@ bool Pump()
         pthread_join(receiverThread, nullptr);
         if (receivedMessages->RanOutOfMemory())
             ExitOutOfMemory();
-        std::cout << failureText << std::endl;
-        exit(1);
+        ExitOnNetworkFailure(failureText);
     }
     return redraw;
 }

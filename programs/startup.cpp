@@ -6,11 +6,11 @@
 #include <climits>
 #include <cstdlib>
 #include <iostream>
-#include <new>
 
 #include "board_view/section_board.h"
 #include "board_view/texture.h"
 #include "chess/board.h"
+#include "chess/fatal_error.h"
 #include "net/client_stream.h"
 #include "net/net_exception.h"
 #include "net/net_stream.h"
@@ -18,6 +18,7 @@
 #include "window/gl_driver.h"
 #include "programs/main_win.h"
 #include "programs/message_pump.h"
+#include "programs/network_failure.h"
 #include "programs/start_up_win.h"
 #include "window/window_manager.h"
 
@@ -95,20 +96,17 @@ void OpenWindows(int& argc, char** argv)
 int RunProgram(ProgramRole programRole, int argc, char** argv)
 {
     try {
-        Connect(programRole);
-        OpenWindows(argc, argv);
-        StartReceiving();
-        glutMainLoop();
+        RunOrExitOnFatal([&] {
+            Connect(programRole);
+            OpenWindows(argc, argv);
+            StartReceiving();
+            glutMainLoop();
+        });
     } catch (const CNetworkException& error) {
-        std::cout << error.message << std::endl;
-        exit(1);
+        ExitOnNetworkFailure(error.message);
     } catch (const CTextureError& error) {
         std::cerr << error.what() << std::endl;
         exit(1);
-    } catch (const CFatalError& error) {
-        ExitOnFatal(error);
-    } catch (const std::bad_alloc&) {
-        ExitOutOfMemory();
     }
     return 0;
 }

@@ -23,7 +23,7 @@ trap stop_xvfb EXIT
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/tsan.supp"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 export LP_NUM_THREADS=0
 # No shader disk cache: runs share no state, and the cache's writer thread
 # made LeakSanitizer's exit check crash in GL death tests (depending on what
@@ -65,7 +65,7 @@ python3 "$ROOT/tests/package/check_package.py" --package "$package" \
 
 stage "AddressSanitizer and UndefinedBehaviorSanitizer"
 build "$ROOT/build-asan" -DSANITIZE=address,undefined -DBUILD_BENCHMARKS=OFF
-run_ctest "$ROOT/build-asan" -j "$JOBS" -LE no-asan
+run_ctest "$ROOT/build-asan" -j "$JOBS"
 
 stage "Fuzzing (${FUZZ_SECONDS} s per harness)"
 build "$ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DSANITIZE=address,undefined -DBUILD_BENCHMARKS=OFF

@@ -33,7 +33,7 @@ std::string NoMoveText(const CBoard& board)
 {
     if (board.IsInCheck(board.turn))
         return std::string("Checkmate: ")
-            + ColourName(board.turn == COLOUR_WHITE ? COLOUR_BLACK : COLOUR_WHITE) + " wins.";
+            + ColourName(OtherColour(board.turn)) + " wins.";
     return std::string("Stalemate: ") + ColourName(board.turn) + " has no move; the game is drawn.";
 }
 

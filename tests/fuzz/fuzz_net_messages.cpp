@@ -24,15 +24,9 @@
 #include "chess/board.h"
 #include "net/net_stream.h"
 #include "net/receiver.h"
+#include "tests/support/pair_stream.h"
 
 namespace {
-
-// A stream over a descriptor given by the harness.
-class CFuzzStream : public CNetStream {
-public:
-    CFuzzStream() : CNetStream(0, "") {}
-    void Open() override {}
-};
 
 // The peer: writes every byte without ever blocking, reading and dropping
 // whatever it is sent meanwhile; once all is written it closes its sending
@@ -111,7 +105,9 @@ int OpenDescriptors()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
-    static CFuzzStream stream;  // made once: its constructor asks the resolver
+    // Made once, since its constructor asks the resolver; each input gives it
+    // a descriptor of its own.
+    static CPairStream stream(-1);
     const int descriptorsBefore = OpenDescriptors();
     int fds[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0)

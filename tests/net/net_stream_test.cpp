@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,10 @@
 
 #include "tests/net/net_test_util.h"
 #include "tests/net/send_seam.h"
+#include "tests/support/message_of.h"
+
+// A stream owns its descriptor: a copy would close it twice.
+static_assert(!std::is_copy_constructible<CNetStream>::value && !std::is_copy_assignable<CNetStream>::value);
 
 namespace {
 
@@ -32,11 +37,6 @@ std::vector<unsigned char> Pattern(size_t count, unsigned seed)
     for (size_t i = 0; i < count; ++i)
         bytes[i] = (unsigned char)(i * 31 + seed);
     return bytes;
-}
-
-CNetMessage MessageOf(uint32_t type, const std::vector<unsigned char>& payload)
-{
-    return CNetMessage(type, (uint32_t)payload.size(), payload.data());
 }
 
 // Nothing more is waiting on fd.
@@ -396,11 +396,7 @@ std::string LocalPartUnderHostName(const std::string& name)
         _exit(write(result[1], text.data(), text.size()) == (ssize_t)text.size() ? 0 : 5);
     }
     close(result[1]);
-    std::string text;
-    char piece[256];
-    ssize_t n;
-    while ((n = read(result[0], piece, sizeof piece)) > 0)
-        text.append(piece, (size_t)n);
+    const std::string text = ReadToEnd(result[0]);
     close(result[0]);
     int status = -1;
     if (child > 0)

@@ -11,13 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "net/net_stream.h"
-
-// A stream over a descriptor made by the test (one end of a socket pair).
-class CPairStream : public CNetStream {
-public:
-    explicit CPairStream(int fd) : CNetStream(0, "") { sock = fd; }
-    void Open() override {}
-};
+#include "tests/support/pair_stream.h"
 
 // A connected pair of stream sockets: ours goes to a CPairStream (which
 // closes it), theirs is the peer's end, driven by raw system calls.
@@ -62,6 +56,17 @@ inline std::vector<unsigned char> ReadRaw(int fd, size_t count)
     }
     bytes.resize(done);
     return bytes;
+}
+
+// Everything fd gives until its end (or a failed read), as text.
+inline std::string ReadToEnd(int fd)
+{
+    std::string text;
+    char piece[256];
+    ssize_t n;
+    while ((n = read(fd, piece, sizeof piece)) > 0)
+        text.append(piece, (size_t)n);
+    return text;
 }
 
 // The header of a frame as it travels: big-endian type and length.

@@ -195,11 +195,7 @@ TEST(Open, SocketCreationFailure)
         _exit(0);
     }
     close(result[1]);
-    std::string texts;
-    char piece[256];
-    ssize_t n;
-    while ((n = read(result[0], piece, sizeof piece)) > 0)
-        texts.append(piece, (size_t)n);
+    const std::string texts = ReadToEnd(result[0]);
     close(result[0]);
     int status = 0;
     waitpid(child, &status, 0);

@@ -14,13 +14,9 @@
 #include "net/net_stream.h"
 #include "tests/net/net_test_util.h"
 #include "tests/net/receiver_run.h"
+#include "tests/support/message_of.h"
 
 namespace {
-
-CNetMessage MessageOf(uint32_t type, const std::vector<unsigned char>& payload)
-{
-    return CNetMessage(type, (uint32_t)payload.size(), payload.data());
-}
 
 // Everything a message can change on a board.
 std::string Snapshot(const CBoard& board)

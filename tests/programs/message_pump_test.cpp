@@ -36,8 +36,8 @@ TEST(MessagePump, PromotionKindChangesTheBoardWithoutRedraw)
 {
     CMessageQueue queue;
     CBoard board;
-    const unsigned char queen[4] = {0, 0, 0, KIND_KNIGHT};
-    queue.Push(CNetMessage(MSG_PROMOTION, 4, queen));
+    const unsigned char knight[4] = {0, 0, 0, KIND_KNIGHT};
+    queue.Push(CNetMessage(MSG_PROMOTION, 4, knight));
     bool redraw = true;
     std::string failure;
     EXPECT_FALSE(ApplyQueuedMessages(queue, board, redraw, failure));

@@ -4,10 +4,11 @@
 #include <functional>
 #include <vector>
 
+#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
 #include "tests/window/glut_registration_spy.h"
-#include "tests/window/glut_test_env.h"
+#include "tests/support/glut_test_env.h"
 #include "window/window.h"
 #include "window/window_manager.h"
 
@@ -397,16 +398,19 @@ TEST(WindowManagerTest, WindowIsCentred) {
     EXPECT_EQ(glutGet(GLUT_WINDOW_Y), CenteredWindowOrigin(glutGet(GLUT_SCREEN_HEIGHT)));
 }
 
-TEST(WindowTest, ConstructorDefaults) {
-    CPlainWindow plain;
-    EXPECT_EQ(plain.width, -1);
-    EXPECT_EQ(plain.height, -1);
-    CRecordingWindow sized;
-    EXPECT_EQ(sized.width, 100);
-    EXPECT_EQ(sized.height, 200);
-    EXPECT_EQ(sized.title, "Recording");
+// A window that sets no handler asks GLUT for no callback when it becomes
+// current; one that sets some registers exactly those.
+TEST_F(DispatchTest, NewWindowRegistersOnlyTheHandlersItSets) {
     CDefaultWindow defaults;
-    EXPECT_EQ(defaults.callbackMask, 0u);
+    StartRecordingRegistrations(true);
+    windowManager->SetCurrentWindow(&defaults);
+    EXPECT_EQ(StopRecordingRegistrations(), std::vector<Registration>());
+
+    CRecordingWindow recording;
+    StartRecordingRegistrations(true);
+    windowManager->SetCurrentWindow(&recording);
+    EXPECT_EQ(StopRecordingRegistrations(),
+              std::vector<Registration>({{0, TrampolineOf(0)}, {1, TrampolineOf(1)}, {2, TrampolineOf(2)}}));
 }
 
 }  // namespace
