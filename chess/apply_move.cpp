@@ -11,11 +11,6 @@
 
 namespace {
 
-bool StartsOn(const CMove& m, const CBasePiece& piece)
-{
-    return SquareX(m.from) == piece.x && SquareY(m.from) == piece.y;
-}
-
 // Allocation failures here have no handler above them: report and end.
 CBasePiece* OrExit(CBasePiece* piece)
 {
@@ -105,7 +100,7 @@ void CPawn::OnMove(const CMove& m)
     doubleStep = mine && (dy == 2 || dy == -2);
     if (!mine)
         return;
-    const int direction = colour == COLOUR_WHITE ? 1 : -1;
+    const int direction = PawnForward(colour);
     const int toX = SquareX(m.to);
     if (dy == direction && (dx == 1 || dx == -1)
         && IsEmptySquare(*board->squares[toX][SquareY(m.to)])) {
@@ -113,7 +108,7 @@ void CPawn::OnMove(const CMove& m)
         DeletePiece(board->squares[toX][y]);
         board->squares[toX][y] = OrExit(new (std::nothrow) CEmpty(board, toX, y));
     }
-    if (y == (colour == COLOUR_WHITE ? 6 : 1)) {
+    if (y == PawnPromotesFromRow(colour)) {
         // The new piece takes this pawn's place and makes the move; the
         // board deletes this pawn once the move is done.
         CBasePiece* promoted = nullptr;

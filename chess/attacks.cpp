@@ -6,17 +6,10 @@
 
 namespace {
 
-struct Step {
-    int dx;
-    int dy;
-};
-
 const Step kStraight[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 const Step kDiagonal[4] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
 const Step kKnightJumps[8] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-2, -1}, {-1, -2}, {-2, 1}, {-1, 2}};
 const Step kNeighbours[8] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
-
-bool Inside(int x, int y) { return x >= 0 && x < 8 && y >= 0 && y < 8; }
 
 char KingLetter(int c) { return c == COLOUR_WHITE ? 'K' : 'k'; }
 
@@ -40,7 +33,7 @@ bool SlideHits(const CBasePiece& piece, const Step* steps, int count, char targe
     for (int i = 0; i < count; ++i) {
         int x = piece.x + steps[i].dx;
         int y = piece.y + steps[i].dy;
-        while (Inside(x, y)) {
+        while (IsOnBoard(x, y)) {
             const CBasePiece* met = board.squares[x][y];
             if (!IsEmptySquare(*met)) {
                 if (AnswersLetter(*met, target))
@@ -60,7 +53,7 @@ bool JumpHits(const CBasePiece& piece, const Step* steps, int count, char target
     for (int i = 0; i < count; ++i) {
         const int x = piece.x + steps[i].dx;
         const int y = piece.y + steps[i].dy;
-        if (!Inside(x, y))
+        if (!IsOnBoard(x, y))
             continue;
         if (AnswersLetter(*piece.board->squares[x][y], target))
             return true;
@@ -104,7 +97,7 @@ bool CPawn::ThreatensKing(int c) const
 {
     if (CannotThreaten(*this, c))
         return false;
-    const int forward = colour == COLOUR_WHITE ? 1 : -1;
+    const int forward = PawnForward(colour);
     const Step captures[2] = {{-1, forward}, {1, forward}};
     return JumpHits(*this, captures, 2, KingLetter(c));
 }

@@ -8,13 +8,11 @@
 
 namespace {
 
-const char* const kNoMemory = "Not sufficient memory.\n";
-
 // Tests an allocation made while building a board.
 CBasePiece* Checked(CBasePiece* piece)
 {
     if (!piece)
-        throw CFatalError(kNoMemory);
+        throw CFatalError(NOT_SUFFICIENT_MEMORY);
     return piece;
 }
 
@@ -58,32 +56,18 @@ void DeepCopy(CBoard& target, const CBoard& source)
     target.pending = nullptr;
 }
 
-// Runs a step that builds pieces; no fatal error leaves a board operation:
-// it is reported and ends the process.
-template <typename Step>
-void OrExitOnFatal(Step step)
-{
-    try {
-        step();
-    } catch (const CFatalError& error) {
-        ExitOnFatal(error);
-    } catch (const std::bad_alloc&) {  // making the CFatalError failed too
-        ExitOutOfMemory();
-    }
-}
-
 }  // namespace
 
 CBoard::CBoard() : turn(COLOUR_WHITE), promotion(KIND_QUEEN), pending(nullptr)
 {
     NullSquares(*this);
-    OrExitOnFatal([this] { SetUp(); });
+    RunOrExitOnFatal([this] { SetUp(); });
 }
 
 CBoard::CBoard(const CBoard& other) : turn(other.turn), promotion(other.promotion), pending(nullptr)
 {
     NullSquares(*this);
-    OrExitOnFatal([&] { DeepCopy(*this, other); });
+    RunOrExitOnFatal([&] { DeepCopy(*this, other); });
 }
 
 CBoard& CBoard::operator=(const CBoard& other)
@@ -92,7 +76,7 @@ CBoard& CBoard::operator=(const CBoard& other)
     if (this == &other)
         return *this;
     Clear();
-    OrExitOnFatal([&] { DeepCopy(*this, other); });
+    RunOrExitOnFatal([&] { DeepCopy(*this, other); });
     return *this;
 }
 

@@ -25,6 +25,8 @@ inline int SquareX(unsigned char code) { return code & 0x0f; }
 inline int SquareY(unsigned char code) { return code >> 4; }
 // True when both nibbles name a column and a row of the board (0 to 7).
 inline bool IsOnBoard(unsigned char code) { return (code & 0x88) == 0; }
+// True when column x and row y both lie in 0 to 7.
+inline bool IsOnBoard(int x, int y) { return x >= 0 && x < 8 && y >= 0 && y < 8; }
 
 // The side that moves after colour: 1 after 0, 0 after any other value.
 inline int OtherColour(int colour) { return colour == COLOUR_WHITE ? COLOUR_BLACK : COLOUR_WHITE; }

@@ -1,4 +1,4 @@
-#include "chess/board.h"
+#include "chess/fatal_error.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +30,6 @@ void ExitOutOfMemory()
 {
     if (raiseMemoryFailures)
         throw std::bad_alloc();
-    std::fputs("Not sufficient memory.\n", stderr);
+    std::fputs(NOT_SUFFICIENT_MEMORY, stderr);
     std::exit(1);
 }

@@ -7,22 +7,12 @@
 
 namespace {
 
-struct Delta {
-    int dx;
-    int dy;
-};
-
 // The move starts on the piece's square and ends on a square of the board
 // (a code naming no square is refused rather than read past the array).
-bool StartsHere(const CBasePiece& piece, const CMove& m)
+bool MovesThisPiece(const CBasePiece& piece, const CMove& m)
 {
     assert(piece.board);
-    return IsOnBoard(m.to) && SquareX(m.from) == piece.x && SquareY(m.from) == piece.y;
-}
-
-Delta DeltaOf(const CMove& m)
-{
-    return {SquareX(m.to) - SquareX(m.from), SquareY(m.to) - SquareY(m.from)};
+    return IsOnBoard(m.to) && StartsOn(m, piece);
 }
 
 const CBasePiece& At(const CBoard& board, int x, int y) { return *board.squares[x][y]; }
@@ -42,7 +32,7 @@ int Sign(int v) { return (v > 0) - (v < 0); }
 // Every square strictly between from and to holds an empty square.
 bool PathClear(const CBasePiece& piece, const CMove& m)
 {
-    const Delta d = DeltaOf(m);
+    const Step d = StepOf(m);
     const int sx = Sign(d.dx), sy = Sign(d.dy);
     int x = SquareX(m.from) + sx, y = SquareY(m.from) + sy;
     const int toX = SquareX(m.to), toY = SquareY(m.to);
@@ -55,8 +45,8 @@ bool PathClear(const CBasePiece& piece, const CMove& m)
     return true;
 }
 
-bool Diagonal(const Delta& d) { return d.dx != 0 && std::abs(d.dx) == std::abs(d.dy); }
-bool Straight(const Delta& d) { return (d.dx == 0) != (d.dy == 0); }
+bool Diagonal(const Step& d) { return d.dx != 0 && std::abs(d.dx) == std::abs(d.dy); }
+bool Straight(const Step& d) { return (d.dx == 0) != (d.dy == 0); }
 
 // Carries the move out on a copy and asks whether the mover's king is safe.
 bool LeavesKingSafe(const CBasePiece& piece, const CMove& m)
@@ -97,11 +87,10 @@ bool CanCastle(const CKing& king, int cornerX)
 
 // The pawn's own test, for a move of one of its shapes, and the self-check
 // test. Out of line, so that the quick refusals stay cheap.
-__attribute__((noinline)) bool PawnMoveIsLegal(const CPawn& pawn, const CMove& m, const Delta& d)
+__attribute__((noinline)) bool PawnMoveIsLegal(const CPawn& pawn, const CMove& m, const Step& d)
 {
     const CBoard& board = *pawn.board;
-    const int forward = pawn.colour == COLOUR_WHITE ? 1 : -1;
-    const int startRow = pawn.colour == COLOUR_WHITE ? 1 : 6;
+    const int forward = PawnForward(pawn.colour);
     const int toX = SquareX(m.to);
     const CBasePiece& target = Destination(pawn, m);
     bool fits = false;
@@ -109,9 +98,9 @@ __attribute__((noinline)) bool PawnMoveIsLegal(const CPawn& pawn, const CMove& m
         fits = IsEmptySquare(target);
     else if (d.dx == 0 && d.dy == 2 * forward)
         fits = IsEmptySquare(target) && IsEmptySquare(At(board, toX, pawn.y + forward))
-            && pawn.y == startRow;
+            && pawn.y == PawnStartRow(pawn.colour);
     else if ((d.dx == 1 || d.dx == -1) && d.dy == forward) {
-        const int enemy = pawn.colour == COLOUR_WHITE ? COLOUR_BLACK : COLOUR_WHITE;
+        const int enemy = OtherColour(pawn.colour);
         const CBasePiece& beside = At(board, toX, pawn.y);
         // Only a pawn answers 'p' or 'P'.
         const bool passedBy = beside.GetSymbol() == (pawn.colour == COLOUR_WHITE ? 'p' : 'P')
@@ -127,9 +116,9 @@ bool CEmpty::IsValidMove(const CMove&) const { return false; }
 
 bool CKnight::IsValidMove(const CMove& m) const
 {
-    if (!StartsHere(*this, m))
+    if (!MovesThisPiece(*this, m))
         return false;
-    const Delta d = DeltaOf(m);
+    const Step d = StepOf(m);
     const int ax = std::abs(d.dx), ay = std::abs(d.dy);
     return ((ax == 1 && ay == 2) || (ax == 2 && ay == 1)) && DestinationNotOwn(*this, m)
         && LeavesKingSafe(*this, m);
@@ -137,28 +126,28 @@ bool CKnight::IsValidMove(const CMove& m) const
 
 bool CBishop::IsValidMove(const CMove& m) const
 {
-    return StartsHere(*this, m) && SlidingMove(*this, m, Diagonal(DeltaOf(m)));
+    return MovesThisPiece(*this, m) && SlidingMove(*this, m, Diagonal(StepOf(m)));
 }
 
 bool CCastle::IsValidMove(const CMove& m) const
 {
-    return StartsHere(*this, m) && SlidingMove(*this, m, Straight(DeltaOf(m)));
+    return MovesThisPiece(*this, m) && SlidingMove(*this, m, Straight(StepOf(m)));
 }
 
 bool CQueen::IsValidMove(const CMove& m) const
 {
-    if (!StartsHere(*this, m))
+    if (!MovesThisPiece(*this, m))
         return false;
-    const Delta d = DeltaOf(m);
+    const Step d = StepOf(m);
     return SlidingMove(*this, m, Diagonal(d) || Straight(d));
 }
 
 bool CPawn::IsValidMove(const CMove& m) const
 {
-    if (!StartsHere(*this, m))
+    if (!MovesThisPiece(*this, m))
         return false;
-    const int forward = colour == COLOUR_WHITE ? 1 : -1;
-    const Delta d = DeltaOf(m);
+    const int forward = PawnForward(colour);
+    const Step d = StepOf(m);
     // Asked about every square, a pawn refuses most at once: it goes one or
     // two rows forward and at most one column aside.
     if ((d.dy != forward && d.dy != 2 * forward) || d.dx < -1 || d.dx > 1)
@@ -168,16 +157,16 @@ bool CPawn::IsValidMove(const CMove& m) const
 
 bool CKing::IsValidMove(const CMove& m) const
 {
-    if (!StartsHere(*this, m))
+    if (!MovesThisPiece(*this, m))
         return false;
-    const int home = colour == COLOUR_WHITE ? 0 : 7;
+    const int home = HomeRow(colour);
     const int toX = SquareX(m.to);
     // An unmoved king always stands on (4, home); the check keeps a position
     // built by hand from castling with the wrong pieces.
     const bool mayCastle = !moved && x == 4 && y == home && SquareY(m.to) == home;
     if (mayCastle && (toX == 6 || toX == 2) && !board->IsInCheck(colour))
         return CanCastle(*this, toX == 6 ? 7 : 0);
-    const Delta d = DeltaOf(m);
+    const Step d = StepOf(m);
     return std::abs(d.dx) <= 1 && std::abs(d.dy) <= 1 && DestinationNotOwn(*this, m)
         && LeavesKingSafe(*this, m);
 }

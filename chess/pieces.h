@@ -158,6 +158,24 @@ public:
 };
 
 // True for an empty square, told by its colour without a virtual call.
+// The move starts on the piece's own square.
+inline bool StartsOn(const CMove& m, const CBasePiece& piece)
+{
+    return SquareX(m.from) == piece.x && SquareY(m.from) == piece.y;
+}
+
+// A step across the board: columns and rows to go.
+struct Step {
+    int dx;
+    int dy;
+};
+
+// How far a move goes.
+inline Step StepOf(const CMove& m)
+{
+    return {SquareX(m.to) - SquareX(m.from), SquareY(m.to) - SquareY(m.from)};
+}
+
 inline bool IsEmptySquare(const CBasePiece& piece)
 {
     assert((piece.colour == COLOUR_NONE) == (piece.GetKind() == KIND_EMPTY));

@@ -6,7 +6,7 @@ namespace {
 
 bool IsPromotion(const CBasePiece& mover)
 {
-    return mover.GetKind() == KIND_PAWN && mover.y == (mover.colour == COLOUR_WHITE ? 6 : 1);
+    return mover.GetKind() == KIND_PAWN && mover.y == PawnPromotesFromRow(mover.colour);
 }
 
 void Walk(const CBoard& board, int depth, PerftCount& count)
@@ -26,7 +26,7 @@ void Walk(const CBoard& board, int depth, PerftCount& count)
             }
             CBoard child(board);
             child.ApplyMove(m);
-            child.turn = board.turn == COLOUR_WHITE ? COLOUR_BLACK : COLOUR_WHITE;
+            PassTurn(child);
             Walk(child, depth - 1, count);
         }
     }
