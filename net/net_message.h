@@ -43,7 +43,7 @@ public:
 };
 
 // Allocates a payload of count bytes (a valid buffer also for 0); ends the
-// process with "Not sufficient memory.\n" when memory runs out.
+// process with the memory-failure text when memory runs out.
 unsigned char* AllocatePayload(uint32_t count);
 
 #endif

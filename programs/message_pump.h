@@ -28,7 +28,7 @@ bool ApplyQueuedMessages(CMessageQueue& queue, CBoard& board, bool& redraw,
 // current, and by a slow fallback timer. When receiving failed, the program
 // ends there with status 1, after joining the receiving thread, which ends
 // once it has recorded the failure: the failure text goes to standard
-// output, or "Not sufficient memory." to standard error when the receiving
+// output, or the memory-failure text to standard error when the receiving
 // thread ran out of memory. Call on the GLUT thread once the windows exist,
 // before the GLUT main loop; returns the receiving thread.
 pthread_t StartReceiving();
