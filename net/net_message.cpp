@@ -34,24 +34,6 @@ CNetMessage::CNetMessage(uint32_t messageType, uint32_t messageLength, const voi
 {
 }
 
-CNetMessage::CNetMessage(const CNetMessage& other)
-    : type(other.type), length(other.length),
-      data(CopyPayload(other.data, other.GetLength()))
-{
-}
-
-CNetMessage& CNetMessage::operator=(const CNetMessage& other)
-{
-    if (this != &other) {
-        unsigned char* copy = CopyPayload(other.data, other.GetLength());
-        delete[] data;
-        data = copy;
-        type = other.type;
-        length = other.length;
-    }
-    return *this;
-}
-
 CNetMessage::CNetMessage(CNetMessage&& other) noexcept
     : type(other.type), length(other.length), data(other.data)
 {

@@ -22,10 +22,11 @@ public:
     // Copies length bytes from source into a payload of its own; no payload
     // when source is null.
     CNetMessage(uint32_t messageType, uint32_t messageLength, const void* source);
-    // Deep copies: the copy owns a payload of its own.
-    CNetMessage(const CNetMessage& other);
-    CNetMessage& operator=(const CNetMessage& other);
-    // Moves take the payload over and leave other empty (type 0, length 0).
+    // A message owns its payload: it can be moved, never copied, so no two
+    // messages ever release the same buffer. Moves take the payload over and
+    // leave other empty (type 0, length 0).
+    CNetMessage(const CNetMessage& other) = delete;
+    CNetMessage& operator=(const CNetMessage& other) = delete;
     CNetMessage(CNetMessage&& other) noexcept;
     CNetMessage& operator=(CNetMessage&& other) noexcept;
     ~CNetMessage();

@@ -1,6 +1,7 @@
 #include "net/net_message.h"
 
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -44,26 +45,22 @@ TEST(NetMessage, ConstructorCopiesTheSource)
     EXPECT_EQ(nullptr, noSource.data);
 }
 
-TEST(NetMessage, CopiesOwnTheirPayload)
+// A message owns its payload: a copy would release the same buffer twice.
+static_assert(!std::is_copy_constructible<CNetMessage>::value
+                  && !std::is_copy_assignable<CNetMessage>::value,
+              "a message cannot be copied");
+
+TEST(NetMessage, MoveAssignmentReleasesTheOldPayload)
 {
     const unsigned char bytes[4] = {1, 2, 3, 4};
-    CNetMessage original(MSG_PROMOTION, 4, bytes);
-    CNetMessage copy(original);
-    CNetMessage assigned(9, 1, bytes);
-    assigned = original;
-    original.data[0] = 99;
-    for (const CNetMessage* m : {&copy, &assigned}) {
-        EXPECT_NE(original.data, m->data);
-        EXPECT_EQ(2u, m->GetType());
-        EXPECT_EQ((std::vector<unsigned char>{1, 2, 3, 4}), Payload(*m));
-    }
+    CNetMessage assigned(MSG_PROMOTION, 4, bytes);
 
     CNetMessage& alias = assigned;
-    assigned = alias;  // self-assignment keeps the payload
+    assigned = std::move(alias);  // self-assignment keeps the payload
     EXPECT_EQ((std::vector<unsigned char>{1, 2, 3, 4}), Payload(assigned));
 
     CNetMessage empty;
-    assigned = empty;  // releases the old payload (ASan reports a leak if not)
+    assigned = std::move(empty);  // releases the old payload (ASan reports a leak if not)
     EXPECT_EQ(nullptr, assigned.data);
     EXPECT_EQ(0u, assigned.GetLength());
 }
