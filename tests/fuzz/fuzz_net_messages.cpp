@@ -16,8 +16,10 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -61,13 +63,41 @@ void RunPeer(int fd, const uint8_t* bytes, size_t size)
     close(fd);
 }
 
-// The GLUT side: while the receiver runs, takes what it queued, applies it
-// in order and answers every applied move, until the receiver has recorded
-// its end (messages taken with the end came before it).
-void Drain(CMessageQueue& queue, CBoard& board, CNetStream& stream)
+// The wake-up the queue asks for, standing for the synthetic expose that
+// wakes the GLUT loop: the drain sleeps until it comes.
+struct CWakeUp {
+    std::mutex lock;
+    std::condition_variable signal;
+    bool asked = false;
+
+    static void Hook(void* context)
+    {
+        CWakeUp& wake = *static_cast<CWakeUp*>(context);
+        std::lock_guard<std::mutex> guard(wake.lock);
+        wake.asked = true;
+        wake.signal.notify_one();
+    }
+
+    void Wait()
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        signal.wait(guard, [this] { return asked; });
+        asked = false;
+    }
+};
+
+// The GLUT side: sleeps until the queue asks to be drained, takes what it
+// queued, applies it in order and answers every applied move, until the
+// receiver has recorded its end (messages taken with the end came before
+// it). The queue never holds more than its capacity, and no input can make
+// the receiving thread run out of memory.
+void Drain(CMessageQueue& queue, CBoard& board, CNetStream& stream, CWakeUp& wake)
 {
     bool answering = true;
     for (;;) {
+        wake.Wait();
+        if (queue.Queued() > CMessageQueue::CAPACITY)
+            abort();
         std::deque<CNetMessage> messages;
         std::string failure;
         const bool ended = queue.TakeAll(messages, failure);
@@ -81,10 +111,11 @@ void Drain(CMessageQueue& queue, CBoard& board, CNetStream& stream)
                 answering = false;
             }
         }
-        if (ended)
+        if (ended) {
+            if (queue.RanOutOfMemory())
+                abort();
             return;
-        if (messages.empty())
-            std::this_thread::yield();
+        }
     }
 }
 
@@ -116,13 +147,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     netStream = &stream;
     CMessageQueue* programQueue = receivedMessages;
     receivedMessages = new CMessageQueue;
+    CWakeUp wake;
+    receivedMessages->SetWakeHook(CWakeUp::Hook, &wake);
 
     std::thread peer(RunPeer, fds[1], bytes, size);
     pthread_t receiver;
     if (pthread_create(&receiver, nullptr, ReceiverThread, nullptr) != 0)
         abort();
     CBoard board;
-    Drain(*receivedMessages, board, stream);
+    Drain(*receivedMessages, board, stream, wake);
     pthread_join(receiver, nullptr);
     close(fds[0]);  // the peer sees our side close and ends
     stream.sock = -1;
