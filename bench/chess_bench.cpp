@@ -10,7 +10,8 @@ namespace {
 
 CMove MoveOf(const char* text)
 {
-    return CMove(SquareCode(text[0] - 'a', text[1] - '1'), SquareCode(text[2] - 'a', text[3] - '1'));
+    return CMove(SquareCode(text[0] - 'a', text[1] - '1'),
+                 SquareCode(text[2] - 'a', text[3] - '1'));
 }
 
 void Play(CBoard& board, std::initializer_list<const char*> moves)
@@ -98,7 +99,8 @@ void BM_Perft(benchmark::State& state)
         benchmark::DoNotOptimize(leaves);
     }
     state.counters["leaves"] = (double)leaves;
-    state.counters["leaves/s"] = benchmark::Counter((double)leaves, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["leaves/s"] =
+        benchmark::Counter((double)leaves, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Perft)->Arg(3)->Unit(benchmark::kMillisecond);
 

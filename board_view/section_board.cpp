@@ -12,12 +12,23 @@
 
 CSectionBoard::CSectionBoard(CWindow* sectionOwner, const std::string& boardFile,
                              const std::string& pieceFile, const CBoard& startBoard)
-    : CWindowSection(sectionOwner), board(startBoard), boardTexture(nullptr),
-      pieceTexture(nullptr), boardImageFile(boardFile), pieceImageFile(pieceFile),
-      heldPiece(nullptr), grabX(0.0f), grabY(0.0f), pointerX(0.0f), pointerY(0.0f),
-      move(0, 0) {}
+    : CWindowSection(sectionOwner),
+      board(startBoard),
+      boardTexture(nullptr),
+      pieceTexture(nullptr),
+      boardImageFile(boardFile),
+      pieceImageFile(pieceFile),
+      heldPiece(nullptr),
+      grabX(0.0f),
+      grabY(0.0f),
+      pointerX(0.0f),
+      pointerY(0.0f),
+      move(0, 0)
+{
+}
 
-CSectionBoard::~CSectionBoard() {
+CSectionBoard::~CSectionBoard()
+{
     delete boardTexture;
     delete pieceTexture;
     delete heldPiece;
@@ -31,7 +42,8 @@ const float CELL_WIDTH = 1.0f / 6.0f;
 
 // One piece picture: the image cell of kind and colour (t0 = colour * 0.5)
 // on the unit square whose lower-left corner is (c, r).
-void PieceQuad(float c, float r, int kind, float t0) {
+void PieceQuad(float c, float r, int kind, float t0)
+{
     float s0 = kind / 6.0f;
     float s1 = s0 + CELL_WIDTH;
     glBegin(GL_QUADS);
@@ -46,7 +58,8 @@ void PieceQuad(float c, float r, int kind, float t0) {
     glEnd();
 }
 
-void BoardQuad() {
+void BoardQuad()
+{
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 4.0f);
     glVertex2f(0.0f, 0.0f);
@@ -59,7 +72,8 @@ void BoardQuad() {
     glEnd();
 }
 
-void SquareQuad(float c, float r) {
+void SquareQuad(float c, float r)
+{
     glBegin(GL_QUADS);
     glVertex2f(c, r);
     glVertex2f(c + 1.0f, r);
@@ -70,7 +84,8 @@ void SquareQuad(float c, float r) {
 
 }  // namespace
 
-void CSectionBoard::Display() {
+void CSectionBoard::Display()
+{
     assert(windowManager != nullptr);
     assert(boardTexture != nullptr && pieceTexture != nullptr);
     glGetFloatv(GL_VIEWPORT, savedViewport);
@@ -83,9 +98,11 @@ void CSectionBoard::Display() {
         glBindTexture(GL_TEXTURE_2D, boardTexture->name);
         glColor3f(1.0f, 1.0f, 1.0f);
         BoardQuad();
-        if (heldPiece != nullptr) DrawTarget();
+        if (heldPiece != nullptr)
+            DrawTarget();
         DrawPieces();
-        if (heldPiece != nullptr && heldPiece->GetKind() != KIND_EMPTY) DrawHeldPiece();
+        if (heldPiece != nullptr && heldPiece->GetKind() != KIND_EMPTY)
+            DrawHeldPiece();
 
         glDisable(GL_TEXTURE_2D);
     }
@@ -94,23 +111,27 @@ void CSectionBoard::Display() {
 }
 
 // Fills the square under the pointer dark red when the held piece may go there.
-void CSectionBoard::DrawTarget() {
+void CSectionBoard::DrawTarget()
+{
     assert(IsOnBoard(move.from));
     const CBasePiece* source = board.squares[SquareX(move.from)][SquareY(move.from)];
-    if (!source->IsValidMove(move)) return;
+    if (!source->IsValidMove(move))
+        return;
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.3f, 0.0f, 0.0f, 1.0f);
     SquareQuad((float)SquareX(move.to), (float)SquareY(move.to));
     glEnable(GL_TEXTURE_2D);
 }
 
-void CSectionBoard::DrawPieces() {
+void CSectionBoard::DrawPieces()
+{
     glBindTexture(GL_TEXTURE_2D, pieceTexture->name);
     for (int i = 0; i < 8; ++i) {
         for (int j = 0; j < 8; ++j) {
             const CBasePiece* piece = board.squares[i][j];
             int kind = piece->GetKind();
-            if (kind == KIND_EMPTY) continue;
+            if (kind == KIND_EMPTY)
+                continue;
             glColor3f(1.0f, 1.0f, 1.0f);
             PieceQuad((float)piece->x, (float)piece->y, kind, piece->colour * 0.5f);
         }
@@ -120,7 +141,8 @@ void CSectionBoard::DrawPieces() {
 // A dark red shadow of the piece on its source square (always from the
 // upper row of the image), then the piece itself with its grab point under
 // the pointer.
-void CSectionBoard::DrawHeldPiece() {
+void CSectionBoard::DrawHeldPiece()
+{
     int kind = heldPiece->GetKind();
     glColor3f(0.5f, 0.0f, 0.0f);
     PieceQuad((float)heldPiece->x, (float)heldPiece->y, kind, 0.0f);
@@ -136,15 +158,18 @@ void CSectionBoard::DrawHeldPiece() {
 namespace {
 
 // A texture of file, or CFatalError when its memory cannot be had.
-CTexture* NewTexture(const std::string& file) {
+CTexture* NewTexture(const std::string& file)
+{
     CTexture* texture = new (std::nothrow) CTexture(file);
-    if (texture == nullptr) throw CFatalError(NOT_SUFFICIENT_MEMORY);
+    if (texture == nullptr)
+        throw CFatalError(NOT_SUFFICIENT_MEMORY);
     return texture;
 }
 
 }  // namespace
 
-void CSectionBoard::LoadTextures() {
+void CSectionBoard::LoadTextures()
+{
     if (boardTexture != nullptr && boardTexture->fileName != boardImageFile) {
         delete boardTexture;
         boardTexture = nullptr;
@@ -153,6 +178,8 @@ void CSectionBoard::LoadTextures() {
         delete pieceTexture;
         pieceTexture = nullptr;
     }
-    if (boardTexture == nullptr) boardTexture = NewTexture(boardImageFile);
-    if (pieceTexture == nullptr) pieceTexture = NewTexture(pieceImageFile);
+    if (boardTexture == nullptr)
+        boardTexture = NewTexture(boardImageFile);
+    if (pieceTexture == nullptr)
+        pieceTexture = NewTexture(pieceImageFile);
 }

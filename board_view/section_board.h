@@ -12,8 +12,8 @@
 // turns left-button drags into moves sent to the peer.
 class CSectionBoard : public CWindowSection {
 public:
-    CSectionBoard(CWindow* sectionOwner, const std::string& boardFile,
-                  const std::string& pieceFile, const CBoard& startBoard);
+    CSectionBoard(CWindow* sectionOwner, const std::string& boardFile, const std::string& pieceFile,
+                  const CBoard& startBoard);
     ~CSectionBoard() override;
     // Owns its textures and the dragged copy: a copy would free them twice.
     CSectionBoard(const CSectionBoard&) = delete;
@@ -30,11 +30,11 @@ public:
     void LoadTextures();
 
     CBoard board;
-    CTexture* boardTexture;   // owned, null until LoadTextures
-    CTexture* pieceTexture;   // owned, null until LoadTextures
+    CTexture* boardTexture;  // owned, null until LoadTextures
+    CTexture* pieceTexture;  // owned, null until LoadTextures
     std::string boardImageFile;
     std::string pieceImageFile;
-    CBasePiece* heldPiece;    // owned detached copy while dragging, else null
+    CBasePiece* heldPiece;  // owned detached copy while dragging, else null
     float grabX;
     float grabY;
     float pointerX;

@@ -11,8 +11,8 @@ public:
     // Loads the section's projection into the current (projection) matrix.
     virtual void SetProjection() = 0;
 
-    int x;       // pixels from the window's left edge
-    int y;       // pixels from the window's top edge
+    int x;  // pixels from the window's left edge
+    int y;  // pixels from the window's top edge
     int width;
     int height;
     CWindow* owner;  // not owned

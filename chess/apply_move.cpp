@@ -113,10 +113,18 @@ void CPawn::OnMove(const CMove& m)
         // board deletes this pawn once the move is done.
         CBasePiece* promoted = nullptr;
         switch (board->promotion) {
-        case KIND_KNIGHT: promoted = new (std::nothrow) CKnight(board, x, y, colour); break;
-        case KIND_BISHOP: promoted = new (std::nothrow) CBishop(board, x, y, colour); break;
-        case KIND_CASTLE: promoted = new (std::nothrow) CCastle(board, x, y, colour, true); break;
-        default: promoted = new (std::nothrow) CQueen(board, x, y, colour); break;
+        case KIND_KNIGHT:
+            promoted = new (std::nothrow) CKnight(board, x, y, colour);
+            break;
+        case KIND_BISHOP:
+            promoted = new (std::nothrow) CBishop(board, x, y, colour);
+            break;
+        case KIND_CASTLE:
+            promoted = new (std::nothrow) CCastle(board, x, y, colour, true);
+            break;
+        default:
+            promoted = new (std::nothrow) CQueen(board, x, y, colour);
+            break;
         }
         assert(!board->pending);
         board->squares[x][y] = OrExit(promoted);

@@ -8,13 +8,17 @@ namespace {
 
 const Step kStraight[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 const Step kDiagonal[4] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
-const Step kKnightJumps[8] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-2, -1}, {-1, -2}, {-2, 1}, {-1, 2}};
+const Step kKnightJumps[8] = {{1, 2},   {2, 1},   {2, -1}, {1, -2},
+                              {-2, -1}, {-1, -2}, {-2, 1}, {-1, 2}};
 const Step kNeighbours[8] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
 
 char KingLetter(int c) { return c == COLOUR_WHITE ? 'K' : 'k'; }
 
 // Pieces never threaten their own side's king, and no king has colour 2.
-bool CannotThreaten(const CBasePiece& piece, int c) { return c == COLOUR_NONE || c == piece.colour; }
+bool CannotThreaten(const CBasePiece& piece, int c)
+{
+    return c == COLOUR_NONE || c == piece.colour;
+}
 
 // Whether a piece that a scan meets answers the target letter. Only a king
 // answers a king's letter, and only that of its own side: empty squares and
@@ -23,7 +27,7 @@ bool CannotThreaten(const CBasePiece& piece, int c) { return c == COLOUR_NONE ||
 bool AnswersLetter(const CBasePiece& met, char target)
 {
     return !IsEmptySquare(met) && (met.colour == COLOUR_WHITE) == (target == 'K')
-        && met.GetSymbol() == target;
+           && met.GetSymbol() == target;
 }
 
 // Slides from the piece along each step until the first non-empty square.

@@ -47,8 +47,8 @@ void DeepCopy(CBoard& target, const CBoard& source)
         assert(piece && !target.squares[x][y]);
         // Empty squares, most of a board, with a direct call.
         target.squares[x][y] = IsEmptySquare(*piece)
-            ? static_cast<const CEmpty*>(piece)->Clone(&target)
-            : piece->Clone(&target);
+                                   ? static_cast<const CEmpty*>(piece)->Clone(&target)
+                                   : piece->Clone(&target);
     });
     target.turn = source.turn;
     target.promotion = source.promotion;

@@ -15,8 +15,13 @@ enum { COLOUR_WHITE = 0, COLOUR_BLACK = 1, COLOUR_NONE = 2 };
 // Kind numbers: also the columns of the piece image and the values of
 // CBoard::promotion.
 enum {
-    KIND_PAWN = 0, KIND_KNIGHT = 1, KIND_BISHOP = 2, KIND_CASTLE = 3,
-    KIND_QUEEN = 4, KIND_KING = 5, KIND_EMPTY = 6
+    KIND_PAWN = 0,
+    KIND_KNIGHT = 1,
+    KIND_BISHOP = 2,
+    KIND_CASTLE = 3,
+    KIND_QUEEN = 4,
+    KIND_KING = 5,
+    KIND_EMPTY = 6
 };
 
 // Square code: column in bits 0-3, row in bits 4-7.
@@ -69,7 +74,7 @@ public:
     CBasePiece* squares[8][8];  // [x][y], owned
     int32_t turn;
     int32_t promotion;
-    CBasePiece* pending;        // owned; null between operations
+    CBasePiece* pending;  // owned; null between operations
 };
 
 // Hands the move to the other side once a move is done.

@@ -59,7 +59,7 @@ bool LeavesKingSafe(const CBasePiece& piece, const CMove& m)
 bool SlidingMove(const CBasePiece& piece, const CMove& m, bool shapeFits)
 {
     return shapeFits && PathClear(piece, m) && DestinationNotOwn(piece, m)
-        && LeavesKingSafe(piece, m);
+           && LeavesKingSafe(piece, m);
 }
 
 // Castling towards the corner cornerX: the castle is there and unmoved,
@@ -98,13 +98,13 @@ __attribute__((noinline)) bool PawnMoveIsLegal(const CPawn& pawn, const CMove& m
         fits = IsEmptySquare(target);
     else if (d.dx == 0 && d.dy == 2 * forward)
         fits = IsEmptySquare(target) && IsEmptySquare(At(board, toX, pawn.y + forward))
-            && pawn.y == PawnStartRow(pawn.colour);
+               && pawn.y == PawnStartRow(pawn.colour);
     else if ((d.dx == 1 || d.dx == -1) && d.dy == forward) {
         const int enemy = OtherColour(pawn.colour);
         const CBasePiece& beside = At(board, toX, pawn.y);
         // Only a pawn answers 'p' or 'P'.
         const bool passedBy = beside.GetSymbol() == (pawn.colour == COLOUR_WHITE ? 'p' : 'P')
-            && static_cast<const CPawn&>(beside).doubleStep;
+                              && static_cast<const CPawn&>(beside).doubleStep;
         fits = target.colour == enemy || (IsEmptySquare(target) && passedBy);
     }
     return fits && LeavesKingSafe(pawn, m);
@@ -121,7 +121,7 @@ bool CKnight::IsValidMove(const CMove& m) const
     const Step d = StepOf(m);
     const int ax = std::abs(d.dx), ay = std::abs(d.dy);
     return ((ax == 1 && ay == 2) || (ax == 2 && ay == 1)) && DestinationNotOwn(*this, m)
-        && LeavesKingSafe(*this, m);
+           && LeavesKingSafe(*this, m);
 }
 
 bool CBishop::IsValidMove(const CMove& m) const
@@ -168,5 +168,5 @@ bool CKing::IsValidMove(const CMove& m) const
         return CanCastle(*this, toX == 6 ? 7 : 0);
     const Step d = StepOf(m);
     return std::abs(d.dx) <= 1 && std::abs(d.dy) <= 1 && DestinationNotOwn(*this, m)
-        && LeavesKingSafe(*this, m);
+           && LeavesKingSafe(*this, m);
 }

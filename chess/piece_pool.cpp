@@ -62,7 +62,7 @@ struct Depot {
     std::mutex mutex;
     FreeBlock* head = nullptr;
     std::size_t count = 0;
-    Slab* slabs = nullptr;      // every slab made (none kept under AddressSanitizer)
+    Slab* slabs = nullptr;  // every slab made (none kept under AddressSanitizer)
     std::size_t blocksMade = 0;
 };
 Depot depot;

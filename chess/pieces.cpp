@@ -6,7 +6,10 @@
 
 namespace {
 
-char Letter(int colour, char white) { return colour == COLOUR_WHITE ? white : (char)(white + ('a' - 'A')); }
+char Letter(int colour, char white)
+{
+    return colour == COLOUR_WHITE ? white : (char)(white + ('a' - 'A'));
+}
 
 template <class T>
 constexpr bool FitsABlock()

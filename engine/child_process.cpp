@@ -153,8 +153,8 @@ CChildProcess::ReadResult CChildProcess::ReadLine(std::string& line, Clock::time
             return ReadResult::Line;
         }
         if (pending.size() > MAX_LINE)
-            throw CEngineError("The engine wrote a line longer than "
-                               + std::to_string(MAX_LINE) + " bytes");
+            throw CEngineError("The engine wrote a line longer than " + std::to_string(MAX_LINE)
+                               + " bytes");
         if (output < 0) {
             if (pending.empty())
                 return ReadResult::End;

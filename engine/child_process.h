@@ -58,8 +58,8 @@ private:
     bool reaped = false;
     bool statusKnown = true;
     int status = 0;
-    int input = -1;   // our end of the child's standard input
-    int output = -1;  // our end of the child's standard output
+    int input = -1;       // our end of the child's standard input
+    int output = -1;      // our end of the child's standard output
     std::string pending;  // output read past the last line returned
 };
 

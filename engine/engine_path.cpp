@@ -16,7 +16,7 @@ bool IsExecutableFile(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)
-        && access(path.c_str(), X_OK) == 0;
+           && access(path.c_str(), X_OK) == 0;
 }
 
 // The absolute folders of a PATH value, in order.

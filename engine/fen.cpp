@@ -44,14 +44,14 @@ bool UnmovedKing(const CBoard& board, int colour, int y)
 {
     const CBasePiece& piece = At(board, 4, y);
     return piece.GetKind() == KIND_KING && piece.colour == colour
-        && !static_cast<const CKing&>(piece).moved;
+           && !static_cast<const CKing&>(piece).moved;
 }
 
 bool UnmovedCastle(const CBoard& board, int colour, int x, int y)
 {
     const CBasePiece& piece = At(board, x, y);
     return piece.GetKind() == KIND_CASTLE && piece.colour == colour
-        && !static_cast<const CCastle&>(piece).moved;
+           && !static_cast<const CCastle&>(piece).moved;
 }
 
 std::string CastlingRights(const CBoard& board)
@@ -111,6 +111,6 @@ void CMoveClocks::Count(const CBoard& board, const CMove& m)
 std::string BuildFen(const CBoard& board, const CMoveClocks& clocks)
 {
     return Placement(board) + (board.turn == COLOUR_WHITE ? " w " : " b ") + CastlingRights(board)
-        + " " + EnPassant(board) + " " + std::to_string(clocks.halfMoves) + " "
-        + std::to_string(clocks.moveNumber);
+           + " " + EnPassant(board) + " " + std::to_string(clocks.halfMoves) + " "
+           + std::to_string(clocks.moveNumber);
 }

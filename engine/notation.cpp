@@ -10,10 +10,7 @@ const char kKindLetters[] = "pnbrqk";  // in the order of the kind numbers
 
 }  // namespace
 
-std::string SquareName(int x, int y)
-{
-    return std::string(1, (char)('a' + x)) + (char)('1' + y);
-}
+std::string SquareName(int x, int y) { return std::string(1, (char)('a' + x)) + (char)('1' + y); }
 
 bool ParseSquare(const char* text, unsigned char& code)
 {

@@ -15,7 +15,7 @@ std::string UnplayableReason(const CBoard& board)
                 ++kings[side];
             if (kind == KIND_PAWN && (y == 0 || y == 7))
                 return std::string("a ") + ColourName(side) + " pawn stands on " + SquareName(x, y)
-                    + ", on the first or last row";
+                       + ", on the first or last row";
         }
     for (int side = 0; side < 2; ++side) {
         if (kings[side] == 0)
@@ -26,6 +26,6 @@ std::string UnplayableReason(const CBoard& board)
     const int waiting = OtherColour(board.turn);
     if (board.IsInCheck(waiting))
         return std::string(ColourName(waiting)) + " is in check although it is "
-            + ColourName(board.turn) + "'s turn";
+               + ColourName(board.turn) + "'s turn";
     return "";
 }

@@ -30,14 +30,13 @@ std::string OptionName(const std::string& line)
 }  // namespace
 
 CUciEngine::CUciEngine(const std::vector<std::string>& command, int skillLevel, int graceMs)
-    : path(command.empty() ? std::string() : command[0]), grace(graceMs), child(command),
-      name(path)
+    : path(command.empty() ? std::string() : command[0]), grace(graceMs), child(command), name(path)
 {
     Send("uci");
     const auto deadline = CChildProcess::Clock::now() + std::chrono::milliseconds(grace);
     const std::string timeoutText = "The engine " + path
-        + " did not answer \"uci\" with \"uciok\" within " + std::to_string(grace)
-        + " ms: is it a UCI chess engine?";
+                                    + " did not answer \"uci\" with \"uciok\" within "
+                                    + std::to_string(grace) + " ms: is it a UCI chess engine?";
     for (;;) {
         const std::string line = NextLine(deadline, timeoutText);
         const std::string word = FirstWord(line);
@@ -66,9 +65,9 @@ std::string CUciEngine::BestMove(const std::string& fen, int movetimeMs)
 {
     Send("position fen " + fen);
     Send("go movetime " + std::to_string(movetimeMs));
-    const std::string line
-        = WaitFor("bestmove", movetimeMs + grace, "\"go movetime " + std::to_string(movetimeMs) + "\"",
-                  " (its thinking time plus " + std::to_string(grace) + " ms)");
+    const std::string line = WaitFor("bestmove", movetimeMs + grace,
+                                     "\"go movetime " + std::to_string(movetimeMs) + "\"",
+                                     " (its thinking time plus " + std::to_string(grace) + " ms)");
     std::istringstream words(line);
     std::string word, move;
     words >> word >> move;
@@ -89,9 +88,8 @@ std::string CUciEngine::WaitFor(const std::string& word, int waitMs, const std::
                                 const std::string& why)
 {
     const auto deadline = CChildProcess::Clock::now() + std::chrono::milliseconds(waitMs);
-    const std::string timeoutText
-        = "The engine " + path + " did not answer " + what + " within " + std::to_string(waitMs)
-        + " ms" + why;
+    const std::string timeoutText = "The engine " + path + " did not answer " + what + " within "
+                                    + std::to_string(waitMs) + " ms" + why;
     for (;;) {
         std::string line = NextLine(deadline, timeoutText);
         if (FirstWord(line) == word)
@@ -99,7 +97,8 @@ std::string CUciEngine::WaitFor(const std::string& word, int waitMs, const std::
     }
 }
 
-std::string CUciEngine::NextLine(CChildProcess::Clock::time_point deadline, const std::string& timeoutText)
+std::string CUciEngine::NextLine(CChildProcess::Clock::time_point deadline,
+                                 const std::string& timeoutText)
 {
     std::string line;
     CChildProcess::ReadResult result = child.ReadLine(line, deadline);

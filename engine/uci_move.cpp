@@ -8,7 +8,8 @@ bool ParseUciMove(const std::string& text, CUciMove& out)
     if (text.size() != 4 && text.size() != 5)
         return false;
     CUciMove parsed;
-    if (!ParseSquare(text.c_str(), parsed.move.from) || !ParseSquare(text.c_str() + 2, parsed.move.to))
+    if (!ParseSquare(text.c_str(), parsed.move.from)
+        || !ParseSquare(text.c_str() + 2, parsed.move.to))
         return false;
     if (text.size() == 5) {
         parsed.promotion = KindOfLetter(text[4]);
@@ -23,8 +24,8 @@ std::string UciMoveText(const CMove& m, int promotion)
 {
     if (!IsOnBoard(m.from) || !IsOnBoard(m.to))
         return "0000";
-    std::string text = SquareName(SquareX(m.from), SquareY(m.from))
-        + SquareName(SquareX(m.to), SquareY(m.to));
+    std::string text =
+        SquareName(SquareX(m.from), SquareY(m.from)) + SquareName(SquareX(m.to), SquareY(m.to));
     if (promotion >= KIND_KNIGHT && promotion <= KIND_QUEEN)
         text += KindLetter(promotion);
     return text;

@@ -27,11 +27,12 @@ struct DecodedImage {
     png_bytep* rows;        // owned, malloc'ed; points into pixels
     png_uint_32 width;
     png_uint_32 height;
-    int channels;           // 3 or 4
-    int bitDepth;           // of the file
+    int channels;  // 3 or 4
+    int bitDepth;  // of the file
 };
 
-void FreeImage(DecodedImage* image) {
+void FreeImage(DecodedImage* image)
+{
     free(image->rows);
     free(image->pixels);
     image->rows = nullptr;
@@ -44,12 +45,15 @@ void SilentWarning(png_structp, png_const_charp) {}
 // Screen gamma from VIEWING_GAMMA, or 0 (no correction) when it is unset,
 // not a number, not positive, or so far from any real display's gamma that
 // libpng could not represent it (which would otherwise fail every load).
-double ViewingGamma() {
+double ViewingGamma()
+{
     const char* text = getenv("VIEWING_GAMMA");
-    if (text == nullptr) return 0.0;
+    if (text == nullptr)
+        return 0.0;
     char* end = nullptr;
     double value = strtod(text, &end);
-    if (end == text || !(value >= 0.001 && value <= 1000.0)) return 0.0;
+    if (end == text || !(value >= 0.001 && value <= 1000.0))
+        return 0.0;
     return value;
 }
 
@@ -57,14 +61,18 @@ double ViewingGamma() {
 // alpha channel (colour types grey+alpha and RGBA), and returns the number of
 // channels so asked for. A tRNS chunk is not an alpha channel: such images
 // load opaque.
-int SetTransforms(png_structp png, png_infop info, bool keepAlpha) {
+int SetTransforms(png_structp png, png_infop info, bool keepAlpha)
+{
     int colourType = png_get_color_type(png, info);
     bool alpha = keepAlpha && (colourType & PNG_COLOR_MASK_ALPHA) != 0;
-    if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colourType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
     if (colourType == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8)
         png_set_expand_gray_1_2_4_to_8(png);
-    if (!alpha) png_set_strip_alpha(png);
-    if (png_get_bit_depth(png, info) == 16) png_set_scale_16(png);
+    if (!alpha)
+        png_set_strip_alpha(png);
+    if (png_get_bit_depth(png, info) == 16)
+        png_set_scale_16(png);
     if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);
     double screenGamma = ViewingGamma();
@@ -79,14 +87,17 @@ int SetTransforms(png_structp png, png_infop info, bool keepAlpha) {
 // Allocates the pixel buffer and row pointers of image after the
 // transforms are known. False when the image is too large to hold, or
 // libpng's rows are not those the limits were judged on.
-bool AllocateRows(png_structp png, png_infop info, DecodedImage* image) {
-    if (png_get_channels(png, info) != image->channels) return false;
+bool AllocateRows(png_structp png, png_infop info, DecodedImage* image)
+{
+    if (png_get_channels(png, info) != image->channels)
+        return false;
     size_t rowBytes = png_get_rowbytes(png, info);
     if (image->height == 0 || rowBytes == 0 || rowBytes > SIZE_MAX / image->height)
         return false;
     image->pixels = static_cast<unsigned char*>(malloc(rowBytes * image->height));
     image->rows = static_cast<png_bytep*>(malloc(sizeof(png_bytep) * image->height));
-    if (image->pixels == nullptr || image->rows == nullptr) return false;
+    if (image->pixels == nullptr || image->rows == nullptr)
+        return false;
     for (png_uint_32 row = 0; row < image->height; ++row)
         image->rows[row] = image->pixels + row * rowBytes;
     return true;
@@ -96,10 +107,12 @@ bool AllocateRows(png_structp png, png_infop info, DecodedImage* image) {
 // outside this frame (image) or is a libpng handle, so a longjmp leaves
 // nothing half-owned here. On false the caller frees image; its size and
 // depth are set once the header has been read.
-bool DecodeStream(FILE* fp, bool keepAlpha, const TextureLimits& limits, DecodedImage* image) {
+bool DecodeStream(FILE* fp, bool keepAlpha, const TextureLimits& limits, DecodedImage* image)
+{
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentError, SilentWarning);
-    if (png == nullptr) return false;
+    if (png == nullptr)
+        return false;
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -134,27 +147,31 @@ bool DecodeStream(FILE* fp, bool keepAlpha, const TextureLimits& limits, Decoded
     return ok;
 }
 
-bool DecodeFile(const char* file, bool keepAlpha, const TextureLimits& limits,
-                DecodedImage* image) {
+bool DecodeFile(const char* file, bool keepAlpha, const TextureLimits& limits, DecodedImage* image)
+{
     FILE* fp = fopen(file, "rb");
-    if (fp == nullptr) return false;
+    if (fp == nullptr)
+        return false;
     unsigned char signature[8];
-    bool ok = fread(signature, 1, sizeof signature, fp) == sizeof signature &&
-              png_sig_cmp(signature, 0, sizeof signature) == 0 &&
-              DecodeStream(fp, keepAlpha, limits, image);
+    bool ok = fread(signature, 1, sizeof signature, fp) == sizeof signature
+              && png_sig_cmp(signature, 0, sizeof signature) == 0
+              && DecodeStream(fp, keepAlpha, limits, image);
     fclose(fp);
     return ok;
 }
 
-bool NonPowerOfTwoSupported() {
+bool NonPowerOfTwoSupported()
+{
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (version != nullptr && atoi(version) >= 2) return true;
+    if (version != nullptr && atoi(version) >= 2)
+        return true;
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    return extensions != nullptr &&
-           strstr(extensions, "GL_ARB_texture_non_power_of_two") != nullptr;
+    return extensions != nullptr
+           && strstr(extensions, "GL_ARB_texture_non_power_of_two") != nullptr;
 }
 
-TextureLimits CurrentTextureLimits() {
+TextureLimits CurrentTextureLimits()
+{
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
     return TextureLimits{maxSide, NonPowerOfTwoSupported()};
@@ -162,7 +179,8 @@ TextureLimits CurrentTextureLimits() {
 
 // Uploads image to the texture bound to GL_TEXTURE_2D, scaled first when a
 // side is not one that OpenGL can take. False when GL refuses it.
-bool UploadImage(const DecodedImage& image, int mipmap, const TextureLimits& limits) {
+bool UploadImage(const DecodedImage& image, int mipmap, const TextureLimits& limits)
+{
     GLenum format = image.channels == 4 ? GL_RGBA : GL_RGB;
     GLint w = UsableSide(image.width, limits.anySize, limits.maxSide);
     GLint h = UsableSide(image.height, limits.anySize, limits.maxSide);
@@ -170,14 +188,15 @@ bool UploadImage(const DecodedImage& image, int mipmap, const TextureLimits& lim
     unsigned char* scaled = nullptr;  // owned, malloc'ed
     if (w != (GLint)image.width || h != (GLint)image.height) {
         scaled = static_cast<unsigned char*>(malloc((size_t)w * h * image.channels));
-        if (scaled == nullptr) return false;
+        if (scaled == nullptr)
+            return false;
         // gluScaleImage packs its output by GL_PACK_ALIGNMENT: tight rows.
         GLint oldPack = 4;
         glGetIntegerv(GL_PACK_ALIGNMENT, &oldPack);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        GLint failed = gluScaleImage(format, (GLint)image.width, (GLint)image.height,
-                                     GL_UNSIGNED_BYTE, image.pixels, w, h,
-                                     GL_UNSIGNED_BYTE, scaled);
+        GLint failed =
+            gluScaleImage(format, (GLint)image.width, (GLint)image.height, GL_UNSIGNED_BYTE,
+                          image.pixels, w, h, GL_UNSIGNED_BYTE, scaled);
         glPixelStorei(GL_PACK_ALIGNMENT, oldPack);
         if (failed != 0) {
             free(scaled);
@@ -186,20 +205,20 @@ bool UploadImage(const DecodedImage& image, int mipmap, const TextureLimits& lim
         data = scaled;
     }
     if (mipmap == PNG_NOMIPMAPS)
-        glTexImage2D(GL_TEXTURE_2D, 0, (GLint)format, w, h, 0, format,
-                     GL_UNSIGNED_BYTE, data);
+        glTexImage2D(GL_TEXTURE_2D, 0, (GLint)format, w, h, 0, format, GL_UNSIGNED_BYTE, data);
     else
-        gluBuild2DMipmaps(GL_TEXTURE_2D, (GLint)format, w, h, format,
-                          GL_UNSIGNED_BYTE, data);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, (GLint)format, w, h, format, GL_UNSIGNED_BYTE, data);
     free(scaled);
     return glGetError() == GL_NO_ERROR;
 }
 
 }  // namespace
 
-unsigned int pngBind(const char* file, int mipmap, int trans, pngInfo* info,
-                     int wrapst, int minfilter, int magfilter) {
-    if (file == nullptr) return 0;
+unsigned int pngBind(const char* file, int mipmap, int trans, pngInfo* info, int wrapst,
+                     int minfilter, int magfilter)
+{
+    if (file == nullptr)
+        return 0;
     const TextureLimits limits = CurrentTextureLimits();
     DecodedImage image = {nullptr, nullptr, 0, 0, 0, 0};
     bool decoded = DecodeFile(file, trans == PNG_ALPHA, limits, &image);

@@ -10,10 +10,10 @@ enum { PNG_SOLID = -1, PNG_ALPHA = -2 };
 
 // What pngBind found in the file.
 struct pngInfo {
-    unsigned int Width;   // as the file gives it, before any scaling
+    unsigned int Width;  // as the file gives it, before any scaling
     unsigned int Height;
-    unsigned int Depth;   // bits per channel in the file
-    unsigned int Alpha;   // bits of alpha uploaded (0 when opaque)
+    unsigned int Depth;  // bits per channel in the file
+    unsigned int Alpha;  // bits of alpha uploaded (0 when opaque)
 };
 
 // Creates a texture name, binds it to GL_TEXTURE_2D with the given wrapping
@@ -26,7 +26,7 @@ struct pngInfo {
 // from the header before anything is decoded); no texture is left behind.
 // info is filled whenever the file's header could be read, even when 0 is
 // returned.
-unsigned int pngBind(const char* file, int mipmap, int trans, pngInfo* info,
-                     int wrapst, int minfilter, int magfilter);
+unsigned int pngBind(const char* file, int mipmap, int trans, pngInfo* info, int wrapst,
+                     int minfilter, int magfilter);
 
 #endif

@@ -21,7 +21,6 @@ int UsableSide(int64_t size, bool anySize, int maxSide);
 // that pngBind loads: neither side above twice maxSide, and neither the
 // pixels nor their copy scaled by UsableSide above MAX_IMAGE_BYTES. A size
 // whose arithmetic would overflow is refused.
-bool ImageWithinLimits(uint32_t width, uint32_t height, int channels, int maxSide,
-                       bool anySize);
+bool ImageWithinLimits(uint32_t width, uint32_t height, int channels, int maxSide, bool anySize);
 
 #endif

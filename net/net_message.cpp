@@ -29,7 +29,8 @@ static unsigned char* CopyPayload(const void* source, uint32_t count)
 CNetMessage::CNetMessage() : type(0), length(0), data(nullptr) {}
 
 CNetMessage::CNetMessage(uint32_t messageType, uint32_t messageLength, const void* source)
-    : type(htonl(messageType)), length(htonl(messageLength)),
+    : type(htonl(messageType)),
+      length(htonl(messageLength)),
       data(CopyPayload(source, messageLength))
 {
 }

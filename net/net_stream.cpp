@@ -53,7 +53,8 @@ void CNetStream::Send(const void* bytes, int count)
     while (done < count) {
         ssize_t sent = send(sock, from + done, count - done, MSG_NOSIGNAL);
         if (sent <= 0)
-            throw CNetworkException(std::string("Unable to send correctly: ") + std::strerror(errno));
+            throw CNetworkException(std::string("Unable to send correctly: ")
+                                    + std::strerror(errno));
         done += (int)sent;
     }
 }
@@ -65,7 +66,8 @@ void CNetStream::Receive(void* buffer, int count)
     while (done < count) {
         ssize_t got = read(sock, into + done, count - done);
         if (got < 0)
-            throw CNetworkException(std::string("Unable to receive correctly: ") + std::strerror(errno));
+            throw CNetworkException(std::string("Unable to receive correctly: ")
+                                    + std::strerror(errno));
         if (got == 0)
             throw CNetworkException("Connection lost.");
         done += (int)got;

@@ -1,6 +1,3 @@
 #include "programs/startup.h"
 
-int main(int argc, char** argv)
-{
-    return RunProgram(ProgramRole::Client, argc, argv);
-}
+int main(int argc, char** argv) { return RunProgram(ProgramRole::Client, argc, argv); }

@@ -41,10 +41,7 @@ CMainWin::CMainWin(const std::string& windowTitle, int windowWidth, int windowHe
     boardSection = section.release();
 }
 
-CMainWin::~CMainWin()
-{
-    delete boardSection;
-}
+CMainWin::~CMainWin() { delete boardSection; }
 
 // Runs each time the window becomes current. No reshape event follows a
 // switch between windows, so the live window size is laid out here.
@@ -56,10 +53,7 @@ void CMainWin::Init()
     Reshape(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
 }
 
-CBoard* CMainWin::GetBoard()
-{
-    return &boardSection->board;
-}
+CBoard* CMainWin::GetBoard() { return &boardSection->board; }
 
 void CMainWin::Display()
 {

@@ -71,7 +71,8 @@ pthread_t StartReceiving()
     if (waker->IsOpen())
         receivedMessages->SetWakeHook(WakeGlutThread, nullptr);
     windowManager->beforeDisplay = PumpBeforeDisplay;
-    const int interval = (int)(waker->IsOpen() ? FALLBACK_PUMP_INTERVAL_MS : POLLING_PUMP_INTERVAL_MS);
+    const int interval =
+        (int)(waker->IsOpen() ? FALLBACK_PUMP_INTERVAL_MS : POLLING_PUMP_INTERVAL_MS);
     glutTimerFunc((unsigned int)interval, PumpTimer, interval);
     pthread_create(&receiverThread, nullptr, ReceiverThread, nullptr);
     return receiverThread;

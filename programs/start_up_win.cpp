@@ -19,10 +19,7 @@ CStartUpWin::CStartUpWin(const std::string& windowTitle, int windowWidth, int wi
     callbackMask |= CB_DISPLAY | CB_RESHAPE | CB_KEYBOARD;
 }
 
-void CStartUpWin::Init()
-{
-    glClearColor(0.0f, 0.0f, 0.3f, 0.0f);
-}
+void CStartUpWin::Init() { glClearColor(0.0f, 0.0f, 0.3f, 0.0f); }
 
 void CStartUpWin::Display()
 {

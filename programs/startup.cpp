@@ -34,8 +34,8 @@ bool ReadPort(std::istream& in, int& port)
     errno = 0;
     char* end = nullptr;
     long value = std::strtol(word.c_str(), &end, 10);
-    if (end == word.c_str() || *end != '\0' || errno == ERANGE || value < INT_MIN
-        || value > INT_MAX || (value & 0xFFFF) == 0)
+    if (end == word.c_str() || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX
+        || (value & 0xFFFF) == 0)
         return false;
     port = (int)value;
     return true;
@@ -72,12 +72,13 @@ void Connect(ProgramRole programRole)
     else
         netStream = new CServerStream(port);
     std::cout << "Je suis \"" << netStream->localName << "\" a " << netStream->localAddress
-              << "\n\n" << std::flush;
+              << "\n\n"
+              << std::flush;
     if (client)
         netStream->peer = address;
     netStream->Open();
-    std::cout << (client ? "Connection a " : "Connection recu de ") << netStream->peer
-              << "\n\n" << std::flush;
+    std::cout << (client ? "Connection a " : "Connection recu de ") << netStream->peer << "\n\n"
+              << std::flush;
 }
 
 void OpenWindows(int& argc, char** argv)

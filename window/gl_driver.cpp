@@ -20,8 +20,9 @@ namespace {
 // The driver and the libraries GLX loaded with it at run time.
 bool IsGlDriver(const char* path)
 {
-    return path && (std::strstr(path, "_dri.so") || std::strstr(path, "libGLX_mesa")
-                    || std::strstr(path, "libgallium") || std::strstr(path, "libglapi"));
+    return path
+           && (std::strstr(path, "_dri.so") || std::strstr(path, "libGLX_mesa")
+               || std::strstr(path, "libgallium") || std::strstr(path, "libglapi"));
 }
 
 int KeepIfDriver(struct dl_phdr_info* info, size_t, void*)
@@ -35,10 +36,7 @@ int KeepIfDriver(struct dl_phdr_info* info, size_t, void*)
 
 }  // namespace
 
-void KeepGlDriversLoaded()
-{
-    dl_iterate_phdr(KeepIfDriver, nullptr);
-}
+void KeepGlDriversLoaded() { dl_iterate_phdr(KeepIfDriver, nullptr); }
 
 #else
 

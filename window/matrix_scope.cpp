@@ -2,7 +2,8 @@
 
 #include <GL/gl.h>
 
-CMatrixScope::CMatrixScope() {
+CMatrixScope::CMatrixScope()
+{
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
@@ -11,7 +12,8 @@ CMatrixScope::CMatrixScope() {
     glLoadIdentity();
 }
 
-CMatrixScope::~CMatrixScope() {
+CMatrixScope::~CMatrixScope()
+{
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);

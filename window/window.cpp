@@ -5,7 +5,8 @@
 #include <GL/freeglut.h>
 
 CWindow::CWindow(const std::string& windowTitle, int windowWidth, int windowHeight)
-    : width(windowWidth), height(windowHeight), title(windowTitle), callbackMask(0) {
+    : width(windowWidth), height(windowHeight), title(windowTitle), callbackMask(0)
+{
     handlers.display = &CWindow::DisableDisplay;
     handlers.reshape = &CWindow::DisableReshape;
     handlers.keyboard = &CWindow::DisableKeyboard;
@@ -40,7 +41,8 @@ void IgnoreGlutError(const char*, va_list) {}
 // GLUT treats a null display callback as a fatal error and ends the process.
 // Its error hook lets the call return instead; the window then simply has no
 // display callback until a window that draws becomes current.
-void CWindow::DisableDisplay() {
+void CWindow::DisableDisplay()
+{
     glutInitErrorFunc(IgnoreGlutError);
     glutDisplayFunc(nullptr);
     glutInitErrorFunc(nullptr);

@@ -5,16 +5,29 @@
 
 // Bits of CWindow::callbackMask, one per GLUT callback kind (0 to 22).
 enum : unsigned int {
-    CB_DISPLAY = 1u << 0, CB_RESHAPE = 1u << 1, CB_KEYBOARD = 1u << 2,
-    CB_MOUSE = 1u << 3, CB_MOTION = 1u << 4, CB_PASSIVE_MOTION = 1u << 5,
-    CB_ENTRY = 1u << 6, CB_VISIBILITY = 1u << 7, CB_IDLE = 1u << 8,
-    CB_MENU_STATE = 1u << 9, CB_SPECIAL = 1u << 10,
-    CB_SPACEBALL_MOTION = 1u << 11, CB_SPACEBALL_ROTATE = 1u << 12,
-    CB_SPACEBALL_BUTTON = 1u << 13, CB_BUTTON_BOX = 1u << 14,
-    CB_DIALS = 1u << 15, CB_TABLET_MOTION = 1u << 16,
-    CB_TABLET_BUTTON = 1u << 17, CB_MENU_STATUS = 1u << 18,
-    CB_OVERLAY_DISPLAY = 1u << 19, CB_WINDOW_STATUS = 1u << 20,
-    CB_KEYBOARD_UP = 1u << 21, CB_SPECIAL_UP = 1u << 22
+    CB_DISPLAY = 1u << 0,
+    CB_RESHAPE = 1u << 1,
+    CB_KEYBOARD = 1u << 2,
+    CB_MOUSE = 1u << 3,
+    CB_MOTION = 1u << 4,
+    CB_PASSIVE_MOTION = 1u << 5,
+    CB_ENTRY = 1u << 6,
+    CB_VISIBILITY = 1u << 7,
+    CB_IDLE = 1u << 8,
+    CB_MENU_STATE = 1u << 9,
+    CB_SPECIAL = 1u << 10,
+    CB_SPACEBALL_MOTION = 1u << 11,
+    CB_SPACEBALL_ROTATE = 1u << 12,
+    CB_SPACEBALL_BUTTON = 1u << 13,
+    CB_BUTTON_BOX = 1u << 14,
+    CB_DIALS = 1u << 15,
+    CB_TABLET_MOTION = 1u << 16,
+    CB_TABLET_BUTTON = 1u << 17,
+    CB_MENU_STATUS = 1u << 18,
+    CB_OVERLAY_DISPLAY = 1u << 19,
+    CB_WINDOW_STATUS = 1u << 20,
+    CB_KEYBOARD_UP = 1u << 21,
+    CB_SPECIAL_UP = 1u << 22
 };
 const int CALLBACK_KINDS = 23;
 
@@ -31,29 +44,29 @@ typedef void (CWindow::*HandlerKey)(unsigned char, int, int);
 // The 23 handler slots, in callback-kind order. Slot k defaults to the
 // Disable virtual of kind k.
 struct CWindowHandlers {
-    HandlerVoid display;              // 0
-    HandlerInt2 reshape;              // 1
-    HandlerKey keyboard;              // 2
-    HandlerInt4 mouse;                // 3
-    HandlerInt2 motion;               // 4
-    HandlerInt2 passiveMotion;        // 5
-    HandlerInt entry;                 // 6
-    HandlerInt visibility;            // 7
-    HandlerVoid idle;                 // 8
-    HandlerInt menuState;             // 9
-    HandlerInt3 special;              // 10
-    HandlerInt3 spaceballMotion;      // 11
-    HandlerInt3 spaceballRotate;      // 12
-    HandlerInt2 spaceballButton;      // 13
-    HandlerInt2 buttonBox;            // 14
-    HandlerInt2 dials;                // 15
-    HandlerInt2 tabletMotion;         // 16
-    HandlerInt4 tabletButton;         // 17
-    HandlerInt3 menuStatus;           // 18
-    HandlerVoid overlayDisplay;       // 19
-    HandlerInt windowStatus;          // 20
-    HandlerKey keyboardUp;            // 21
-    HandlerInt3 specialUp;            // 22
+    HandlerVoid display;          // 0
+    HandlerInt2 reshape;          // 1
+    HandlerKey keyboard;          // 2
+    HandlerInt4 mouse;            // 3
+    HandlerInt2 motion;           // 4
+    HandlerInt2 passiveMotion;    // 5
+    HandlerInt entry;             // 6
+    HandlerInt visibility;        // 7
+    HandlerVoid idle;             // 8
+    HandlerInt menuState;         // 9
+    HandlerInt3 special;          // 10
+    HandlerInt3 spaceballMotion;  // 11
+    HandlerInt3 spaceballRotate;  // 12
+    HandlerInt2 spaceballButton;  // 13
+    HandlerInt2 buttonBox;        // 14
+    HandlerInt2 dials;            // 15
+    HandlerInt2 tabletMotion;     // 16
+    HandlerInt4 tabletButton;     // 17
+    HandlerInt3 menuStatus;       // 18
+    HandlerVoid overlayDisplay;   // 19
+    HandlerInt windowStatus;      // 20
+    HandlerKey keyboardUp;        // 21
+    HandlerInt3 specialUp;        // 22
 };
 
 // Abstract base of the windows that take turns at the one GLUT window.

@@ -32,14 +32,16 @@ bool PeerHasLeft(int sock)
 std::string NoMoveText(const CBoard& board)
 {
     if (board.IsInCheck(board.turn))
-        return std::string("Checkmate: ")
-            + ColourName(OtherColour(board.turn)) + " wins.";
+        return std::string("Checkmate: ") + ColourName(OtherColour(board.turn)) + " wins.";
     return std::string("Stalemate: ") + ColourName(board.turn) + " has no move; the game is drawn.";
 }
 
 CPeerGame::CPeerGame(CNetStream& gameStream, CUciEngine& gameEngine, int colour, int movetimeMs,
                      std::ostream& output)
-    : stream(gameStream), engine(gameEngine), engineColour(colour), movetime(movetimeMs),
+    : stream(gameStream),
+      engine(gameEngine),
+      engineColour(colour),
+      movetime(movetimeMs),
       out(output)
 {
 }

@@ -82,8 +82,8 @@ bool ParsePeerOptions(int argc, const char* const* argv, CPeerOptions& options, 
             parsed.engine = value;
         } else if (arg == "--movetime") {
             if (!ReadNumber(value, 1, 3600000, parsed.movetimeMs)) {
-                error = "engine_peer: --movetime takes milliseconds from 1 to 3600000, not \"" + value
-                    + "\"";
+                error = "engine_peer: --movetime takes milliseconds from 1 to 3600000, not \""
+                        + value + "\"";
                 return false;
             }
         } else if (!ReadNumber(value, 0, 20, parsed.skill)) {

@@ -6,10 +6,10 @@
 // What the engine peer's command line asks for.
 struct CPeerOptions {
     bool help = false;
-    bool server = false;     // listen and play white; otherwise connect and play black
-    std::string host;        // client only
+    bool server = false;  // listen and play white; otherwise connect and play black
+    std::string host;     // client only
     int port = 0;
-    std::string engine;      // empty: the default engine
+    std::string engine;  // empty: the default engine
     int movetimeMs = 500;
     int skill = 20;
 };

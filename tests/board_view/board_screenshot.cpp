@@ -18,7 +18,8 @@ namespace {
 
 class CShotWindow : public CWindow {
 public:
-    CShotWindow() : CWindow("Screenshot") {
+    CShotWindow() : CWindow("Screenshot")
+    {
         handlers.display = static_cast<HandlerVoid>(&CShotWindow::Display);
         callbackMask |= CB_DISPLAY;
     }
@@ -27,7 +28,8 @@ public:
 };
 
 // GL rows run bottom-up; the file's run top-down.
-bool WriteRgbPng(const char* path, int w, int h, const std::vector<unsigned char>& rgb) {
+bool WriteRgbPng(const char* path, int w, int h, const std::vector<unsigned char>& rgb)
+{
     PngImage image;
     image.width = w;
     image.height = h;
@@ -41,7 +43,8 @@ bool WriteRgbPng(const char* path, int w, int h, const std::vector<unsigned char
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 4) {
         fprintf(stderr, "usage: %s BOARD.png PIECES.png OUT.png [drag]\n", argv[0]);
         return 2;
@@ -49,7 +52,8 @@ int main(int argc, char** argv) {
     OpenTestWindow(argc, argv, "Screenshot");
     CShotWindow window;
     windowManager->SetCurrentWindow(&window);
-    for (int i = 0; i < 5; ++i) glutMainLoopEvent();
+    for (int i = 0; i < 5; ++i)
+        glutMainLoopEvent();
 
     CBoard start;  // the initial position
     CSectionBoard section(&window, argv[1], argv[2], start);

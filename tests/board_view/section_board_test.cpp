@@ -19,18 +19,21 @@ const int BACK_RANK[8] = {KIND_CASTLE, KIND_KNIGHT, KIND_BISHOP, KIND_QUEEN,
 const Rgb DARK_RED = {77, 0, 0};
 
 // Kind on (c, r) in the initial position, KIND_EMPTY when none.
-int InitialKind(int r, int c) {
-    if (r == 0 || r == 7) return BACK_RANK[c];
-    if (r == 1 || r == 6) return KIND_PAWN;
+int InitialKind(int r, int c)
+{
+    if (r == 0 || r == 7)
+        return BACK_RANK[c];
+    if (r == 1 || r == 6)
+        return KIND_PAWN;
     return KIND_EMPTY;
 }
 
 class SectionBoardTest : public SectionImagesTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_NO_FATAL_FAILURE(SectionImagesTest::SetUp());
-        section = new CSectionBoard(&CGlutEnvironment::plain, boardFile, pieceFile,
-                                    CBoard());
+        section = new CSectionBoard(&CGlutEnvironment::plain, boardFile, pieceFile, CBoard());
         section->LoadTextures();
         // The main window's drawing state.
         glViewport(0, 0, windowManager->width, windowManager->height);
@@ -39,13 +42,15 @@ protected:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         delete section;
         glDisable(GL_BLEND);
     }
     // Picks up the piece on (c, r) as the mouse handlers would, with the
     // grab point and pointer given in board units.
-    void Hold(int c, int r, int toC, int toR, float grabX, float grabY, float px, float py) {
+    void Hold(int c, int r, int toC, int toR, float grabX, float grabY, float px, float py)
+    {
         section->heldPiece = section->board.squares[c][r]->Clone(nullptr);
         section->move = CMove(SquareCode(c, r), SquareCode(toC, toR));
         section->grabX = grabX;
@@ -53,7 +58,8 @@ protected:
         section->pointerX = px;
         section->pointerY = py;
     }
-    void Draw() {
+    void Draw()
+    {
         section->Display();
         glFinish();
     }
@@ -67,13 +73,15 @@ protected:
 
 // Every square shows its board quarter, every piece its own cell, white on
 // rows 0 and 1 at the bottom; nothing red while no piece is held.
-TEST_F(SectionBoardTest, InitialPositionWithWhiteAtTheBottom) {
+TEST_F(SectionBoardTest, InitialPositionWithWhiteAtTheBottom)
+{
     Draw();
     for (int c = 0; c < 8; ++c) {
         for (int r = 0; r < 8; ++r) {
             SCOPED_TRACE(::testing::Message() << "square " << c << "," << r);
             int kind = InitialKind(r, c);
-            Rgb expected = kind == KIND_EMPTY ? BoardColour(c, r) : PieceColour(kind, r < 4 ? 0 : 1);
+            Rgb expected =
+                kind == KIND_EMPTY ? BoardColour(c, r) : PieceColour(kind, r < 4 ? 0 : 1);
             EXPECT_TRUE(NearColour(UpperLeft(c, r), expected));
             EXPECT_TRUE(NearColour(LowerRight(c, r), BoardColour(c, r)));
         }
@@ -82,7 +90,8 @@ TEST_F(SectionBoardTest, InitialPositionWithWhiteAtTheBottom) {
 
 // As constructed, the section covers 300 by 300 pixels 20 pixels from the
 // window's left and top edges.
-TEST_F(SectionBoardTest, NewSectionCoversItsRectangle) {
+TEST_F(SectionBoardTest, NewSectionCoversItsRectangle)
+{
     Draw();
     const int top = windowManager->height - 20;  // GL counts rows from the bottom
     struct Case {
@@ -102,7 +111,8 @@ TEST_F(SectionBoardTest, NewSectionCoversItsRectangle) {
     }
 }
 
-TEST_F(SectionBoardTest, SectionSitsAtItsOffsetFromTheTopLeft) {
+TEST_F(SectionBoardTest, SectionSitsAtItsOffsetFromTheTopLeft)
+{
     Draw();
     // Just outside the section: the cleared background.
     EXPECT_TRUE(NearColour(BoardPixel(*section, -0.1f, 4.0f), {0, 0, 0}));
@@ -122,7 +132,8 @@ TEST_F(SectionBoardTest, SectionSitsAtItsOffsetFromTheTopLeft) {
 }
 
 // e2 held over e4: e4 dark red, the shadow on e2, the piece at the pointer.
-TEST_F(SectionBoardTest, HeldPieceOverLegalSquare) {
+TEST_F(SectionBoardTest, HeldPieceOverLegalSquare)
+{
     Hold(4, 1, 4, 3, 0.25f, 0.75f, 0.25f, 4.75f);  // drawn on (0, 4)
     Draw();
     EXPECT_TRUE(NearColour(UpperLeft(4, 3), DARK_RED));
@@ -134,7 +145,8 @@ TEST_F(SectionBoardTest, HeldPieceOverLegalSquare) {
     EXPECT_TRUE(NearColour(LowerRight(0, 4), BoardColour(0, 4)));
 }
 
-TEST_F(SectionBoardTest, NoRedOverIllegalSquare) {
+TEST_F(SectionBoardTest, NoRedOverIllegalSquare)
+{
     Hold(4, 1, 4, 4, 0.5f, 0.5f, 4.5f, 4.5f);
     Draw();
     for (int c = 0; c < 8; ++c)
@@ -147,7 +159,8 @@ TEST_F(SectionBoardTest, NoRedOverIllegalSquare) {
 }
 
 // A capture: the red shows around the piece standing on the target.
-TEST_F(SectionBoardTest, RedUnderTheCapturedPiece) {
+TEST_F(SectionBoardTest, RedUnderTheCapturedPiece)
+{
     section->board.ApplyMove(CMove(SquareCode(4, 1), SquareCode(4, 3)));
     section->board.ApplyMove(CMove(SquareCode(3, 6), SquareCode(3, 4)));
     Hold(4, 3, 3, 4, 0.5f, 0.5f, 6.5f, 3.5f);
@@ -158,7 +171,8 @@ TEST_F(SectionBoardTest, RedUnderTheCapturedPiece) {
 
 // The shadow of a black piece is made from the white (upper) row; the
 // dragged copy keeps its own colour and cell, offset by the grab point.
-TEST_F(SectionBoardTest, BlackShadowUsesUpperRow) {
+TEST_F(SectionBoardTest, BlackShadowUsesUpperRow)
+{
     Hold(1, 7, 2, 5, 0.3f, 0.6f, 5.3f, 4.6f);  // knight; drawn on (5, 4)
     Draw();
     Rgb whiteKnight = PieceColour(KIND_KNIGHT, 0);
@@ -168,7 +182,8 @@ TEST_F(SectionBoardTest, BlackShadowUsesUpperRow) {
 }
 
 // A piece image without alpha is opaque: each piece covers its whole cell.
-TEST_F(SectionBoardTest, OpaquePieceImageCoversWholeSquare) {
+TEST_F(SectionBoardTest, OpaquePieceImageCoversWholeSquare)
+{
     PngImage opaque = PieceImage();
     opaque.colourType = PNG_COLOR_TYPE_RGB;
     std::vector<unsigned char> rgb;
@@ -191,7 +206,8 @@ struct GlState {
     GLboolean texture2d;
 };
 
-GlState ReadGlState() {
+GlState ReadGlState()
+{
     GlState s;
     glGetIntegerv(GL_VIEWPORT, s.viewport);
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &s.modelviewDepth);
@@ -203,7 +219,8 @@ GlState ReadGlState() {
     return s;
 }
 
-TEST_F(SectionBoardTest, RestoresGlState) {
+TEST_F(SectionBoardTest, RestoresGlState)
+{
     Hold(4, 1, 4, 3, 0.5f, 0.5f, 4.5f, 3.5f);
     glViewport(5, 6, 400, 300);
     glMatrixMode(GL_MODELVIEW);
@@ -217,7 +234,8 @@ TEST_F(SectionBoardTest, RestoresGlState) {
     GlState before = ReadGlState();
     section->Display();
     GlState after = ReadGlState();
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(after.viewport[i], before.viewport[i]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(after.viewport[i], before.viewport[i]);
     EXPECT_EQ(after.modelviewDepth, before.modelviewDepth);
     EXPECT_EQ(after.projectionDepth, before.projectionDepth);
     for (int i = 0; i < 16; ++i) {
@@ -236,7 +254,8 @@ TEST_F(SectionBoardTest, RestoresGlState) {
 
 // Every field but savedViewport, where Display keeps the viewport it restores;
 // the board by the kind and colour on each square, and whose turn it is.
-auto SectionFields(const CSectionBoard& s) {
+auto SectionFields(const CSectionBoard& s)
+{
     std::vector<int> squares;
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r)
@@ -247,7 +266,8 @@ auto SectionFields(const CSectionBoard& s) {
                            s.pointerX, s.pointerY, s.move.from, s.move.to, squares, s.board.turn);
 }
 
-TEST_F(SectionBoardTest, DisplayChangesNoField) {
+TEST_F(SectionBoardTest, DisplayChangesNoField)
+{
     Hold(4, 1, 4, 3, 0.25f, 0.75f, 0.25f, 4.75f);
     auto before = SectionFields(*section);
     Draw();

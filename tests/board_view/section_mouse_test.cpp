@@ -28,8 +28,14 @@ protected:
     }
     ~SectionMouse() override { section.CancelDrag(); }
 
-    void Press(int px, int py, int button = GLUT_LEFT_BUTTON) { section.Mouse(button, GLUT_DOWN, px, py); }
-    void Release(int px, int py, int button = GLUT_LEFT_BUTTON) { section.Mouse(button, GLUT_UP, px, py); }
+    void Press(int px, int py, int button = GLUT_LEFT_BUTTON)
+    {
+        section.Mouse(button, GLUT_DOWN, px, py);
+    }
+    void Release(int px, int py, int button = GLUT_LEFT_BUTTON)
+    {
+        section.Mouse(button, GLUT_UP, px, py);
+    }
     void PressOn(int column, int row) { Press(PixelX(column), PixelY(row)); }
     void ReleaseOn(int column, int row) { Release(PixelX(column), PixelY(row)); }
     void Drag(int fromColumn, int fromRow, int toColumn, int toRow)

@@ -13,8 +13,10 @@ bool refuseNothrowNew = false;
 }  // namespace
 
 // Allocates through the ordinary operator new, so that delete matches it.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (refuseNothrowNew) return nullptr;
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (refuseNothrowNew)
+        return nullptr;
     try {
         return ::operator new(size);
     } catch (const std::bad_alloc&) {
@@ -24,7 +26,8 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 
 namespace {
 
-TEST(TextureMemoryTest, RefusedTextureMemoryIsAFatalError) {
+TEST(TextureMemoryTest, RefusedTextureMemoryIsAFatalError)
+{
     CBoard start;
     CSectionBoard section(nullptr, "board.png", "pieces.png", start);
     refuseNothrowNew = true;

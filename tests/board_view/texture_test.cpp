@@ -16,13 +16,15 @@
 namespace {
 
 // Owners of GL texture names and pieces: a copy would free them twice.
-static_assert(!std::is_copy_constructible<CTexture>::value && !std::is_copy_assignable<CTexture>::value);
+static_assert(!std::is_copy_constructible<CTexture>::value
+              && !std::is_copy_assignable<CTexture>::value);
 static_assert(!std::is_copy_constructible<CSectionBoard>::value
               && !std::is_copy_assignable<CSectionBoard>::value);
 
 class TextureTest : public SectionImagesTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_NO_FATAL_FAILURE(SectionImagesTest::SetUp());
         corruptFile = dir.File("corrupt.png");
         std::vector<unsigned char> bytes = ReadFileBytes(boardFile);
@@ -35,7 +37,8 @@ protected:
         huge.height = 26800;
         ASSERT_TRUE(WriteBlankPng(hugeFile, huge, BlankData::Complete));
     }
-    std::string Message(const CSectionBoard& section) {
+    std::string Message(const CSectionBoard& section)
+    {
         try {
             const_cast<CSectionBoard&>(section).LoadTextures();
         } catch (const CTextureError& error) {
@@ -48,7 +51,8 @@ protected:
     CBoard startBoard;  // the initial position
 };
 
-TEST_F(TextureTest, LoadsWithRepeatNearestAndOneLevel) {
+TEST_F(TextureTest, LoadsWithRepeatNearestAndOneLevel)
+{
     CTexture texture(pieceFile);
     EXPECT_NE(texture.name, 0u);
     EXPECT_EQ(texture.width, 12u);
@@ -72,7 +76,8 @@ TEST_F(TextureTest, LoadsWithRepeatNearestAndOneLevel) {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-TEST_F(TextureTest, DestructorReleasesTheName) {
+TEST_F(TextureTest, DestructorReleasesTheName)
+{
     GLuint name = 0;
     {
         CTexture texture(boardFile);
@@ -82,7 +87,8 @@ TEST_F(TextureTest, DestructorReleasesTheName) {
     EXPECT_FALSE(glIsTexture(name));
 }
 
-TEST_F(TextureTest, UnloadableFileThrowsItsText) {
+TEST_F(TextureTest, UnloadableFileThrowsItsText)
+{
     for (const std::string& file : {dir.File("missing.png"), corruptFile, dir.path, hugeFile}) {
         std::set<GLuint> before = LiveTextureNames();
         try {
@@ -97,7 +103,8 @@ TEST_F(TextureTest, UnloadableFileThrowsItsText) {
 
 // The main window loads the images right after construction, not the
 // constructor: no texture is made before LoadTextures.
-TEST_F(TextureTest, SectionConstructionLoadsNothing) {
+TEST_F(TextureTest, SectionConstructionLoadsNothing)
+{
     std::set<GLuint> before = LiveTextureNames();
     CSectionBoard section(&CGlutEnvironment::plain, boardFile, pieceFile, startBoard);
     EXPECT_EQ(LiveTextureNames(), before);
@@ -110,7 +117,8 @@ TEST_F(TextureTest, SectionConstructionLoadsNothing) {
     EXPECT_NE(section.board.squares[4][0], startBoard.squares[4][0]);
 }
 
-TEST_F(TextureTest, SecondLoadCreatesNoName) {
+TEST_F(TextureTest, SecondLoadCreatesNoName)
+{
     CSectionBoard section(&CGlutEnvironment::plain, boardFile, pieceFile, startBoard);
     section.LoadTextures();
     ASSERT_NE(section.boardTexture, nullptr);
@@ -126,7 +134,8 @@ TEST_F(TextureTest, SecondLoadCreatesNoName) {
     EXPECT_EQ(LiveTextureNames(), before);
 }
 
-TEST_F(TextureTest, NewPieceFileReplacesOnlyThePieceTexture) {
+TEST_F(TextureTest, NewPieceFileReplacesOnlyThePieceTexture)
+{
     std::string otherPieces = dir.File("other.png");
     ASSERT_TRUE(WritePng(otherPieces, BoardImage()));
     CSectionBoard section(&CGlutEnvironment::plain, boardFile, pieceFile, startBoard);
@@ -144,7 +153,8 @@ TEST_F(TextureTest, NewPieceFileReplacesOnlyThePieceTexture) {
 
 // The board image comes first: when it fails the piece image is not tried,
 // even when it could be loaded.
-TEST_F(TextureTest, FailingBoardImageStopsBeforeThePieces) {
+TEST_F(TextureTest, FailingBoardImageStopsBeforeThePieces)
+{
     for (const std::string& bad : {dir.File("missing.png"), corruptFile, hugeFile}) {
         CSectionBoard section(&CGlutEnvironment::plain, bad, pieceFile, startBoard);
         EXPECT_EQ(Message(section), "Unable to load texture.");
@@ -153,7 +163,8 @@ TEST_F(TextureTest, FailingBoardImageStopsBeforeThePieces) {
     }
 }
 
-TEST_F(TextureTest, FailingPieceImageKeepsTheBoard) {
+TEST_F(TextureTest, FailingPieceImageKeepsTheBoard)
+{
     CSectionBoard section(&CGlutEnvironment::plain, boardFile, corruptFile, startBoard);
     EXPECT_EQ(Message(section), "Unable to load texture.");
     EXPECT_NE(section.boardTexture, nullptr);
@@ -164,7 +175,8 @@ TEST_F(TextureTest, FailingPieceImageKeepsTheBoard) {
     EXPECT_NE(section.pieceTexture, nullptr);
 }
 
-TEST_F(TextureTest, SectionDestructorReleasesBothTextures) {
+TEST_F(TextureTest, SectionDestructorReleasesBothTextures)
+{
     GLuint names[2] = {0, 0};
     {
         CSectionBoard section(&CGlutEnvironment::plain, boardFile, pieceFile, startBoard);

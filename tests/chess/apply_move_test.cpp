@@ -22,7 +22,10 @@ bool Moved(const CBasePiece& piece)
     return static_cast<const CCastle&>(piece).HasMoved();
 }
 
-bool Doubled(const CBasePiece& piece) { return static_cast<const CPawn&>(piece).HasDoubleStepped(); }
+bool Doubled(const CBasePiece& piece)
+{
+    return static_cast<const CPawn&>(piece).HasDoubleStepped();
+}
 
 TEST(ApplyMove, CaptureReplacesTheTargetAndLeavesAnEmptySquare)
 {

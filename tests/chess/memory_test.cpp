@@ -48,8 +48,14 @@ void* AllocateOrNull(std::size_t size)
 
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return AllocateOrNull(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return AllocateOrNull(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return AllocateOrNull(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return AllocateOrNull(size);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -117,35 +123,45 @@ TEST_F(OutOfMemory, DuringSetUp)
 {
     for (std::size_t spare : {0, 20, 63}) {
         SCOPED_TRACE(spare);
-        EXPECT_EXIT({
-            CDrainedPool pool(spare);
-            CBoard board;
-        }, testing::ExitedWithCode(1), kMessage);
+        EXPECT_EXIT(
+            {
+                CDrainedPool pool(spare);
+                CBoard board;
+            },
+            testing::ExitedWithCode(1), kMessage);
     }
-    EXPECT_EXIT({
-        CDrainedPool pool(64);
-        { CBoard board; }
-        std::exit(0);
-    }, testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            CDrainedPool pool(64);
+            {
+                CBoard board;
+            }
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(OutOfMemory, DuringCopyAndAssignment)
 {
     const CBoard source;
-    EXPECT_EXIT({
-        CDrainedPool pool(40);
-        CBoard copy(source);
-    }, testing::ExitedWithCode(1), kMessage);
+    EXPECT_EXIT(
+        {
+            CDrainedPool pool(40);
+            CBoard copy(source);
+        },
+        testing::ExitedWithCode(1), kMessage);
     // The assignment deletes the target's pieces before it copies; foreign
     // ones leave their blocks out of the pool.
     CBoard target;
     for (int x = 0; x < 8; ++x)
         for (int y = 0; y < 8; ++y)
             PlaceForeignPawn(target, x, y, COLOUR_WHITE);
-    EXPECT_EXIT({
-        CDrainedPool pool(10);
-        target = source;
-    }, testing::ExitedWithCode(1), kMessage);
+    EXPECT_EXIT(
+        {
+            CDrainedPool pool(10);
+            target = source;
+        },
+        testing::ExitedWithCode(1), kMessage);
 }
 
 // A move deletes the piece on its destination, and the new empty square on
@@ -154,25 +170,29 @@ TEST_F(OutOfMemory, DuringCopyAndAssignment)
 // all, such moves still go through.
 TEST_F(OutOfMemory, MovesReuseTheBlocksTheyFree)
 {
-    EXPECT_EXIT({
-        CBoard board;
-        CDrainedPool pool(0);
-        for (const CMove& m : {CMove(0x14, 0x34), CMove(0x63, 0x43), CMove(0x34, 0x44),
-                               CMove(0x65, 0x45), CMove(0x44, 0x55), CMove(0x06, 0x25),
-                               CMove(0x05, 0x14), CMove(0x04, 0x06)})
-            board.ApplyMove(m);  // e4 d5 e5 f5, e5xf6 en passant, Nf3 Be2, O-O
-        std::exit(board.squares[5][0]->GetKind() == KIND_CASTLE ? 0 : 2);
-    }, testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            CBoard board;
+            CDrainedPool pool(0);
+            for (const CMove& m :
+                 {CMove(0x14, 0x34), CMove(0x63, 0x43), CMove(0x34, 0x44), CMove(0x65, 0x45),
+                  CMove(0x44, 0x55), CMove(0x06, 0x25), CMove(0x05, 0x14), CMove(0x04, 0x06)})
+                board.ApplyMove(m);  // e4 d5 e5 f5, e5xf6 en passant, Nf3 Be2, O-O
+            std::exit(board.squares[5][0]->GetKind() == KIND_CASTLE ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(OutOfMemory, DuringApplyMove)
 {
     CBoard board;
     PlaceForeignPawn(board, 4, 3, COLOUR_BLACK);  // on e4, taken by e2e4
-    EXPECT_EXIT({
-        CDrainedPool pool(0);
-        board.ApplyMove(CMove(SquareCode(4, 1), SquareCode(4, 3)));
-    }, testing::ExitedWithCode(1), kMessage);
+    EXPECT_EXIT(
+        {
+            CDrainedPool pool(0);
+            board.ApplyMove(CMove(SquareCode(4, 1), SquareCode(4, 3)));
+        },
+        testing::ExitedWithCode(1), kMessage);
 }
 
 TEST_F(OutOfMemory, DuringPromotionAndEnPassant)
@@ -181,42 +201,52 @@ TEST_F(OutOfMemory, DuringPromotionAndEnPassant)
     for (const CMove& m : {CMove(0x14, 0x34), CMove(0x34, 0x44), CMove(0x63, 0x43)})
         board.ApplyMove(m);  // e4, e5, and d5 beside it
     PlaceForeignPawn(board, 3, 4, COLOUR_BLACK);
-    EXPECT_EXIT({
-        CDrainedPool pool(0);
-        board.ApplyMove(CMove(0x44, 0x53));  // en passant: a new empty square for d5
-    }, testing::ExitedWithCode(1), kMessage);
+    EXPECT_EXIT(
+        {
+            CDrainedPool pool(0);
+            board.ApplyMove(CMove(0x44, 0x53));  // en passant: a new empty square for d5
+        },
+        testing::ExitedWithCode(1), kMessage);
     board.ApplyMove(CMove(0x16, 0x66));  // a white pawn jumps to row 6
-    EXPECT_EXIT({
-        CDrainedPool pool(0);
-        board.ApplyMove(CMove(0x66, 0x75));  // promotion: the new piece first
-    }, testing::ExitedWithCode(1), kMessage);
+    EXPECT_EXIT(
+        {
+            CDrainedPool pool(0);
+            board.ApplyMove(CMove(0x66, 0x75));  // promotion: the new piece first
+        },
+        testing::ExitedWithCode(1), kMessage);
 }
 
 TEST_F(OutOfMemory, DuringTheTrialOfIsValidMove)
 {
     const CBoard board;
-    EXPECT_EXIT({
-        CDrainedPool pool(5);
-        board.squares[4][1]->IsValidMove(CMove(0x14, 0x34));
-    }, testing::ExitedWithCode(1), kMessage);
+    EXPECT_EXIT(
+        {
+            CDrainedPool pool(5);
+            board.squares[4][1]->IsValidMove(CMove(0x14, 0x34));
+        },
+        testing::ExitedWithCode(1), kMessage);
 }
 
 // With no memory at all, even the exception's text cannot be made: the
 // message must still come out, with status 1 rather than an abort.
 TEST_F(OutOfMemory, WhenNothingCanBeAllocated)
 {
-    EXPECT_EXIT({
-        CDrainedPool pool(0);
-        plainNewFails = true;
-        CBoard board;
-    }, testing::ExitedWithCode(1), kMessage);
+    EXPECT_EXIT(
+        {
+            CDrainedPool pool(0);
+            plainNewFails = true;
+            CBoard board;
+        },
+        testing::ExitedWithCode(1), kMessage);
     CBoard board;
     board.ApplyMove(CMove(0x16, 0x66));  // a white pawn jumps to row 6
-    EXPECT_EXIT({
-        CDrainedPool pool(0);
-        plainNewFails = true;
-        board.ApplyMove(CMove(0x66, 0x75));  // the promoted piece finds no memory
-    }, testing::ExitedWithCode(1), kMessage);
+    EXPECT_EXIT(
+        {
+            CDrainedPool pool(0);
+            plainNewFails = true;
+            board.ApplyMove(CMove(0x66, 0x75));  // the promoted piece finds no memory
+        },
+        testing::ExitedWithCode(1), kMessage);
 }
 
 TEST_F(OutOfMemory, CloneThrowsForItsCaller)

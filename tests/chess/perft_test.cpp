@@ -24,9 +24,12 @@ const PerftCase kCases[] = {
     {"initial", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 2, 400},
     {"initial", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 3, 8902},
     // Castling both ways for both sides, en passant, pins.
-    {"castling_and_pins", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 1, 48},
-    {"castling_and_pins", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 2, 2039},
-    {"castling_and_pins", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 3, 97862},
+    {"castling_and_pins", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 1,
+     48},
+    {"castling_and_pins", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 2,
+     2039},
+    {"castling_and_pins", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 3,
+     97862},
     // Rank pins on the kings, discovered checks, en passant out of check.
     {"endgame", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -", 1, 14},
     {"endgame", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -", 2, 191},
@@ -52,9 +55,10 @@ TEST_P(PublishedPerft, Counts)
 
 // One test per case, so that the deeper ones run side by side.
 INSTANTIATE_TEST_SUITE_P(Positions, PublishedPerft, testing::ValuesIn(kCases),
-    [](const testing::TestParamInfo<PerftCase>& test) {
-        return std::string(test.param.name) + "_depth" + std::to_string(test.param.depth);
-    });
+                         [](const testing::TestParamInfo<PerftCase>& test) {
+                             return std::string(test.param.name) + "_depth"
+                                    + std::to_string(test.param.depth);
+                         });
 
 TEST(Perft, InitialPositionDepthFour)
 {
@@ -73,9 +77,6 @@ TEST(Perft, PromotionCountsOnce)
     EXPECT_EQ(count.leaves, 4u);
 }
 
-TEST(Perft, DepthZeroIsOneLeaf)
-{
-    EXPECT_EQ(Perft(CBoard(), 0).leaves, 1u);
-}
+TEST(Perft, DepthZeroIsOneLeaf) { EXPECT_EQ(Perft(CBoard(), 0).leaves, 1u); }
 
 }  // namespace

@@ -40,36 +40,53 @@ struct PoolCase {
 
 const PoolCase kGiveBackCases[] = {
     {"new board", [] { CBoard board; }},
-    {"copy", [] { const CBoard board; CBoard copy(board); }},
-    {"assignment", [] {
-        CBoard source, target;
-        Play(source, {"e2e4", "d7d5", "e4d5"});
-        target = source;
-        CBoard& same = target;
-        target = same;
-    }},
-    {"capture", [] { CBoard board; Play(board, {"e2e4", "d7d5", "e4d5", "d8d5"}); }},
-    {"en passant", [] { CBoard board; Play(board, {"e2e4", "a7a6", "e4e5", "d7d5", "e5d6"}); }},
-    {"castling", [] {
-        CBoard board = FromFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -");
-        Play(board, {"e1g1", "e8c8"});
-    }},
-    {"promotion to each kind, with and without capture", [] {
-        for (int kind = KIND_PAWN; kind <= KIND_EMPTY; ++kind) {
-            CBoard board = FromFen("1n5k/P7/8/8/8/8/p7/1N5K w - -");
-            board.promotion = kind;
-            Play(board, {"a7a8", "a2b1"});
-        }
-    }},
-    {"legality tests", [] {
-        AskEveryMove(CBoard());
-        AskEveryMove(FromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -"));
-        AskEveryMove(FromFen("8/P6k/8/2pP4/8/8/8/K7 w - c6"));
-    }},
-    {"detached clone", [] {
-        const CBoard board;
-        delete board.squares[4][0]->Clone(nullptr);
-    }},
+    {"copy",
+     [] {
+         const CBoard board;
+         CBoard copy(board);
+     }},
+    {"assignment",
+     [] {
+         CBoard source, target;
+         Play(source, {"e2e4", "d7d5", "e4d5"});
+         target = source;
+         CBoard& same = target;
+         target = same;
+     }},
+    {"capture",
+     [] {
+         CBoard board;
+         Play(board, {"e2e4", "d7d5", "e4d5", "d8d5"});
+     }},
+    {"en passant",
+     [] {
+         CBoard board;
+         Play(board, {"e2e4", "a7a6", "e4e5", "d7d5", "e5d6"});
+     }},
+    {"castling",
+     [] {
+         CBoard board = FromFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -");
+         Play(board, {"e1g1", "e8c8"});
+     }},
+    {"promotion to each kind, with and without capture",
+     [] {
+         for (int kind = KIND_PAWN; kind <= KIND_EMPTY; ++kind) {
+             CBoard board = FromFen("1n5k/P7/8/8/8/8/p7/1N5K w - -");
+             board.promotion = kind;
+             Play(board, {"a7a8", "a2b1"});
+         }
+     }},
+    {"legality tests",
+     [] {
+         AskEveryMove(CBoard());
+         AskEveryMove(FromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -"));
+         AskEveryMove(FromFen("8/P6k/8/2pP4/8/8/8/K7 w - c6"));
+     }},
+    {"detached clone",
+     [] {
+         const CBoard board;
+         delete board.squares[4][0]->Clone(nullptr);
+     }},
 };
 
 // A piece that is never deleted keeps its block in the pool, where
@@ -127,30 +144,38 @@ __attribute__((noinline)) void MakeAndDestroyBoards()
 // check at exit, which would change the status.)
 TEST(PiecePool, LeakSanitizerStillSeesLeakedPiecesAndBoards)
 {
-    EXPECT_EXIT({
-        MakeAndDestroyBoards();
-        std::_Exit(__lsan_do_recoverable_leak_check());
-    }, testing::ExitedWithCode(0), "");
-    EXPECT_EXIT({
-        LeakPieces();
-        std::_Exit(__lsan_do_recoverable_leak_check() ? 3 : 0);
-    }, testing::ExitedWithCode(3), "LeakSanitizer: detected memory leaks");
-    EXPECT_EXIT({
-        LeakBoards();
-        std::_Exit(__lsan_do_recoverable_leak_check() ? 3 : 0);
-    }, testing::ExitedWithCode(3), "LeakSanitizer: detected memory leaks");
+    EXPECT_EXIT(
+        {
+            MakeAndDestroyBoards();
+            std::_Exit(__lsan_do_recoverable_leak_check());
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            LeakPieces();
+            std::_Exit(__lsan_do_recoverable_leak_check() ? 3 : 0);
+        },
+        testing::ExitedWithCode(3), "LeakSanitizer: detected memory leaks");
+    EXPECT_EXIT(
+        {
+            LeakBoards();
+            std::_Exit(__lsan_do_recoverable_leak_check() ? 3 : 0);
+        },
+        testing::ExitedWithCode(3), "LeakSanitizer: detected memory leaks");
 }
 
 // Free blocks are poisoned, so a deleted piece that is still used is
 // reported although the pool keeps its memory.
 TEST(PiecePool, APieceUsedAfterItsDeletionIsReported)
 {
-    EXPECT_DEATH({
-        CBasePiece* piece = new CPawn(nullptr, 3, 3, COLOUR_WHITE);
-        CBasePiece* volatile dangling = piece;
-        delete piece;
-        std::printf("%d\n", dangling->colour);
-    }, "use-after-poison");
+    EXPECT_DEATH(
+        {
+            CBasePiece* piece = new CPawn(nullptr, 3, 3, COLOUR_WHITE);
+            CBasePiece* volatile dangling = piece;
+            delete piece;
+            std::printf("%d\n", dangling->colour);
+        },
+        "use-after-poison");
 }
 #endif
 

@@ -24,7 +24,8 @@ namespace {
 // boards all the while (the run under ThreadSanitizer checks the pool).
 TEST(PiecePool, BoardsCopiedOnTwoThreads)
 {
-    const CBoard source = FromFen("r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - -");
+    const CBoard source =
+        FromFen("r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - -");
     const std::string expected = Describe(source);
     const std::size_t inUse = PieceBlocksInUse();
     const std::size_t made = PieceBlocksMade();

@@ -19,12 +19,18 @@ CBasePiece* MakePiece(CBoard* b, char letter, int x, int y)
 {
     const int colour = std::isupper((unsigned char)letter) ? COLOUR_WHITE : COLOUR_BLACK;
     switch (std::tolower((unsigned char)letter)) {
-    case 'p': return new CPawn(b, x, y, colour);
-    case 'n': return new CKnight(b, x, y, colour);
-    case 'b': return new CBishop(b, x, y, colour);
-    case 'r': return new CCastle(b, x, y, colour, true);
-    case 'q': return new CQueen(b, x, y, colour);
-    case 'k': return new CKing(b, x, y, colour, true);
+    case 'p':
+        return new CPawn(b, x, y, colour);
+    case 'n':
+        return new CKnight(b, x, y, colour);
+    case 'b':
+        return new CBishop(b, x, y, colour);
+    case 'r':
+        return new CCastle(b, x, y, colour, true);
+    case 'q':
+        return new CQueen(b, x, y, colour);
+    case 'k':
+        return new CKing(b, x, y, colour, true);
     }
     throw std::invalid_argument(std::string("bad piece letter ") + letter);
 }

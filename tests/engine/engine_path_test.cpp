@@ -42,7 +42,8 @@ protected:
     std::string root;
 };
 
-std::string ErrorOf(const std::string& requested, const std::string& path, const std::string& fallback)
+std::string ErrorOf(const std::string& requested, const std::string& path,
+                    const std::string& fallback)
 {
     try {
         FindEngine(requested, path.c_str(), fallback);

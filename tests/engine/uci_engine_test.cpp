@@ -24,10 +24,7 @@ const char* const kInitial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq
 const int kGraceMs = 300;  // short, so that the failure cases end soon
 
 // True when this process has no child left, running or unreaped.
-bool NoChildLeft()
-{
-    return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
-}
+bool NoChildLeft() { return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
 
 std::string TempPath()
 {
@@ -59,12 +56,17 @@ TEST(UciEngine, HandshakeMovesAndQuit)
         EXPECT_EQ("", engine.BestMove("7k/5QQ1/8/8/8/8/8/4K3 b - - 0 1", 50));  // (none)
     }
     EXPECT_TRUE(NoChildLeft());
-    const std::vector<std::string> expected = {
-        "uci", "setoption name Skill Level value 7", "ucinewgame", "isready",
-        std::string("position fen ") + kInitial, "go movetime 123",
-        "position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1", "go movetime 50",
-        "position fen 7k/5QQ1/8/8/8/8/8/4K3 b - - 0 1", "go movetime 50",
-        "quit"};
+    const std::vector<std::string> expected = {"uci",
+                                               "setoption name Skill Level value 7",
+                                               "ucinewgame",
+                                               "isready",
+                                               std::string("position fen ") + kInitial,
+                                               "go movetime 123",
+                                               "position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1",
+                                               "go movetime 50",
+                                               "position fen 7k/5QQ1/8/8/8/8/8/4K3 b - - 0 1",
+                                               "go movetime 50",
+                                               "quit"};
     EXPECT_EQ(expected, Lines(log));
     std::remove(log.c_str());
 }
@@ -96,22 +98,38 @@ TEST(UciEngine, FaultsAreErrorsAndLeaveNoChild)
         bool duringHandshake;
         std::string message;
     } cases[] = {
-        {"missing program", {"/nonexistent/engine"}, true,
+        {"missing program",
+         {"/nonexistent/engine"},
+         true,
          "Unable to start the engine /nonexistent/engine: No such file or directory"},
-        {"not a program", {"/etc/passwd"}, true,
+        {"not a program",
+         {"/etc/passwd"},
+         true,
          "Unable to start the engine /etc/passwd: Permission denied"},
-        {"ends at once", {fake, "--exit-at-start", "5"}, true,
+        {"ends at once",
+         {fake, "--exit-at-start", "5"},
+         true,
          "The engine " + fake + " ended (exit status 5)"},
-        {"never says uciok", {fake, "--no-uciok"}, true,
-         "The engine " + fake + " did not answer \"uci\" with \"uciok\" within 300 ms:"
-         " is it a UCI chess engine?"},
-        {"endless line", {fake, "--long-line"}, true,
+        {"never says uciok",
+         {fake, "--no-uciok"},
+         true,
+         "The engine " + fake
+             + " did not answer \"uci\" with \"uciok\" within 300 ms:"
+               " is it a UCI chess engine?"},
+        {"endless line",
+         {fake, "--long-line"},
+         true,
          "The engine wrote a line longer than 65536 bytes"},
-        {"ends while thinking", {fake, "die"}, false,
+        {"ends while thinking",
+         {fake, "die"},
+         false,
          "The engine " + fake + " ended (exit status 3)"},
-        {"silent while thinking", {fake, "silent"}, false,
-         "The engine " + fake + " did not answer \"go movetime 100\" within 400 ms"
-         " (its thinking time plus 300 ms)"},
+        {"silent while thinking",
+         {fake, "silent"},
+         false,
+         "The engine " + fake
+             + " did not answer \"go movetime 100\" within 400 ms"
+               " (its thinking time plus 300 ms)"},
     };
     for (const auto& c : cases) {
         std::string message = "(no error)";
@@ -139,7 +157,8 @@ TEST(UciEngine, ABestMoveWithoutAMoveIsAnError)
     } catch (const CEngineError& error) {
         message = error.message;
     }
-    EXPECT_EQ(std::string("The engine ") + kFake + " answered \"bestmove\" without a move", message);
+    EXPECT_EQ(std::string("The engine ") + kFake + " answered \"bestmove\" without a move",
+              message);
 }
 
 TEST(ChildProcess, ArgumentsReachTheProgramAsTheyAre)
@@ -183,8 +202,9 @@ TEST(ChildProcess, AChildThatIgnoresItsInputEndingIsKilled)
         std::string line;
         EXPECT_EQ(CChildProcess::ReadResult::Line,
                   child.ReadLine(line, CChildProcess::Clock::now() + std::chrono::seconds(30)));
-        EXPECT_EQ(CChildProcess::ReadResult::Timeout,
-                  child.ReadLine(line, CChildProcess::Clock::now() + std::chrono::milliseconds(50)));
+        EXPECT_EQ(
+            CChildProcess::ReadResult::Timeout,
+            child.ReadLine(line, CChildProcess::Clock::now() + std::chrono::milliseconds(50)));
         child.Stop(100);
         EXPECT_EQ("signal 9, Killed", child.Ending());
     }

@@ -91,18 +91,14 @@ TEST(IsLegalUciMove, TheSideToMoveThePieceRulesAndThePromotionLetter)
         const char* text;
         bool legal;
     } cases[] = {
-        {board, "e1g1", true},    // castling
-        {board, "e1e2", true},
-        {board, "e1e3", false},   // not the king's move
-        {board, "a8a7", false},   // black's piece on white's turn
-        {board, "d4d5", false},   // nothing there
-        {board, "b7a8n", true},   // a capture that under-promotes
-        {board, "b7b8q", true},
-        {board, "b7b8", false},   // a promotion needs its letter
-        {board, "e1e2q", false},  // and no other move has one
-        {blackToMove, "b2b1r", true},
-        {blackToMove, "b2b1", false},
-        {blackToMove, "e1e2", false},
+        {board, "e1g1", true},                                 // castling
+        {board, "e1e2", true},        {board, "e1e3", false},  // not the king's move
+        {board, "a8a7", false},                                // black's piece on white's turn
+        {board, "d4d5", false},                                // nothing there
+        {board, "b7a8n", true},                                // a capture that under-promotes
+        {board, "b7b8q", true},       {board, "b7b8", false},  // a promotion needs its letter
+        {board, "e1e2q", false},                               // and no other move has one
+        {blackToMove, "b2b1r", true}, {blackToMove, "b2b1", false}, {blackToMove, "e1e2", false},
     };
     for (const auto& c : cases) {
         CUciMove m;

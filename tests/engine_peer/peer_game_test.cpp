@@ -34,11 +34,15 @@ std::vector<unsigned char> MoveFrame(const char* text)
     return Frame(MSG_MOVE, {m.from, m.to});
 }
 
-std::vector<unsigned char> PromotionFrame(unsigned char kind) { return Frame(MSG_PROMOTION, {0, 0, 0, kind}); }
+std::vector<unsigned char> PromotionFrame(unsigned char kind)
+{
+    return Frame(MSG_PROMOTION, {0, 0, 0, kind});
+}
 
 CNetMessage MessageOf(const std::vector<unsigned char>& frame)
 {
-    const uint32_t type = ((uint32_t)frame[0] << 24) | (frame[1] << 16) | (frame[2] << 8) | frame[3];
+    const uint32_t type =
+        ((uint32_t)frame[0] << 24) | (frame[1] << 16) | (frame[2] << 8) | frame[3];
     return CNetMessage(type, (uint32_t)frame.size() - 8, frame.data() + 8);
 }
 
@@ -102,7 +106,8 @@ public:
         std::vector<unsigned char> frame = ReadRaw(pair.theirs, 8);
         if (frame.size() != 8)
             return frame;
-        const uint32_t length = ((uint32_t)frame[4] << 24) | (frame[5] << 16) | (frame[6] << 8) | frame[7];
+        const uint32_t length =
+            ((uint32_t)frame[4] << 24) | (frame[5] << 16) | (frame[6] << 8) | frame[7];
         const std::vector<unsigned char> payload = ReadRaw(pair.theirs, length);
         frame.insert(frame.end(), payload.begin(), payload.end());
         ApplyMessage(MessageOf(frame), mirror);
@@ -244,14 +249,15 @@ TEST(PeerGame, EngineFaultsEndTheGameWithoutSendingAnything)
         std::string error;
     } cases[] = {
         {"die", "engine: The engine " + fake + " ended (exit status 3)"},
-        {"silent", "engine: The engine " + fake + " did not answer \"go movetime 20\" within"
-                   " 320 ms (its thinking time plus 300 ms)"},
-        {"e2e5", "engine: The engine's move \"e2e5\" is not one white may play in the position "
-                     + initial},
-        {"e7e5", "engine: The engine's move \"e7e5\" is not one white may play in the position "
-                     + initial},
-        {"zz99", "engine: The engine's move \"zz99\" is not one white may play in the position "
-                     + initial},
+        {"silent", "engine: The engine " + fake
+                       + " did not answer \"go movetime 20\" within"
+                         " 320 ms (its thinking time plus 300 ms)"},
+        {"e2e5",
+         "engine: The engine's move \"e2e5\" is not one white may play in the position " + initial},
+        {"e7e5",
+         "engine: The engine's move \"e7e5\" is not one white may play in the position " + initial},
+        {"zz99",
+         "engine: The engine's move \"zz99\" is not one white may play in the position " + initial},
     };
     for (const auto& c : cases) {
         Game g;
@@ -270,12 +276,15 @@ TEST(PeerGame, APositionTheEngineCannotPlayIsAnErrorAndTheEngineIsNotAsked)
         std::vector<const char*> moves;  // the peer's, answered by e7e6 after each but the last
         const char* error;
     } cases[] = {
-        {{"d1e8"}, "game: The peer's move d1e8 leaves a position the engine cannot play:"
-                   " black has no king."},
-        {{"e2e4", "e1d7"}, "game: The peer's move e1d7 leaves a position the engine cannot play:"
-                           " white is in check although it is black's turn."},
-        {{"a2a8"}, "game: The peer's move a2a8 leaves a position the engine cannot play:"
-                   " a white pawn stands on a8, on the first or last row."},
+        {{"d1e8"},
+         "game: The peer's move d1e8 leaves a position the engine cannot play:"
+         " black has no king."},
+        {{"e2e4", "e1d7"},
+         "game: The peer's move e1d7 leaves a position the engine cannot play:"
+         " white is in check although it is black's turn."},
+        {{"a2a8"},
+         "game: The peer's move a2a8 leaves a position the engine cannot play:"
+         " a white pawn stands on a8, on the first or last row."},
     };
     for (const auto& c : cases) {
         Game g;

@@ -20,7 +20,8 @@ std::atomic<size_t> largestRequest{0};
 
 extern "C" void* __real_malloc(size_t size);
 
-extern "C" void* __wrap_malloc(size_t size) {
+extern "C" void* __wrap_malloc(size_t size)
+{
     size_t largest = largestRequest.load();
     while (size > largest && !largestRequest.compare_exchange_weak(largest, size)) {
     }
@@ -30,18 +31,20 @@ extern "C" void* __wrap_malloc(size_t size) {
 namespace {
 
 // The largest malloc made while pngBind loaded path, which must fail.
-size_t LargestRequestOfFailingLoad(const std::string& path, int trans) {
+size_t LargestRequestOfFailingLoad(const std::string& path, int trans)
+{
     largestRequest = 0;
-    EXPECT_EQ(pngBind(path.c_str(), PNG_NOMIPMAPS, trans, nullptr, GL_REPEAT, GL_NEAREST,
-                      GL_NEAREST),
-              0u);
+    EXPECT_EQ(
+        pngBind(path.c_str(), PNG_NOMIPMAPS, trans, nullptr, GL_REPEAT, GL_NEAREST, GL_NEAREST),
+        0u);
     return largestRequest.load();
 }
 
 // Files whose data stops after a few rows: a load that gets past the header
 // allocates the whole image and then fails, so even the ones within the
 // limits cost no more than untouched memory.
-TEST(GlpngMemoryTest, OnlyImagesWithinTheLimitsAreAllocated) {
+TEST(GlpngMemoryTest, OnlyImagesWithinTheLimitsAreAllocated)
+{
     struct Case {
         const char* name;
         int width, height, colourType, bitDepth, trans;

@@ -18,7 +18,8 @@ namespace {
 
 typedef std::vector<unsigned char> Bytes;
 
-GLint MaxTextureSize() {
+GLint MaxTextureSize()
+{
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     return maxSize;
@@ -30,7 +31,8 @@ struct TextureState {
     Bytes texels;  // RGBA, row t = 0 first
 };
 
-TextureState ReadBoundTexture() {
+TextureState ReadBoundTexture()
+{
     TextureState s = {};
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &s.binding);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &s.wrapS);
@@ -51,7 +53,8 @@ class GlpngTest : public ::testing::Test {
 protected:
     void SetUp() override { unsetenv("VIEWING_GAMMA"); }
     void TearDown() override { unsetenv("VIEWING_GAMMA"); }
-    std::string Write(const std::string& name, const PngImage& image) {
+    std::string Write(const std::string& name, const PngImage& image)
+    {
         std::string path = dir.File(name);
         EXPECT_TRUE(WritePng(path, image)) << path;
         return path;
@@ -59,7 +62,8 @@ protected:
     CTempDir dir;
 };
 
-PngImage Image(int w, int h, int type, int depth, Bytes data) {
+PngImage Image(int w, int h, int type, int depth, Bytes data)
+{
     PngImage image;
     image.width = w;
     image.height = h;
@@ -79,34 +83,65 @@ struct DecodeCase {
     Bytes texels;  // RGBA expected, top file row first
 };
 
-std::vector<DecodeCase> DecodeCases() {
+std::vector<DecodeCase> DecodeCases()
+{
     std::vector<DecodeCase> cases;
     const Bytes rgb = {255, 0, 0, 0, 255, 0, /* bottom */ 0, 0, 255, 10, 20, 30};
     const Bytes rgbAsRgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 255};
-    cases.push_back({"rgb", Image(2, 2, PNG_COLOR_TYPE_RGB, 8, rgb), PNG_ALPHA, GL_RGB, 8, 0,
-                     rgbAsRgba});
+    cases.push_back(
+        {"rgb", Image(2, 2, PNG_COLOR_TYPE_RGB, 8, rgb), PNG_ALPHA, GL_RGB, 8, 0, rgbAsRgba});
     const Bytes rgba = {255, 0, 0, 0, 0, 255, 0, 128, 0, 0, 255, 255, 10, 20, 30, 64};
-    cases.push_back({"rgba", Image(2, 2, PNG_COLOR_TYPE_RGBA, 8, rgba), PNG_ALPHA, GL_RGBA, 8, 8,
-                     rgba});
-    cases.push_back({"rgba solid", Image(2, 2, PNG_COLOR_TYPE_RGBA, 8, rgba), PNG_SOLID, GL_RGB,
-                     8, 0, rgbAsRgba});
-    cases.push_back({"grey", Image(2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 200}), PNG_ALPHA, GL_RGB, 8,
-                     0, {0, 0, 0, 255, 200, 200, 200, 255}});
-    cases.push_back({"grey 1-bit", Image(8, 1, PNG_COLOR_TYPE_GRAY, 1, {0xA0}), PNG_ALPHA, GL_RGB,
-                     1, 0, {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255,
-                            0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255}});
-    cases.push_back({"grey+alpha", Image(1, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 50, 7, 255}),
-                     PNG_ALPHA, GL_RGBA, 8, 8, {100, 100, 100, 50, 7, 7, 7, 255}});
+    cases.push_back(
+        {"rgba", Image(2, 2, PNG_COLOR_TYPE_RGBA, 8, rgba), PNG_ALPHA, GL_RGBA, 8, 8, rgba});
+    cases.push_back({"rgba solid", Image(2, 2, PNG_COLOR_TYPE_RGBA, 8, rgba), PNG_SOLID, GL_RGB, 8,
+                     0, rgbAsRgba});
+    cases.push_back({"grey",
+                     Image(2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 200}),
+                     PNG_ALPHA,
+                     GL_RGB,
+                     8,
+                     0,
+                     {0, 0, 0, 255, 200, 200, 200, 255}});
+    cases.push_back({"grey 1-bit",
+                     Image(8, 1, PNG_COLOR_TYPE_GRAY, 1, {0xA0}),
+                     PNG_ALPHA,
+                     GL_RGB,
+                     1,
+                     0,
+                     {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255,
+                      0,   0,   0,   255, 0, 0, 0, 255, 0,   0,   0,   255, 0, 0, 0, 255}});
+    cases.push_back({"grey+alpha",
+                     Image(1, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 50, 7, 255}),
+                     PNG_ALPHA,
+                     GL_RGBA,
+                     8,
+                     8,
+                     {100, 100, 100, 50, 7, 7, 7, 255}});
     PngImage palette = Image(3, 1, PNG_COLOR_TYPE_PALETTE, 8, {1, 0, 2});
     palette.palette = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
-    cases.push_back({"palette", palette, PNG_ALPHA, GL_RGB, 8, 0,
+    cases.push_back({"palette",
+                     palette,
+                     PNG_ALPHA,
+                     GL_RGB,
+                     8,
+                     0,
                      {40, 50, 60, 255, 10, 20, 30, 255, 70, 80, 90, 255}});
     PngImage paletteTrns = palette;
     paletteTrns.trnsAlpha = {0, 255, 99};
     // tRNS is no alpha channel: the image loads opaque.
-    cases.push_back({"palette tRNS", paletteTrns, PNG_ALPHA, GL_RGB, 8, 0,
+    cases.push_back({"palette tRNS",
+                     paletteTrns,
+                     PNG_ALPHA,
+                     GL_RGB,
+                     8,
+                     0,
                      {40, 50, 60, 255, 10, 20, 30, 255, 70, 80, 90, 255}});
-    cases.push_back({"palette tRNS solid", paletteTrns, PNG_SOLID, GL_RGB, 8, 0,
+    cases.push_back({"palette tRNS solid",
+                     paletteTrns,
+                     PNG_SOLID,
+                     GL_RGB,
+                     8,
+                     0,
                      {40, 50, 60, 255, 10, 20, 30, 255, 70, 80, 90, 255}});
     PngImage rgbTrns = Image(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6});
     rgbTrns.hasTrnsColour = true;
@@ -114,24 +149,35 @@ std::vector<DecodeCase> DecodeCases() {
     rgbTrns.trnsColour.green = 5;
     rgbTrns.trnsColour.blue = 6;
     cases.push_back({"rgb tRNS", rgbTrns, PNG_ALPHA, GL_RGB, 8, 0, {1, 2, 3, 255, 4, 5, 6, 255}});
-    cases.push_back({"rgb 16-bit",
-                     Image(1, 2, PNG_COLOR_TYPE_RGB, 16,
-                          {0xFF, 0xFF, 0x80, 0x80, 0x00, 0x00, 0x12, 0x34, 0xAB, 0xCD, 0x00, 0xFF}),
-                     PNG_ALPHA, GL_RGB, 16, 0, {255, 128, 0, 255, 0x12, 0xAB, 1, 255}});
+    cases.push_back(
+        {"rgb 16-bit",
+         Image(1, 2, PNG_COLOR_TYPE_RGB, 16,
+               {0xFF, 0xFF, 0x80, 0x80, 0x00, 0x00, 0x12, 0x34, 0xAB, 0xCD, 0x00, 0xFF}),
+         PNG_ALPHA,
+         GL_RGB,
+         16,
+         0,
+         {255, 128, 0, 255, 0x12, 0xAB, 1, 255}});
     cases.push_back({"grey+alpha 16-bit",
                      Image(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0x40, 0x40, 0xC0, 0xC0}),
-                     PNG_ALPHA, GL_RGBA, 16, 8, {0x40, 0x40, 0x40, 0xC0}});
+                     PNG_ALPHA,
+                     GL_RGBA,
+                     16,
+                     8,
+                     {0x40, 0x40, 0x40, 0xC0}});
     Bytes odd;  // 3 x 5: rows of 9 bytes, which need byte alignment
-    for (int i = 0; i < 3 * 5 * 3; ++i) odd.push_back((unsigned char)(i * 5));
+    for (int i = 0; i < 3 * 5 * 3; ++i)
+        odd.push_back((unsigned char)(i * 5));
     Bytes oddRgba;
     for (size_t i = 0; i < odd.size(); i += 3)
         oddRgba.insert(oddRgba.end(), {odd[i], odd[i + 1], odd[i + 2], 255});
-    cases.push_back({"3x5", Image(3, 5, PNG_COLOR_TYPE_RGB, 8, odd), PNG_ALPHA, GL_RGB, 8, 0,
-                     oddRgba});
+    cases.push_back(
+        {"3x5", Image(3, 5, PNG_COLOR_TYPE_RGB, 8, odd), PNG_ALPHA, GL_RGB, 8, 0, oddRgba});
     return cases;
 }
 
-TEST_F(GlpngTest, DecodesEveryColourTypeTopRowFirst) {
+TEST_F(GlpngTest, DecodesEveryColourTypeTopRowFirst)
+{
     glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
     for (const DecodeCase& c : DecodeCases()) {
         SCOPED_TRACE(c.name);
@@ -163,7 +209,8 @@ TEST_F(GlpngTest, DecodesEveryColourTypeTopRowFirst) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
-TEST_F(GlpngTest, RepeatWrapAndMipmaps) {
+TEST_F(GlpngTest, RepeatWrapAndMipmaps)
+{
     std::string path = Write("mip.png", Image(4, 2, PNG_COLOR_TYPE_GRAY, 8, Bytes(8, 90)));
     GLuint name = pngBind(path.c_str(), PNG_BUILDMIPMAPS, PNG_ALPHA, nullptr, GL_REPEAT,
                           GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR);
@@ -178,15 +225,17 @@ TEST_F(GlpngTest, RepeatWrapAndMipmaps) {
 
 // A side above GL_MAX_TEXTURE_SIZE is scaled down to the limit; the info
 // still gives the file's size.
-TEST_F(GlpngTest, ScalesASideBeyondTheLimit) {
+TEST_F(GlpngTest, ScalesASideBeyondTheLimit)
+{
     GLint maxSize = MaxTextureSize();
     int width = maxSize + 1;
     Bytes row;
-    for (int i = 0; i < width; ++i) row.insert(row.end(), {50, 100, 150});
+    for (int i = 0; i < width; ++i)
+        row.insert(row.end(), {50, 100, 150});
     std::string path = Write("wide.png", Image(width, 1, PNG_COLOR_TYPE_RGB, 8, row));
     pngInfo info = {0, 0, 0, 0};
-    GLuint name = pngBind(path.c_str(), PNG_NOMIPMAPS, PNG_ALPHA, &info, GL_REPEAT,
-                          GL_NEAREST, GL_NEAREST);
+    GLuint name =
+        pngBind(path.c_str(), PNG_NOMIPMAPS, PNG_ALPHA, &info, GL_REPEAT, GL_NEAREST, GL_NEAREST);
     ASSERT_NE(name, 0u);
     TextureState s = ReadBoundTexture();
     EXPECT_EQ(s.width, maxSize);
@@ -204,14 +253,15 @@ PngImage Header(int w, int h, int type, int depth) { return Image(w, h, type, de
 
 // A side may be twice GL's largest texture side (it is halved on upload);
 // one pixel more and the image is refused, whichever side it is.
-TEST_F(GlpngTest, SidesUpToTwiceTheLimitLoad) {
+TEST_F(GlpngTest, SidesUpToTwiceTheLimitLoad)
+{
     const int longest = 2 * MaxTextureSize();
     std::string path = dir.File("longest.png");
-    ASSERT_TRUE(WriteBlankPng(path, Header(longest, 2, PNG_COLOR_TYPE_RGB, 8),
-                              BlankData::Complete));
+    ASSERT_TRUE(
+        WriteBlankPng(path, Header(longest, 2, PNG_COLOR_TYPE_RGB, 8), BlankData::Complete));
     pngInfo info = {0, 0, 0, 0};
-    GLuint name = pngBind(path.c_str(), PNG_NOMIPMAPS, PNG_ALPHA, &info, GL_REPEAT,
-                          GL_NEAREST, GL_NEAREST);
+    GLuint name =
+        pngBind(path.c_str(), PNG_NOMIPMAPS, PNG_ALPHA, &info, GL_REPEAT, GL_NEAREST, GL_NEAREST);
     ASSERT_NE(name, 0u);
     TextureState s = ReadBoundTexture();
     EXPECT_EQ(s.width, longest / 2);
@@ -228,7 +278,8 @@ TEST_F(GlpngTest, SidesUpToTwiceTheLimitLoad) {
 // the header was read, and the refusal is this loader's, not libpng's).
 // The files are valid and complete except the last, whose size no stream
 // could fill; all are small, their pixels being all zero.
-TEST_F(GlpngTest, ImagesTooLargeAreRefusedFromTheHeader) {
+TEST_F(GlpngTest, ImagesTooLargeAreRefusedFromTheHeader)
+{
     const int longest = 2 * MaxTextureSize();
     struct Case {
         const char* name;
@@ -244,8 +295,8 @@ TEST_F(GlpngTest, ImagesTooLargeAreRefusedFromTheHeader) {
          BlankData::Complete},
         {"16385 square", Header(16385, 16385, PNG_COLOR_TYPE_RGB, 8), BlankData::Complete},
         {"26800 square", Header(26800, 26800, PNG_COLOR_TYPE_RGB, 8), BlankData::Complete},
-        {"the largest sides a PNG may have",
-         Header(0x7FFFFFFF, 0x7FFFFFFF, PNG_COLOR_TYPE_RGB, 8), BlankData::Truncated},
+        {"the largest sides a PNG may have", Header(0x7FFFFFFF, 0x7FFFFFFF, PNG_COLOR_TYPE_RGB, 8),
+         BlankData::Truncated},
     };
     GLuint previous = 0;
     glGenTextures(1, &previous);
@@ -273,7 +324,8 @@ TEST_F(GlpngTest, ImagesTooLargeAreRefusedFromTheHeader) {
 
 // The game's own images load as the texture of their pixels, unscaled: the
 // reference is libpng's simplified reader, a separate path from pngBind's.
-TEST_F(GlpngTest, GameImagesLoadPixelForPixel) {
+TEST_F(GlpngTest, GameImagesLoadPixelForPixel)
+{
     for (const char* file : {"images/board1.png", "images/chess1.png"}) {
         SCOPED_TRACE(file);
         png_image reference;
@@ -286,8 +338,8 @@ TEST_F(GlpngTest, GameImagesLoadPixelForPixel) {
         ASSERT_TRUE(png_image_finish_read(&reference, nullptr, pixels.data(), 0, nullptr))
             << reference.message;
         pngInfo info = {0, 0, 0, 0};
-        GLuint name = pngBind(file, PNG_NOMIPMAPS, PNG_ALPHA, &info, GL_REPEAT, GL_NEAREST,
-                              GL_NEAREST);
+        GLuint name =
+            pngBind(file, PNG_NOMIPMAPS, PNG_ALPHA, &info, GL_REPEAT, GL_NEAREST, GL_NEAREST);
         ASSERT_NE(name, 0u);
         TextureState s = ReadBoundTexture();
         EXPECT_EQ(info.Width, reference.width);
@@ -307,18 +359,21 @@ TEST_F(GlpngTest, GameImagesLoadPixelForPixel) {
 }
 
 // Files that cannot be decoded give 0 and leave no texture name behind.
-TEST_F(GlpngTest, BrokenFilesGiveZeroAndNoTexture) {
+TEST_F(GlpngTest, BrokenFilesGiveZeroAndNoTexture)
+{
     Bytes good;
     {
         Bytes pixels;
-        for (int i = 0; i < 16 * 16 * 3; ++i) pixels.push_back((unsigned char)(i * 7));
+        for (int i = 0; i < 16 * 16 * 3; ++i)
+            pixels.push_back((unsigned char)(i * 7));
         good = ReadFileBytes(Write("good.png", Image(16, 16, PNG_COLOR_TYPE_RGB, 8, pixels)));
     }
     ASSERT_GT(good.size(), 60u);
     Bytes badCrc = good;
     badCrc[good.size() - 20] ^= 0x55;  // inside the IDAT data
     Bytes garbage(good.begin(), good.begin() + 8);
-    for (int i = 0; i < 200; ++i) garbage.push_back((unsigned char)(i * 31 + 7));
+    for (int i = 0; i < 200; ++i)
+        garbage.push_back((unsigned char)(i * 31 + 7));
     const std::vector<std::pair<std::string, Bytes>> files = {
         {"empty.png", {}},
         {"text.png", Bytes({'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g', '\n'})},
@@ -336,16 +391,15 @@ TEST_F(GlpngTest, BrokenFilesGiveZeroAndNoTexture) {
     for (const auto& file : files) {
         std::string path = dir.File(file.first);
         WriteFileBytes(path, file.second);
-        EXPECT_EQ(pngBind(path.c_str(), PNG_NOMIPMAPS, PNG_ALPHA, nullptr, GL_REPEAT,
-                          GL_NEAREST, GL_NEAREST),
+        EXPECT_EQ(pngBind(path.c_str(), PNG_NOMIPMAPS, PNG_ALPHA, nullptr, GL_REPEAT, GL_NEAREST,
+                          GL_NEAREST),
                   0u)
             << file.first;
     }
-    EXPECT_EQ(pngBind(dir.File("missing.png").c_str(), 0, PNG_ALPHA, nullptr, GL_REPEAT,
-                      GL_NEAREST, GL_NEAREST),
-              0u);
-    EXPECT_EQ(pngBind(dir.path.c_str(), 0, PNG_ALPHA, nullptr, GL_REPEAT, GL_NEAREST,
+    EXPECT_EQ(pngBind(dir.File("missing.png").c_str(), 0, PNG_ALPHA, nullptr, GL_REPEAT, GL_NEAREST,
                       GL_NEAREST),
+              0u);
+    EXPECT_EQ(pngBind(dir.path.c_str(), 0, PNG_ALPHA, nullptr, GL_REPEAT, GL_NEAREST, GL_NEAREST),
               0u);  // a directory
     GLint binding = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
@@ -356,16 +410,18 @@ TEST_F(GlpngTest, BrokenFilesGiveZeroAndNoTexture) {
 }
 
 // One texel of a mid-grey image under VIEWING_GAMMA.
-unsigned char GreyTexel(const std::string& path) {
-    GLuint name = pngBind(path.c_str(), PNG_NOMIPMAPS, PNG_ALPHA, nullptr, GL_REPEAT,
-                          GL_NEAREST, GL_NEAREST);
+unsigned char GreyTexel(const std::string& path)
+{
+    GLuint name =
+        pngBind(path.c_str(), PNG_NOMIPMAPS, PNG_ALPHA, nullptr, GL_REPEAT, GL_NEAREST, GL_NEAREST);
     EXPECT_NE(name, 0u);
     unsigned char texel = ReadBoundTexture().texels.at(0);
     glDeleteTextures(1, &name);
     return texel;
 }
 
-TEST_F(GlpngTest, ViewingGammaCorrectsOnlyWhenUsable) {
+TEST_F(GlpngTest, ViewingGammaCorrectsOnlyWhenUsable)
+{
     std::string plain = Write("grey.png", Image(1, 1, PNG_COLOR_TYPE_RGB, 8, {128, 128, 128}));
     EXPECT_EQ(GreyTexel(plain), 128);
     // Not a number, not positive, or beyond any display: left as it is, and

@@ -54,14 +54,15 @@ const LimitCase LIMIT_CASES[] = {
     {"no pixels", 0, 10, 3, 16384, true, false},
 };
 
-TEST(ImageLimitsTest, RefusesSidesAndBytesPastTheLimits) {
+TEST(ImageLimitsTest, RefusesSidesAndBytesPastTheLimits)
+{
     for (const LimitCase& c : LIMIT_CASES)
-        EXPECT_EQ(ImageWithinLimits(c.width, c.height, c.channels, c.maxSide, c.anySize),
-                  c.within)
+        EXPECT_EQ(ImageWithinLimits(c.width, c.height, c.channels, c.maxSide, c.anySize), c.within)
             << c.name;
 }
 
-TEST(ImageLimitsTest, UsableSide) {
+TEST(ImageLimitsTest, UsableSide)
+{
     struct Case {
         int64_t size;
         bool anySize;
@@ -69,10 +70,11 @@ TEST(ImageLimitsTest, UsableSide) {
         int side;
     };
     const Case cases[] = {
-        {100, true, 16384, 100},    {100, false, 16384, 128},   {128, false, 16384, 128},
-        {1, false, 16384, 1},       {16384, true, 16384, 16384}, {16385, true, 16384, 16384},
-        {32768, false, 16384, 16384}, {9000, false, 16384, 16384}, {100, false, 64, 64},
-        {0x80000000LL, true, INT_MAX, INT_MAX},
+        {100, true, 16384, 100},      {100, false, 16384, 128},
+        {128, false, 16384, 128},     {1, false, 16384, 1},
+        {16384, true, 16384, 16384},  {16385, true, 16384, 16384},
+        {32768, false, 16384, 16384}, {9000, false, 16384, 16384},
+        {100, false, 64, 64},         {0x80000000LL, true, INT_MAX, INT_MAX},
     };
     for (const Case& c : cases)
         EXPECT_EQ(UsableSide(c.size, c.anySize, c.maxSide), c.side)

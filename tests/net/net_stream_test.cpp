@@ -27,7 +27,8 @@
 #include "tests/support/message_of.h"
 
 // A stream owns its descriptor: a copy would close it twice.
-static_assert(!std::is_copy_constructible<CNetStream>::value && !std::is_copy_assignable<CNetStream>::value);
+static_assert(!std::is_copy_constructible<CNetStream>::value
+              && !std::is_copy_assignable<CNetStream>::value);
 
 namespace {
 
@@ -52,7 +53,8 @@ TEST(NetStream, MoveTravelsAsTenBytes)
     CPairStream stream(pair.ours);
     const unsigned char move[2] = {0x14, 0x34};
     stream << CNetMessage(MSG_MOVE, 2, move);
-    EXPECT_EQ((std::vector<unsigned char>{0, 0, 0, 1, 0, 0, 0, 2, 0x14, 0x34}), ReadRaw(pair.theirs, 10));
+    EXPECT_EQ((std::vector<unsigned char>{0, 0, 0, 1, 0, 0, 0, 2, 0x14, 0x34}),
+              ReadRaw(pair.theirs, 10));
     EXPECT_TRUE(NothingPending(pair.theirs));
 }
 
@@ -109,7 +111,8 @@ TEST(NetStream, CountOfZeroOrLessTouchesNoSocket)
     EXPECT_NO_THROW(stream.Receive(&byte, 0));
     EXPECT_NO_THROW(stream.Send(&byte, -3));
     EXPECT_NO_THROW(stream.Receive(&byte, -3));
-    EXPECT_EQ("Unable to send correctly: Bad file descriptor", FailureOf([&] { stream.Send(&byte, 1); }));
+    EXPECT_EQ("Unable to send correctly: Bad file descriptor",
+              FailureOf([&] { stream.Send(&byte, 1); }));
     EXPECT_EQ("Unable to receive correctly: Bad file descriptor",
               FailureOf([&] { stream.Receive(&byte, 1); }));
 }
@@ -168,7 +171,8 @@ std::string Summary(const std::vector<Received>& frames)
         uint32_t hash = 2166136261u;
         for (unsigned char byte : frame.second)
             hash = (hash ^ byte) * 16777619u;
-        text << frame.first << "/" << frame.second.size() << "/" << std::hex << hash << std::dec << " ";
+        text << frame.first << "/" << frame.second.size() << "/" << std::hex << hash << std::dec
+             << " ";
     }
     return text.str();
 }
@@ -241,7 +245,8 @@ TEST(NetStream, SendInterruptedBySignalIsContinued)
     pair.theirs = -1;  // closed by writer
     // Far more than the socket buffers hold, so the payload's send must
     // wait, and all of it kept by the reader.
-    const std::vector<Received> frames = {{3, Pattern(MAX_KEPT_PAYLOAD, 6)}, {MSG_MOVE, {0x06, 0x26}}};
+    const std::vector<Received> frames = {{3, Pattern(MAX_KEPT_PAYLOAD, 6)},
+                                          {MSG_MOVE, {0x06, 0x26}}};
     CSendSeamScope seam;
     std::string failure;
     std::thread sending([&] { failure = SendAll(writer, frames); });
@@ -300,15 +305,18 @@ TEST(NetStream, PeerClosingBetweenOrInsideFramesIsConnectionLost)
 {
     const std::vector<unsigned char> first = Frame(MSG_MOVE, {0x01, 0x02});
     const std::vector<unsigned char> second = Frame(MSG_PROMOTION, {0, 0, 0, 4});
-    const CutCase cases[] = {
-        {"between frames", 0}, {"inside the type", 3}, {"inside the length", 6},
-        {"after the header", 8}, {"inside the payload", 10}};
+    const CutCase cases[] = {{"between frames", 0},
+                             {"inside the type", 3},
+                             {"inside the length", 6},
+                             {"after the header", 8},
+                             {"inside the payload", 10}};
     for (const CutCase& cut : cases) {
         SCOPED_TRACE(cut.name);
         SocketPair pair;
         CPairStream stream(pair.ours);
         WriteRaw(pair.theirs, first);
-        WriteRaw(pair.theirs, std::vector<unsigned char>(second.begin(), second.begin() + cut.bytesOfSecondFrame));
+        WriteRaw(pair.theirs, std::vector<unsigned char>(second.begin(),
+                                                         second.begin() + cut.bytesOfSecondFrame));
         pair.CloseTheirs();
 
         CNetMessage message;
@@ -369,7 +377,8 @@ TEST(NetStream, OverlongPayloadIsReadToItsEndButKeptBounded)
     CNetMessage message;
     stream >> message;
     EXPECT_EQ(MAX_KEPT_PAYLOAD, message.GetLength());
-    EXPECT_EQ(std::vector<unsigned char>(big.begin(), big.begin() + MAX_KEPT_PAYLOAD), Payload(message));
+    EXPECT_EQ(std::vector<unsigned char>(big.begin(), big.begin() + MAX_KEPT_PAYLOAD),
+              Payload(message));
     stream >> message;  // still in step with the frames
     EXPECT_EQ((std::vector<unsigned char>{0x10, 0x30}), Payload(message));
     EXPECT_EQ("Connection lost.", FailureOf([&] { stream >> message; }));

@@ -81,7 +81,8 @@ TEST(ClientOpen, ConnectsToTheLowSixteenBitsOfThePort)
         ASSERT_GE(accepted, 0);
         const unsigned char move[2] = {0x01, 0x22};
         client << CNetMessage(MSG_MOVE, 2, move);
-        EXPECT_EQ((std::vector<unsigned char>{0, 0, 0, 1, 0, 0, 0, 2, 0x01, 0x22}), ReadRaw(accepted, 10));
+        EXPECT_EQ((std::vector<unsigned char>{0, 0, 0, 1, 0, 0, 0, 2, 0x01, 0x22}),
+                  ReadRaw(accepted, 10));
         close(accepted);
     }
 }
@@ -121,7 +122,10 @@ struct Connection {
         if (!connected) {
             // The server may still wait in accept: wake it with one connection.
             CClientStream waker(port, "127.0.0.1");
-            try { waker.Open(); } catch (const CNetworkException&) {}
+            try {
+                waker.Open();
+            } catch (const CNetworkException&) {
+            }
             opening.join();
             return;
         }

@@ -17,8 +17,7 @@
 // program's globals back.
 class ReceiverRun {
 public:
-    ReceiverRun(int fd, bool stopped)
-        : programQueue(receivedMessages), programStream(netStream)
+    ReceiverRun(int fd, bool stopped) : programQueue(receivedMessages), programStream(netStream)
     {
         netStream = new CPairStream(fd);
         netStream->stop = stopped;

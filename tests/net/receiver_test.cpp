@@ -39,7 +39,8 @@ TEST(ApplyMessage, MoveIsCarriedOutUncheckedAndFlipsTurn)
 
     // Not legal (the rook jumps its own pawn) and white's piece on black's
     // turn: carried out all the same; extra payload bytes are ignored.
-    EXPECT_TRUE(ApplyMessage(MessageOf(MSG_MOVE, {SquareCode(0, 0), SquareCode(0, 5), 0x77}), board));
+    EXPECT_TRUE(
+        ApplyMessage(MessageOf(MSG_MOVE, {SquareCode(0, 0), SquareCode(0, 5), 0x77}), board));
     EXPECT_EQ(KIND_CASTLE, KindAt(board, 0, 5));
     EXPECT_EQ(KIND_EMPTY, KindAt(board, 0, 0));
     EXPECT_EQ(0, board.turn);
@@ -74,7 +75,8 @@ TEST(ApplyMessage, ShortAndUnknownMessagesChangeNothing)
         {"promotion without payload", CNetMessage(MSG_PROMOTION, 0, nullptr)},
         {"type 0", MessageOf(0, {SquareCode(4, 1), SquareCode(4, 3)})},
         {"type 3", MessageOf(3, {SquareCode(4, 1), SquareCode(4, 3), 0, 1})},
-        {"type 0x100 (1 in the wrong byte)", MessageOf(0x100, {SquareCode(4, 1), SquareCode(4, 3)})},
+        {"type 0x100 (1 in the wrong byte)",
+         MessageOf(0x100, {SquareCode(4, 1), SquareCode(4, 3)})},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -124,7 +126,9 @@ TEST(MessageQueue, KeepsOnlyThePayloadBytesEachTypeUses)
         std::vector<unsigned char> kept;
     } cases[] = {
         {"move with extra bytes", MessageOf(MSG_MOVE, {1, 2, 3, 4, 5}), {1, 2}},
-        {"move of 64 KiB", MessageOf(MSG_MOVE, std::vector<unsigned char>(MAX_KEPT_PAYLOAD, 7)), {7, 7}},
+        {"move of 64 KiB",
+         MessageOf(MSG_MOVE, std::vector<unsigned char>(MAX_KEPT_PAYLOAD, 7)),
+         {7, 7}},
         {"short move", MessageOf(MSG_MOVE, {1}), {1}},
         {"promotion with extra bytes", MessageOf(MSG_PROMOTION, {0, 0, 0, 3, 9}), {0, 0, 0, 3}},
         {"short promotion", MessageOf(MSG_PROMOTION, {0, 0}), {0, 0}},
@@ -211,8 +215,9 @@ TEST(ReceiverThread, PushesGameMessagesInOrderThenTheFailure)
     SocketPair pair;
     std::vector<unsigned char> bytes;
     for (const auto& frame :
-         {Frame(MSG_MOVE, {SquareCode(4, 1), SquareCode(4, 3)}), Frame(3, {1, 2, 3, 4, 5}), Frame(0, {}),
-          Frame(MSG_PROMOTION, {0, 0, 0, KIND_CASTLE}), Frame(7, std::vector<unsigned char>(70000, 1)),
+         {Frame(MSG_MOVE, {SquareCode(4, 1), SquareCode(4, 3)}), Frame(3, {1, 2, 3, 4, 5}),
+          Frame(0, {}), Frame(MSG_PROMOTION, {0, 0, 0, KIND_CASTLE}),
+          Frame(7, std::vector<unsigned char>(70000, 1)),
           Frame(MSG_MOVE, {SquareCode(4, 6), SquareCode(4, 4)})})
         bytes.insert(bytes.end(), frame.begin(), frame.end());
     // More than a socket buffer holds: written while the thread reads.
@@ -227,7 +232,8 @@ TEST(ReceiverThread, PushesGameMessagesInOrderThenTheFailure)
     ASSERT_EQ(3u, run.messages.size());  // the unknown types were dropped
     EXPECT_EQ(1u, run.messages[0].GetType());
     EXPECT_EQ(2u, run.messages[1].GetType());
-    EXPECT_EQ((std::vector<unsigned char>{SquareCode(4, 6), SquareCode(4, 4)}), Payload(run.messages[2]));
+    EXPECT_EQ((std::vector<unsigned char>{SquareCode(4, 6), SquareCode(4, 4)}),
+              Payload(run.messages[2]));
     EXPECT_TRUE(run.failed);
     EXPECT_EQ("Connection lost.", run.failure);
 

@@ -30,8 +30,8 @@ public:
     {
         int rootX, rootY;
         Window child;
-        XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX,
-                              &rootY, &child);
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY,
+                              &child);
         XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
         XSync(display, False);
     }

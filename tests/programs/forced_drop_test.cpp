@@ -42,7 +42,10 @@ protected:
         MainWinFixture::TearDown();
     }
 
-    void MoveTo(Square square) { input.MoveTo(window, SquareWindowX(square.column), SquareWindowY(square.row)); }
+    void MoveTo(Square square)
+    {
+        input.MoveTo(window, SquareWindowX(square.column), SquareWindowY(square.row));
+    }
 
     // Drags the piece on from to to in a new game in the server, the keys
     // held from before the release to after it.
@@ -100,8 +103,8 @@ TEST_F(ForcedDrop, OnlyCtrlAloneForcesAMoveTheRulesRefuse)
             EXPECT_EQ(board->squares[c.from.column][c.from.row]->GetKind(), KIND_EMPTY);
             EXPECT_EQ(board->squares[c.to.column][c.to.row]->GetKind(), kind);
             EXPECT_EQ(board->turn, COLOUR_BLACK);
-            EXPECT_EQ(sent.Take(), (std::vector<unsigned char>{0, 0, 0, 1, 0, 0, 0, 2, c.from.Code(),
-                                                               c.to.Code()}));
+            EXPECT_EQ(sent.Take(), (std::vector<unsigned char>{0, 0, 0, 1, 0, 0, 0, 2,
+                                                               c.from.Code(), c.to.Code()}));
         } else {
             EXPECT_EQ(board->squares[c.from.column][c.from.row]->GetKind(), kind);
             EXPECT_EQ(board->turn, COLOUR_WHITE);

@@ -29,7 +29,8 @@
 namespace {
 
 // The main window owns its board section: a copy would free it twice.
-static_assert(!std::is_copy_constructible<CMainWin>::value && !std::is_copy_assignable<CMainWin>::value);
+static_assert(!std::is_copy_constructible<CMainWin>::value
+              && !std::is_copy_assignable<CMainWin>::value);
 
 class MainWin : public MainWinFixture {};
 

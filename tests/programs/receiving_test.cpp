@@ -104,7 +104,10 @@ TEST(Receiving, FailureEndsOnTheGlutThreadWithTheTextAndStatusOne)
         {"connection lost", MoveFrame(), true, Starved::Nobody, "^$"},
         {"receiving thread: payload of a move", MoveFrame(), true, Starved::Receiver,
          "^Not sufficient memory\\.\n$"},
-        {"receiving thread: text of the failure", {}, true, Starved::Receiver,
+        {"receiving thread: text of the failure",
+         {},
+         true,
+         Starved::Receiver,
          "^Not sufficient memory\\.\n$"},
         // During the game: the receiving thread still reads.
         {"GLUT thread: taking a move over", MoveFrame(), false, Starved::GlutThread,

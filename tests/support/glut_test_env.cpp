@@ -14,14 +14,16 @@
 
 const char* const TEST_MANAGER_TITLE = "Test Manager Window";
 
-void OpenTestWindow(int& argc, char** argv, const std::string& title) {
+void OpenTestWindow(int& argc, char** argv, const std::string& title)
+{
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA);
     windowManager = new CWindowManager(title);
     KeepGlDriversLoaded();
 }
 
-std::string FetchWindowTitle() {
+std::string FetchWindowTitle()
+{
     Display* display = glXGetCurrentDisplay();
     Window window = (Window)glXGetCurrentDrawable();
     char* name = nullptr;
@@ -33,14 +35,17 @@ std::string FetchWindowTitle() {
     return title;
 }
 
-void PumpEvents(int rounds) {
-    for (int i = 0; i < rounds; ++i) glutMainLoopEvent();
+void PumpEvents(int rounds)
+{
+    for (int i = 0; i < rounds; ++i)
+        glutMainLoopEvent();
 }
 
 // glutMainLoopEvent does not wait for events: the short sleep keeps the loop
 // from spinning while the X server (or input from another connection) is on
 // its way.
-bool PumpUntil(const std::function<bool()>& done) {
+bool PumpUntil(const std::function<bool()>& done)
+{
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!done() && std::chrono::steady_clock::now() < deadline) {
         glutMainLoopEvent();
@@ -49,7 +54,8 @@ bool PumpUntil(const std::function<bool()>& done) {
     return done();
 }
 
-CPlainWindow::CPlainWindow(const std::string& windowTitle) : CWindow(windowTitle) {
+CPlainWindow::CPlainWindow(const std::string& windowTitle) : CWindow(windowTitle)
+{
     handlers.display = static_cast<HandlerVoid>(&CPlainWindow::Display);
     callbackMask |= CB_DISPLAY;
 }
@@ -57,7 +63,8 @@ CPlainWindow::CPlainWindow(const std::string& windowTitle) : CWindow(windowTitle
 std::string CGlutEnvironment::initialTitle;
 CPlainWindow CGlutEnvironment::plain;
 
-void CGlutEnvironment::SetUp() {
+void CGlutEnvironment::SetUp()
+{
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "these tests need an X display";
     int argc = 1;
     char arg0[] = "gl_test";

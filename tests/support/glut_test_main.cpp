@@ -4,7 +4,8 @@
 
 #include "tests/support/glut_test_env.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new CGlutEnvironment);
     return RUN_ALL_TESTS();

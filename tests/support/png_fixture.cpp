@@ -6,9 +6,11 @@
 
 #include <zlib.h>
 
-bool WritePng(const std::string& path, const PngImage& image) {
+bool WritePng(const std::string& path, const PngImage& image)
+{
     FILE* fp = fopen(path.c_str(), "wb");
-    if (fp == nullptr) return false;
+    if (fp == nullptr)
+        return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
@@ -23,8 +25,10 @@ bool WritePng(const std::string& path, const PngImage& image) {
         png_set_PLTE(png, info, image.palette.data(), (int)image.palette.size());
     if (!image.trnsAlpha.empty())
         png_set_tRNS(png, info, image.trnsAlpha.data(), (int)image.trnsAlpha.size(), nullptr);
-    if (image.hasTrnsColour) png_set_tRNS(png, info, nullptr, 0, &image.trnsColour);
-    if (image.gamma > 0.0) png_set_gAMA(png, info, image.gamma);
+    if (image.hasTrnsColour)
+        png_set_tRNS(png, info, nullptr, 0, &image.trnsColour);
+    if (image.gamma > 0.0)
+        png_set_gAMA(png, info, image.gamma);
     png_write_info(png, info);
     size_t rowBytes = image.data.size() / image.height;
     for (int row = 0; row < image.height; ++row)
@@ -36,23 +40,28 @@ bool WritePng(const std::string& path, const PngImage& image) {
 
 namespace {
 
-void Append32(std::vector<unsigned char>& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back((unsigned char)(value >> shift));
+void Append32(std::vector<unsigned char>& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back((unsigned char)(value >> shift));
 }
 
 void AppendChunk(std::vector<unsigned char>& out, const char* type, const unsigned char* data,
-                 size_t size) {
+                 size_t size)
+{
     Append32(out, (uint32_t)size);
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data, data + size);
     uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(type), 4);
-    if (size > 0) crc = crc32(crc, data, (uInt)size);  // a null data would restart it
+    if (size > 0)
+        crc = crc32(crc, data, (uInt)size);  // a null data would restart it
     Append32(out, (uint32_t)crc);
 }
 
 // Raw deflate data for zeros zero bytes, ended by flush: Z_FULL_FLUSH leaves
 // a piece that decodes the same wherever it stands, Z_FINISH ends a stream.
-std::vector<unsigned char> DeflateZeros(size_t zeros, int flush) {
+std::vector<unsigned char> DeflateZeros(size_t zeros, int flush)
+{
     z_stream z = {};
     deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
     std::vector<unsigned char> in(zeros);
@@ -69,14 +78,15 @@ std::vector<unsigned char> DeflateZeros(size_t zeros, int flush) {
 
 }  // namespace
 
-bool WriteBlankPng(const std::string& path, const PngImage& image, BlankData data) {
+bool WriteBlankPng(const std::string& path, const PngImage& image, BlankData data)
+{
     int channels = image.colourType == PNG_COLOR_TYPE_GRAY         ? 1
                    : image.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
                    : image.colourType == PNG_COLOR_TYPE_RGB        ? 3
                                                                    : 4;
     uint64_t rowBytes = ((uint64_t)(uint32_t)image.width * channels * image.bitDepth + 7) / 8;
     uint64_t total = (uint64_t)(uint32_t)image.height * (1 + rowBytes);  // a filter byte a row
-    std::vector<unsigned char> stream = {0x78, 0xDA};                     // zlib header
+    std::vector<unsigned char> stream = {0x78, 0xDA};                    // zlib header
     if (data == BlankData::Complete) {
         const size_t block = 64 * 1024;
         std::vector<unsigned char> piece = DeflateZeros(block, Z_FULL_FLUSH);
@@ -94,8 +104,8 @@ bool WriteBlankPng(const std::string& path, const PngImage& image, BlankData dat
     std::vector<unsigned char> header;
     Append32(header, (uint32_t)image.width);
     Append32(header, (uint32_t)image.height);
-    header.insert(header.end(), {(unsigned char)image.bitDepth, (unsigned char)image.colourType,
-                                 0, 0, 0});
+    header.insert(header.end(),
+                  {(unsigned char)image.bitDepth, (unsigned char)image.colourType, 0, 0, 0});
     AppendChunk(file, "IHDR", header.data(), header.size());
     const size_t chunkLimit = 1 << 20;
     for (size_t at = 0; at < stream.size(); at += chunkLimit)

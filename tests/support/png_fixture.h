@@ -18,10 +18,10 @@ struct PngImage {
     int bitDepth = 8;
     std::vector<unsigned char> data;
     std::vector<png_color> palette;
-    std::vector<png_byte> trnsAlpha;   // palette tRNS
-    bool hasTrnsColour = false;        // grey/RGB tRNS
+    std::vector<png_byte> trnsAlpha;  // palette tRNS
+    bool hasTrnsColour = false;       // grey/RGB tRNS
     png_color_16 trnsColour = {};
-    double gamma = 0.0;                // gAMA chunk when positive
+    double gamma = 0.0;  // gAMA chunk when positive
 };
 
 bool WritePng(const std::string& path, const PngImage& image);

@@ -3,22 +3,26 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-CSentBytes::CSentBytes() {
+CSentBytes::CSentBytes()
+{
     socketpair(AF_UNIX, SOCK_STREAM, 0, fds);
     previous = netStream;
     stream = new CPairStream(fds[0]);
     netStream = stream;
 }
 
-CSentBytes::~CSentBytes() {
+CSentBytes::~CSentBytes()
+{
     netStream = previous;
     close(fds[0]);
-    if (fds[1] >= 0) close(fds[1]);
+    if (fds[1] >= 0)
+        close(fds[1]);
     stream->sock = -1;
     delete stream;
 }
 
-std::vector<unsigned char> CSentBytes::Take() {
+std::vector<unsigned char> CSentBytes::Take()
+{
     std::vector<unsigned char> bytes;
     unsigned char buffer[256];
     ssize_t n;
@@ -27,7 +31,8 @@ std::vector<unsigned char> CSentBytes::Take() {
     return bytes;
 }
 
-void CSentBytes::ClosePeer() {
+void CSentBytes::ClosePeer()
+{
     close(fds[1]);
     fds[1] = -1;
 }

@@ -22,7 +22,8 @@ struct Call {
 // Records every handled event as (kind, arguments), keys as 0..255 ints.
 class CRecordingWindow : public CWindow {
 public:
-    CRecordingWindow() : CWindow("Recording", 100, 200) {
+    CRecordingWindow() : CWindow("Recording", 100, 200)
+    {
         handlers.display = static_cast<HandlerVoid>(&CRecordingWindow::OnDisplay);
         handlers.reshape = static_cast<HandlerInt2>(&CRecordingWindow::OnReshape);
         handlers.keyboard = static_cast<HandlerKey>(&CRecordingWindow::OnKeyboard);
@@ -87,7 +88,8 @@ public:
     CDefaultWindow() : CWindow("Defaults") {}
     void Init() override {}
 #define COUNT_AND_DISABLE(k, name, params, args) \
-    void Disable##name params override {         \
+    void Disable##name params override           \
+    {                                            \
         ++disabled[k];                           \
         CWindow::Disable##name args;             \
     }
@@ -127,7 +129,8 @@ struct Row {
     std::function<void()> invoke;
     std::vector<int> args;
 };
-const std::vector<Row>& Rows() {
+const std::vector<Row>& Rows()
+{
     static const std::vector<Row> rows = {
         {0, [] { M::DispatchDisplay(); }, {}},
         {1, [] { M::DispatchReshape(311, 222); }, {311, 222}},
@@ -157,7 +160,8 @@ const std::vector<Row>& Rows() {
 }
 
 // The trampoline of each row, as RegisterCallbacks must hand it to GLUT.
-const void* TrampolineOf(int kind) {
+const void* TrampolineOf(int kind)
+{
     static const void* const trampolines[CALLBACK_KINDS] = {
         reinterpret_cast<const void*>(&M::DispatchDisplay),
         reinterpret_cast<const void*>(&M::DispatchReshape),
@@ -188,14 +192,16 @@ const void* TrampolineOf(int kind) {
 
 class DispatchTest : public ::testing::Test {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         // Leave a window with a display callback current for the next test.
         windowManager->SetCurrentWindow(&CGlutEnvironment::plain);
         PumpEvents();
     }
 };
 
-TEST_F(DispatchTest, EverySlotGetsItsRowsArguments) {
+TEST_F(DispatchTest, EverySlotGetsItsRowsArguments)
+{
     CRecordingWindow window;
     windowManager->SetCurrentWindow(&window);
     for (const Row& row : Rows()) {
@@ -207,7 +213,8 @@ TEST_F(DispatchTest, EverySlotGetsItsRowsArguments) {
     }
 }
 
-TEST_F(DispatchTest, KeysAbove127ArriveUnsigned) {
+TEST_F(DispatchTest, KeysAbove127ArriveUnsigned)
+{
     CRecordingWindow window;
     windowManager->SetCurrentWindow(&window);
     for (int key : {127, 128, 200, 255}) {
@@ -223,7 +230,8 @@ TEST_F(DispatchTest, KeysAbove127ArriveUnsigned) {
 // Every default slot reaches the most derived Disable virtual of its own
 // row, whose base unregisters that row's GLUT callback and no other; the
 // unregistering (display included) does not end the process.
-TEST_F(DispatchTest, DefaultSlotsCallTheirOwnDisableVirtual) {
+TEST_F(DispatchTest, DefaultSlotsCallTheirOwnDisableVirtual)
+{
     CDefaultWindow window;
     windowManager->current = &window;
     for (const Row& row : Rows()) {
@@ -245,7 +253,8 @@ TEST_F(DispatchTest, DefaultSlotsCallTheirOwnDisableVirtual) {
 // Each set bit k hands row k's trampoline to row k's GLUT function, in
 // ascending order; clear bits (and bits above 22) register and unregister
 // nothing. GLUT itself is left alone here.
-TEST_F(DispatchTest, RegisterCallbacksRegistersTheTrampolineOfEachSetBit) {
+TEST_F(DispatchTest, RegisterCallbacksRegistersTheTrampolineOfEachSetBit)
+{
     std::vector<Registration> all;
     for (int k = 0; k < CALLBACK_KINDS; ++k) {
         all.emplace_back(k, TrampolineOf(k));
@@ -271,7 +280,8 @@ TEST_F(DispatchTest, RegisterCallbacksRegistersTheTrampolineOfEachSetBit) {
     }
 }
 
-TEST_F(DispatchTest, ReshapeUpdatesManagerSizeEvenWithDefaultHandler) {
+TEST_F(DispatchTest, ReshapeUpdatesManagerSizeEvenWithDefaultHandler)
+{
     CDefaultWindow window;
     windowManager->current = &window;
     M::DispatchReshape(321, 123);
@@ -283,7 +293,8 @@ TEST_F(DispatchTest, ReshapeUpdatesManagerSizeEvenWithDefaultHandler) {
 // Counts reshape events in a window that handles them.
 class CReshapeWindow : public CPlainWindow {
 public:
-    CReshapeWindow() : CPlainWindow("Reshape") {
+    CReshapeWindow() : CPlainWindow("Reshape")
+    {
         handlers.reshape = static_cast<HandlerInt2>(&CReshapeWindow::OnReshape);
         callbackMask |= CB_RESHAPE;
     }
@@ -295,7 +306,8 @@ public:
 class CNoReshapeWindow : public CPlainWindow {
 public:
     CNoReshapeWindow() : CPlainWindow("No reshape") {}
-    void DisableReshape(int w, int h) override {
+    void DisableReshape(int w, int h) override
+    {
         ++disableReshapeCount;
         CWindow::DisableReshape(w, h);
     }
@@ -303,11 +315,12 @@ public:
 };
 
 // Resizes the GLUT window and runs events until the X server has done it.
-void ResizeAndWait(int w, int h) {
+void ResizeAndWait(int w, int h)
+{
     glutReshapeWindow(w, h);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while ((glutGet(GLUT_WINDOW_WIDTH) != w || glutGet(GLUT_WINDOW_HEIGHT) != h) &&
-           std::chrono::steady_clock::now() < deadline)
+    while ((glutGet(GLUT_WINDOW_WIDTH) != w || glutGet(GLUT_WINDOW_HEIGHT) != h)
+           && std::chrono::steady_clock::now() < deadline)
         glutMainLoopEvent();
     PumpEvents();
 }
@@ -316,7 +329,8 @@ void ResizeAndWait(int w, int h) {
 // handler the callback stays registered until its first event, which
 // still updates the manager's size and whose default handler unregisters
 // it; the next reshape reaches nobody; switching back registers it again.
-TEST_F(DispatchTest, LazyUnregistrationAfterSwitch) {
+TEST_F(DispatchTest, LazyUnregistrationAfterSwitch)
+{
     CReshapeWindow handles;
     CNoReshapeWindow ignores;
     windowManager->SetCurrentWindow(&handles);
@@ -346,7 +360,8 @@ TEST_F(DispatchTest, LazyUnregistrationAfterSwitch) {
 class COrderWindow : public CPlainWindow {
 public:
     explicit COrderWindow(const std::string& windowTitle) : CPlainWindow(windowTitle) {}
-    void Init() override {
+    void Init() override
+    {
         ++initCount;
         currentAtInit = windowManager->current;
         titleAtInit = FetchWindowTitle();
@@ -358,7 +373,8 @@ public:
     int managerWidthAtInit = 0;
 };
 
-TEST_F(DispatchTest, SetCurrentWindowOrder) {
+TEST_F(DispatchTest, SetCurrentWindowOrder)
+{
     COrderWindow first("First window");
     COrderWindow second("Second window");
     windowManager->SetCurrentWindow(&first);
@@ -368,9 +384,9 @@ TEST_F(DispatchTest, SetCurrentWindowOrder) {
 
     windowManager->SetCurrentWindow(&second);
     EXPECT_EQ(second.initCount, 1);
-    EXPECT_EQ(second.currentAtInit, &first);      // current changes last
+    EXPECT_EQ(second.currentAtInit, &first);         // current changes last
     EXPECT_EQ(second.titleAtInit, "Second window");  // title set before Init
-    EXPECT_EQ(second.managerWidthAtInit, -7);     // size read after Init
+    EXPECT_EQ(second.managerWidthAtInit, -7);        // size read after Init
     EXPECT_EQ(windowManager->current, &second);
     EXPECT_EQ(windowManager->width, glutGet(GLUT_WINDOW_WIDTH));
     EXPECT_EQ(windowManager->height, glutGet(GLUT_WINDOW_HEIGHT));
@@ -379,11 +395,13 @@ TEST_F(DispatchTest, SetCurrentWindowOrder) {
     EXPECT_EQ(FetchWindowTitle(), "Second window");
 }
 
-TEST(WindowManagerTest, TitleIsManagersUntilFirstSwitch) {
+TEST(WindowManagerTest, TitleIsManagersUntilFirstSwitch)
+{
     EXPECT_EQ(CGlutEnvironment::initialTitle, TEST_MANAGER_TITLE);
 }
 
-TEST(WindowManagerTest, WindowOriginArithmetic) {
+TEST(WindowManagerTest, WindowOriginArithmetic)
+{
     EXPECT_EQ(CenteredWindowOrigin(1024), 262);
     EXPECT_EQ(CenteredWindowOrigin(768), 134);
     EXPECT_EQ(CenteredWindowOrigin(499), -1);
@@ -393,14 +411,16 @@ TEST(WindowManagerTest, WindowOriginArithmetic) {
 }
 
 // The real window is 500 by 500 and centred on the X screen.
-TEST(WindowManagerTest, WindowIsCentred) {
+TEST(WindowManagerTest, WindowIsCentred)
+{
     EXPECT_EQ(glutGet(GLUT_WINDOW_X), CenteredWindowOrigin(glutGet(GLUT_SCREEN_WIDTH)));
     EXPECT_EQ(glutGet(GLUT_WINDOW_Y), CenteredWindowOrigin(glutGet(GLUT_SCREEN_HEIGHT)));
 }
 
 // A window that sets no handler asks GLUT for no callback when it becomes
 // current; one that sets some registers exactly those.
-TEST_F(DispatchTest, NewWindowRegistersOnlyTheHandlersItSets) {
+TEST_F(DispatchTest, NewWindowRegistersOnlyTheHandlersItSets)
+{
     CDefaultWindow defaults;
     StartRecordingRegistrations(true);
     windowManager->SetCurrentWindow(&defaults);
@@ -410,7 +430,8 @@ TEST_F(DispatchTest, NewWindowRegistersOnlyTheHandlersItSets) {
     StartRecordingRegistrations(true);
     windowManager->SetCurrentWindow(&recording);
     EXPECT_EQ(StopRecordingRegistrations(),
-              std::vector<Registration>({{0, TrampolineOf(0)}, {1, TrampolineOf(1)}, {2, TrampolineOf(2)}}));
+              std::vector<Registration>(
+                  {{0, TrampolineOf(0)}, {1, TrampolineOf(1)}, {2, TrampolineOf(2)}}));
 }
 
 }  // namespace

@@ -39,12 +39,12 @@ std::vector<Registration> StopRecordingRegistrations()
 }
 
 // __wrap_NAME receives every call of NAME; __real_NAME is GLUT's.
-#define WRAP_REGISTRATION(kind, name, params)                                   \
-    extern "C" void __real_##name(void (*callback) params);                     \
-    extern "C" void __wrap_##name(void (*callback) params)                      \
-    {                                                                            \
-        if (Note(kind, reinterpret_cast<const void*>(callback)))                 \
-            __real_##name(callback);                                             \
+#define WRAP_REGISTRATION(kind, name, params)                    \
+    extern "C" void __real_##name(void(*callback) params);       \
+    extern "C" void __wrap_##name(void(*callback) params)        \
+    {                                                            \
+        if (Note(kind, reinterpret_cast<const void*>(callback))) \
+            __real_##name(callback);                             \
     }
 
 WRAP_REGISTRATION(0, glutDisplayFunc, (void))

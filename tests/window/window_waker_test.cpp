@@ -28,7 +28,8 @@ TEST(WindowWaker, WakeFromAnotherThreadRedisplaysAfterTheHook)
     windowManager->beforeDisplay = CountHook;
     std::thread other([&] { waker.Wake(); });
     other.join();
-    const bool redisplayed = PumpUntil([&] { return CGlutEnvironment::plain.displayCount > displays; });
+    const bool redisplayed =
+        PumpUntil([&] { return CGlutEnvironment::plain.displayCount > displays; });
     windowManager->beforeDisplay = nullptr;
     EXPECT_TRUE(redisplayed);
     EXPECT_GE(hookCalls, 1);
