@@ -11,6 +11,7 @@ PACKAGES=(
   libpng-dev zlib1g-dev
   xvfb xauth xdotool x11-apps libxfixes3 python3
   dpkg-dev file
+  clang-format
   stockfish
 )
 # Playing needs only the build tools, the libraries and, to play against the

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: a normal build, the Debian package, an
-# AddressSanitizer and UndefinedBehaviorSanitizer build, a short libFuzzer
-# run and the end-to-end tests under ThreadSanitizer. Fails on any failure
-# or report.
+# Checks the format of the C++ sources, then builds and runs every test: a
+# normal build, the Debian package, an AddressSanitizer and
+# UndefinedBehaviorSanitizer build, a short libFuzzer run and the end-to-end
+# tests under ThreadSanitizer. Fails on any failure or report.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$ROOT"
@@ -52,6 +52,9 @@ build() {  # build DIR [cmake options...]
   fi
   grep -E "warning:" "$dir/build.log" || true
 }
+
+stage "Format"
+"$ROOT/scripts/check-format.sh"
 
 stage "Build and test"
 build "$ROOT/build"
