@@ -1,8 +1,9 @@
 // Running out of memory: the allocations that the model makes with
 // new (std::nothrow) fail on demand here, and every failure must end the
 // process with the one message and status 1, or throw where a caller
-// handles it. Every allocation of this program goes through the functions
-// below so that new and delete stay paired under the sanitizers.
+// handles it. Every allocation of this program goes through the test
+// allocator (tests/support/allocations.h), so new and delete stay paired
+// under the sanitizers.
 //
 // Pieces live in the piece pool, which asks for memory (a slab of blocks,
 // with new (std::nothrow)) only when it has no free block left. A test
@@ -11,57 +12,13 @@
 // really requested, and where the failure is injected.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
 #include "chess/board.h"
 #include "chess/pieces.h"
-
-namespace {
-
-// Number of nothrow allocations still granted; negative means no limit.
-std::atomic<long> nothrowBudget{-1};
-// When set, plain new fails as well: memory has run out for everybody.
-std::atomic<bool> plainNewFails{false};
-
-void* Allocate(std::size_t size)
-{
-    void* p = plainNewFails ? nullptr : std::malloc(size ? size : 1);
-    if (!p)
-        throw std::bad_alloc();
-    return p;
-}
-
-void* AllocateOrNull(std::size_t size)
-{
-    long budget = nothrowBudget.load();
-    if (budget == 0)
-        return nullptr;
-    if (budget > 0)
-        nothrowBudget = budget - 1;
-    return std::malloc(size ? size : 1);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return AllocateOrNull(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return AllocateOrNull(size);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "tests/support/allocations.h"
 
 namespace {
 
@@ -77,7 +34,7 @@ public:
         std::vector<CBasePiece*> spared;
         for (; spare > 0; --spare)
             spared.push_back(new CEmpty(nullptr, 0, 0));
-        nothrowBudget = 0;
+        GrantNothrowAllocations(0);
         while (CBasePiece* piece = new (std::nothrow) CEmpty(nullptr, 0, 0))
             taken.push_back(piece);
         for (CBasePiece* piece : spared)
@@ -114,7 +71,7 @@ void PlaceForeignPawn(CBoard& board, int x, int y, int colour)
 
 class OutOfMemory : public testing::Test {
 protected:
-    void TearDown() override { nothrowBudget = -1; }
+    void TearDown() override { GrantNothrowAllocations(-1); }
 };
 
 // The drained pool grants exactly its spare blocks: 64 build a board, one
@@ -234,7 +191,7 @@ TEST_F(OutOfMemory, WhenNothingCanBeAllocated)
     EXPECT_EXIT(
         {
             CDrainedPool pool(0);
-            plainNewFails = true;
+            FailPlainAllocations(true);
             CBoard board;
         },
         testing::ExitedWithCode(1), kMessage);
@@ -243,7 +200,7 @@ TEST_F(OutOfMemory, WhenNothingCanBeAllocated)
     EXPECT_EXIT(
         {
             CDrainedPool pool(0);
-            plainNewFails = true;
+            FailPlainAllocations(true);
             board.ApplyMove(CMove(0x66, 0x75));  // the promoted piece finds no memory
         },
         testing::ExitedWithCode(1), kMessage);

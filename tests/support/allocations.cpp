@@ -9,19 +9,32 @@ namespace {
 std::atomic<size_t> liveBytes{0};
 std::atomic<bool> failing{false};
 pthread_t failingThread;  // written before failing is set
+std::atomic<long> nothrowGrant{-1};
+std::atomic<bool> plainFails{false};
 
 // Each block starts with its size, in a header that keeps the alignment
 // malloc gives.
 constexpr size_t HEADER = alignof(std::max_align_t);
 
-bool Refused()
+// Takes one nothrow allocation from the grant; false when none is left.
+bool TakeFromGrant()
 {
-    return failing.load(std::memory_order_acquire) && pthread_equal(pthread_self(), failingThread);
+    long grant = nothrowGrant.load();
+    while (grant > 0 && !nothrowGrant.compare_exchange_weak(grant, grant - 1)) {
+    }
+    return grant != 0;
 }
 
-void* AllocateOrNull(size_t size)
+bool Refused(bool nothrow)
 {
-    if (Refused())
+    if (failing.load(std::memory_order_acquire) && pthread_equal(pthread_self(), failingThread))
+        return true;
+    return nothrow ? !TakeFromGrant() : plainFails.load();
+}
+
+void* AllocateOrNull(size_t size, bool nothrow)
+{
+    if (Refused(nothrow))
         return nullptr;
     char* block = static_cast<char*>(std::malloc(HEADER + size));
     if (block == nullptr)
@@ -33,7 +46,7 @@ void* AllocateOrNull(size_t size)
 
 void* Allocate(size_t size)
 {
-    void* p = AllocateOrNull(size);
+    void* p = AllocateOrNull(size, false);
     if (p == nullptr)
         throw std::bad_alloc();
     return p;
@@ -60,15 +73,19 @@ void FailAllocationsOn(pthread_t thread)
 
 void StopFailingAllocations() { failing = false; }
 
+void GrantNothrowAllocations(long count) { nothrowGrant = count; }
+
+void FailPlainAllocations(bool fail) { plainFails = fail; }
+
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    return AllocateOrNull(size);
+    return AllocateOrNull(size, true);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
-    return AllocateOrNull(size);
+    return AllocateOrNull(size, true);
 }
 void operator delete(void* p) noexcept { Free(p); }
 void operator delete[](void* p) noexcept { Free(p); }

@@ -7,7 +7,7 @@
 
 // A test program linked with this library has every plain and nothrow
 // operator new and delete replaced: it can count the bytes in use and make
-// allocations fail on one thread.
+// allocations fail, on one thread or for everybody.
 
 // Bytes allocated with operator new and not yet deleted, all threads.
 size_t LiveBytes();
@@ -16,5 +16,12 @@ size_t LiveBytes();
 // return null, the others raise std::bad_alloc. Other threads are served.
 void FailAllocationsOn(pthread_t thread);
 void StopFailingAllocations();
+
+// Grants count more nothrow allocations, on any thread; the ones after them
+// return null. A negative count grants every one (the default).
+void GrantNothrowAllocations(long count);
+// While fail holds, plain operator new raises std::bad_alloc on every
+// thread: memory has run out for everybody.
+void FailPlainAllocations(bool fail);
 
 #endif
