@@ -36,7 +36,7 @@ void CBoard::ApplyMove(const CMove& m)
 {
     // A code with a nibble above 7 names no square, and a move onto its own
     // square would delete the mover: both are ignored, nobody is told.
-    if (!IsOnBoard(m.from) || !IsOnBoard(m.to) || m.from == m.to)
+    if (IsIgnoredMove(m))
         return;
     assert(!pending);
     ForEachSquare([&](int x, int y) {
@@ -95,14 +95,13 @@ void CKing::OnMove(const CMove& m)
 void CPawn::OnMove(const CMove& m)
 {
     const bool mine = StartsOn(m, *this);
-    const int dx = SquareX(m.to) - SquareX(m.from);
-    const int dy = SquareY(m.to) - SquareY(m.from);
-    doubleStep = mine && (dy == 2 || dy == -2);
+    const Step d = StepOf(m);
+    doubleStep = mine && (d.dy == 2 || d.dy == -2);
     if (!mine)
         return;
     const int direction = PawnForward(colour);
     const int toX = SquareX(m.to);
-    if (dy == direction && (dx == 1 || dx == -1)
+    if (d.dy == direction && (d.dx == 1 || d.dx == -1)
         && IsEmptySquare(*board->squares[toX][SquareY(m.to)])) {
         // En passant: the pawn passed by stands beside this one.
         DeletePiece(board->squares[toX][y]);

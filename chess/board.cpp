@@ -12,7 +12,7 @@ namespace {
 CBasePiece* Checked(CBasePiece* piece)
 {
     if (!piece)
-        throw CFatalError(NOT_SUFFICIENT_MEMORY);
+        ThrowNoMemory();
     return piece;
 }
 

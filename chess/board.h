@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <ostream>
-#include <string>
 
 #include "chess/fatal_error.h"
 
@@ -54,6 +53,13 @@ struct CMove {
     unsigned char to;
 };
 static_assert(sizeof(CMove) == 2, "CMove is exactly its two bytes");
+
+// A move the board ignores: a code that names no square, or a move onto its
+// own square (which would delete the mover).
+inline bool IsIgnoredMove(const CMove& m)
+{
+    return !IsOnBoard(m.from) || !IsOnBoard(m.to) || m.from == m.to;
+}
 
 // The game position. Owns every piece in squares and the one in pending.
 class CBoard {

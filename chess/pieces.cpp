@@ -2,8 +2,6 @@
 
 #include <new>
 
-#include "chess/piece_pool.h"
-
 namespace {
 
 char Letter(int colour, char white)

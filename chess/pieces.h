@@ -157,7 +157,6 @@ public:
     bool moved;
 };
 
-// True for an empty square, told by its colour without a virtual call.
 // The move starts on the piece's own square.
 inline bool StartsOn(const CMove& m, const CBasePiece& piece)
 {
@@ -176,6 +175,7 @@ inline Step StepOf(const CMove& m)
     return {SquareX(m.to) - SquareX(m.from), SquareY(m.to) - SquareY(m.from)};
 }
 
+// True for an empty square, told by its colour without a virtual call.
 inline bool IsEmptySquare(const CBasePiece& piece)
 {
     assert((piece.colour == COLOUR_NONE) == (piece.GetKind() == KIND_EMPTY));

@@ -23,7 +23,7 @@ std::string Placement(const CBoard& board)
         int empties = 0;
         for (int x = 0; x < 8; ++x) {
             const CBasePiece& piece = At(board, x, y);
-            if (piece.GetKind() == KIND_EMPTY) {
+            if (IsEmptySquare(piece)) {
                 ++empties;
                 continue;
             }
@@ -40,16 +40,16 @@ std::string Placement(const CBoard& board)
     return text;
 }
 
-bool UnmovedKing(const CBoard& board, int colour, int y)
+bool UnmovedKing(const CBoard& board, int colour)
 {
-    const CBasePiece& piece = At(board, 4, y);
+    const CBasePiece& piece = At(board, 4, HomeRow(colour));
     return piece.GetKind() == KIND_KING && piece.colour == colour
            && !static_cast<const CKing&>(piece).moved;
 }
 
-bool UnmovedCastle(const CBoard& board, int colour, int x, int y)
+bool UnmovedCastle(const CBoard& board, int colour, int x)
 {
-    const CBasePiece& piece = At(board, x, y);
+    const CBasePiece& piece = At(board, x, HomeRow(colour));
     return piece.GetKind() == KIND_CASTLE && piece.colour == colour
            && !static_cast<const CCastle&>(piece).moved;
 }
@@ -59,16 +59,15 @@ std::string CastlingRights(const CBoard& board)
     std::string rights;
     const struct {
         int colour;
-        int y;
         char shortRight;
         char longRight;
-    } sides[] = {{COLOUR_WHITE, 0, 'K', 'Q'}, {COLOUR_BLACK, 7, 'k', 'q'}};
+    } sides[] = {{COLOUR_WHITE, 'K', 'Q'}, {COLOUR_BLACK, 'k', 'q'}};
     for (const auto& side : sides) {
-        if (!UnmovedKing(board, side.colour, side.y))
+        if (!UnmovedKing(board, side.colour))
             continue;
-        if (UnmovedCastle(board, side.colour, 7, side.y))
+        if (UnmovedCastle(board, side.colour, 7))
             rights += side.shortRight;
-        if (UnmovedCastle(board, side.colour, 0, side.y))
+        if (UnmovedCastle(board, side.colour, 0))
             rights += side.longRight;
     }
     return rights.empty() ? "-" : rights;
@@ -85,9 +84,8 @@ std::string EnPassant(const CBoard& board)
     for (int x = 0; x < 8; ++x) {
         const CBasePiece& piece = At(board, x, landing);
         if (piece.GetKind() == KIND_PAWN && piece.colour == mover
-            && static_cast<const CPawn&>(piece).doubleStep
-            && At(board, x, passed).GetKind() == KIND_EMPTY
-            && At(board, x, start).GetKind() == KIND_EMPTY)
+            && static_cast<const CPawn&>(piece).doubleStep && IsEmptySquare(At(board, x, passed))
+            && IsEmptySquare(At(board, x, start)))
             return SquareName(x, passed);
     }
     return "-";
@@ -98,10 +96,10 @@ std::string EnPassant(const CBoard& board)
 void CMoveClocks::Count(const CBoard& board, const CMove& m)
 {
     bool resets = false;
-    if (IsOnBoard(m.from) && IsOnBoard(m.to) && m.from != m.to) {
+    if (!IsIgnoredMove(m)) {
         const CBasePiece& mover = At(board, SquareX(m.from), SquareY(m.from));
         const CBasePiece& target = At(board, SquareX(m.to), SquareY(m.to));
-        resets = mover.GetKind() == KIND_PAWN || target.GetKind() != KIND_EMPTY;
+        resets = mover.GetKind() == KIND_PAWN || !IsEmptySquare(target);
     }
     halfMoves = resets ? 0 : halfMoves + 1;
     if (board.turn != COLOUR_WHITE)

@@ -33,7 +33,7 @@ std::string UciMoveText(const CMove& m, int promotion)
 
 bool IsPromotion(const CBoard& board, const CMove& m)
 {
-    if (!IsOnBoard(m.from) || !IsOnBoard(m.to) || m.from == m.to)  // moves the board ignores
+    if (IsIgnoredMove(m))
         return false;
     const CBasePiece& mover = *board.squares[SquareX(m.from)][SquareY(m.from)];
     return mover.GetKind() == KIND_PAWN && mover.y == PawnPromotesFromRow(mover.colour);

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "chess/board.h"
-#include "chess/pieces.h"
 #include "engine/fen.h"
 #include "engine/play_move.h"
 #include "engine/uci_move.h"
