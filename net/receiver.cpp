@@ -69,8 +69,7 @@ void CMessageQueue::Push(const CNetMessage& message)
     {
         std::unique_lock<std::mutex> guard(lock);
         room.wait(guard, [this] { return count < CAPACITY; });
-        ring[(first + count) % CAPACITY] = entry;
-        ++count;
+        entries[count++] = entry;
         wake = AskWake();
     }
     wake.Make();
@@ -78,25 +77,20 @@ void CMessageQueue::Push(const CNetMessage& message)
 
 void CMessageQueue::PushFailure(const std::string& text)
 {
-    WakeCall wake;
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        failure = Failure::Network;
-        const size_t kept = std::min(text.size(), MAX_FAILURE_TEXT);
-        std::memcpy(failureText, text.data(), kept);
-        failureText[kept] = '\0';
-        wake = AskWake();
-    }
-    wake.Make();
+    Fail(Failure::Network, text.data(), text.size());
 }
 
-void CMessageQueue::PushOutOfMemory()
+void CMessageQueue::PushOutOfMemory() { Fail(Failure::OutOfMemory, "", 0); }
+
+void CMessageQueue::Fail(Failure kind, const char* text, size_t size)
 {
     WakeCall wake;
     {
         std::lock_guard<std::mutex> guard(lock);
-        failure = Failure::OutOfMemory;
-        failureText[0] = '\0';
+        failure = kind;
+        const size_t kept = std::min(size, MAX_FAILURE_TEXT);
+        std::memcpy(failureText, text, kept);
+        failureText[kept] = '\0';
         wake = AskWake();
     }
     wake.Make();
@@ -113,9 +107,7 @@ bool CMessageQueue::TakeAll(std::deque<CNetMessage>& out, std::string& text)
     {
         std::lock_guard<std::mutex> guard(lock);
         takenCount = count;
-        for (size_t i = 0; i < count; ++i)
-            taken[i] = ring[(first + i) % CAPACITY];
-        first = 0;
+        std::copy(entries, entries + count, taken);
         count = 0;
         wakeAsked = false;
         recorded = failure;

@@ -82,9 +82,8 @@ private:
     enum class Failure { None, Network, OutOfMemory };
 
     std::mutex lock;
-    std::condition_variable room;  // signalled when TakeAll empties the ring
-    Entry ring[CAPACITY];
-    size_t first = 0;  // index of the oldest entry
+    std::condition_variable room;  // signalled when TakeAll empties the queue
+    Entry entries[CAPACITY];       // in arrival order; TakeAll takes them all
     size_t count = 0;
     Failure failure = Failure::None;
     char failureText[MAX_FAILURE_TEXT + 1] = {};
@@ -104,6 +103,8 @@ private:
     };
     // Under the lock, after something was queued.
     WakeCall AskWake();
+    // Records the receiving thread's end, with size bytes of text.
+    void Fail(Failure kind, const char* text, size_t size);
 };
 
 // The queue the receiving thread fills. Created with new when the program is

@@ -27,9 +27,8 @@ bool ApplyQueuedMessages(CMessageQueue& queue, CBoard& board, bool& redraw,
 namespace {
 
 pthread_t receiverThread;
-CWindowWaker* waker = nullptr;  // made at start-up, never deleted
 
-void WakeGlutThread(void*) { waker->Wake(); }
+void WakeGlutThread(void* waker) { static_cast<CWindowWaker*>(waker)->Wake(); }
 
 // Applies what was received to the main window's board and ends the program
 // when receiving failed. Returns whether the board must be redrawn.
@@ -37,12 +36,11 @@ bool Pump()
 {
     bool redraw = false;
     std::string failureText;
-    bool failed;
-    try {
+    bool failed = false;
+    // Taking the messages over needs memory.
+    RunOrExitOnFatal([&] {
         failed = ApplyQueuedMessages(*receivedMessages, *mainWin->GetBoard(), redraw, failureText);
-    } catch (const std::bad_alloc&) {  // taking the messages over needs memory
-        ExitOutOfMemory();
-    }
+    });
     if (failed) {
         pthread_join(receiverThread, nullptr);
         if (receivedMessages->RanOutOfMemory())
@@ -67,9 +65,9 @@ void PumpTimer(int interval)
 pthread_t StartReceiving()
 {
     // The hook is in place before the thread that calls it starts.
-    waker = new CWindowWaker;
+    CWindowWaker* waker = new CWindowWaker;  // never deleted: the hook uses it
     if (waker->IsOpen())
-        receivedMessages->SetWakeHook(WakeGlutThread, nullptr);
+        receivedMessages->SetWakeHook(WakeGlutThread, waker);
     windowManager->beforeDisplay = PumpBeforeDisplay;
     const int interval =
         (int)(waker->IsOpen() ? FALLBACK_PUMP_INTERVAL_MS : POLLING_PUMP_INTERVAL_MS);

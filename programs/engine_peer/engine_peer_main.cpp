@@ -8,6 +8,7 @@
 #include "chess/board.h"
 #include "engine/engine_error.h"
 #include "engine/engine_path.h"
+#include "engine/notation.h"
 #include "engine/uci_engine.h"
 #include "net/client_stream.h"
 #include "net/net_exception.h"
@@ -34,8 +35,8 @@ int Run(const CPeerOptions& options)
     }
     stream->Open();
     const int colour = options.server ? COLOUR_WHITE : COLOUR_BLACK;
-    std::cout << "Connected to " << stream->peer << "; the engine plays "
-              << (colour == COLOUR_WHITE ? "white" : "black") << "." << std::endl;
+    std::cout << "Connected to " << stream->peer << "; the engine plays " << ColourName(colour)
+              << "." << std::endl;
 
     CPeerGame game(*stream, engine, colour, options.movetimeMs, std::cout);
     game.Play();
