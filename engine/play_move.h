@@ -2,8 +2,8 @@
 #define ENGINE_PLAY_MOVE_H
 
 #include "chess/board.h"
-#include "engine/fen.h"
-#include "engine/uci_move.h"
+#include "notation/fen.h"
+#include "notation/uci_move.h"
 
 // Whether the promotion kind of m must be announced to the peer: m
 // promotes to another piece than the board's promotion field makes.

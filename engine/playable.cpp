@@ -1,7 +1,7 @@
 #include "engine/playable.h"
 
 #include "chess/pieces.h"
-#include "engine/notation.h"
+#include "notation/notation.h"
 
 std::string UnplayableReason(const CBoard& board)
 {

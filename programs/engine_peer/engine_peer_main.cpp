@@ -8,7 +8,7 @@
 #include "chess/board.h"
 #include "engine/engine_error.h"
 #include "engine/engine_path.h"
-#include "engine/notation.h"
+#include "notation/notation.h"
 #include "engine/uci_engine.h"
 #include "net/client_stream.h"
 #include "net/net_exception.h"

@@ -7,10 +7,10 @@
 #include <cerrno>
 
 #include "engine/engine_error.h"
-#include "engine/notation.h"
+#include "notation/notation.h"
 #include "engine/play_move.h"
 #include "engine/playable.h"
-#include "engine/uci_move.h"
+#include "notation/uci_move.h"
 #include "net/receiver.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "chess/board.h"
-#include "engine/fen.h"
+#include "notation/fen.h"
 #include "engine/uci_engine.h"
 #include "net/net_stream.h"
 

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_error.h"
-#include "engine/uci_move.h"
+#include "notation/uci_move.h"
 #include "net/receiver.h"
 #include "tests/chess/position.h"
 #include "tests/net/net_test_util.h"

@@ -1,5 +1,5 @@
-#ifndef ENGINE_FEN_H
-#define ENGINE_FEN_H
+#ifndef NOTATION_FEN_H
+#define NOTATION_FEN_H
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "engine/fen.h"
+#include "notation/fen.h"
 
 #include <cctype>
 
 #include "chess/pieces.h"
-#include "engine/notation.h"
+#include "notation/notation.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "engine/uci_move.h"
+#include "notation/uci_move.h"
 
 #include "chess/pieces.h"
-#include "engine/notation.h"
+#include "notation/notation.h"
 
 bool ParseUciMove(const std::string& text, CUciMove& out)
 {

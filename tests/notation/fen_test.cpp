@@ -1,4 +1,4 @@
-#include "engine/fen.h"
+#include "notation/fen.h"
 
 #include <sstream>
 #include <string>
@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/play_move.h"
-#include "engine/uci_move.h"
+#include "notation/uci_move.h"
 #include "tests/chess/position.h"
 
 namespace {

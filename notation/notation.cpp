@@ -1,4 +1,4 @@
-#include "engine/notation.h"
+#include "notation/notation.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
-#ifndef ENGINE_NOTATION_H
-#define ENGINE_NOTATION_H
+#ifndef NOTATION_NOTATION_H
+#define NOTATION_NOTATION_H
 
 #include <string>
 

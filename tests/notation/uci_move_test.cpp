@@ -1,4 +1,4 @@
-#include "engine/uci_move.h"
+#include "notation/uci_move.h"
 
 #include <string>
 

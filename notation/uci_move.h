@@ -1,5 +1,5 @@
-#ifndef ENGINE_UCI_MOVE_H
-#define ENGINE_UCI_MOVE_H
+#ifndef NOTATION_UCI_MOVE_H
+#define NOTATION_UCI_MOVE_H
 
 #include <string>
 
