@@ -1,6 +1,7 @@
 #ifndef CHESS_BOARD_H
 #define CHESS_BOARD_H
 
+#include <cassert>
 #include <cstdint>
 #include <ostream>
 
@@ -82,6 +83,13 @@ public:
     int32_t promotion;
     CBasePiece* pending;  // owned; null between operations
 };
+
+// The piece standing on the square of code, which must name a square.
+inline CBasePiece& PieceOn(const CBoard& board, unsigned char code)
+{
+    assert(IsOnBoard(code));
+    return *board.squares[SquareX(code)][SquareY(code)];
+}
 
 // Hands the move to the other side once a move is done.
 inline void PassTurn(CBoard& board) { board.turn = OtherColour(board.turn); }

@@ -11,9 +11,10 @@
 #include <string>
 
 #include "chess/board.h"
-#include "engine/fen.h"
+#include "chess/legal_moves.h"
+#include "notation/fen.h"
 #include "engine/play_move.h"
-#include "engine/uci_move.h"
+#include "notation/uci_move.h"
 
 namespace {
 
@@ -21,20 +22,14 @@ namespace {
 std::string LegalMoves(const CBoard& board)
 {
     std::string moves;
-    for (int from = 0; from < 64; ++from) {
-        for (int to = 0; to < 64; ++to) {
-            CUciMove m;
-            m.move = CMove(SquareCode(from % 8, from / 8), SquareCode(to % 8, to / 8));
-            const bool promotes = IsPromotion(board, m.move);
-            for (int kind : {KIND_QUEEN, KIND_CASTLE, KIND_BISHOP, KIND_KNIGHT}) {
-                m.promotion = promotes ? kind : -1;
-                if (IsLegalUciMove(board, m))
-                    moves += " " + UciMoveText(m.move, m.promotion);
-                if (!promotes)
-                    break;
-            }
+    ForEachLegalMove(board, board.turn, [&](const CMove& m) {
+        if (!IsPromotion(board, m)) {
+            moves += " " + UciMoveText(m);
+            return;
         }
-    }
+        for (int kind : {KIND_QUEEN, KIND_CASTLE, KIND_BISHOP, KIND_KNIGHT})
+            moves += " " + UciMoveText(m, kind);
+    });
     return moves;
 }
 
