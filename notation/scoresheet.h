@@ -1,0 +1,88 @@
+#ifndef NOTATION_SCORESHEET_H
+#define NOTATION_SCORESHEET_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "chess/board.h"
+#include "notation/endings.h"
+#include "notation/fen.h"
+
+// How the sheet wrote a move.
+enum class EMoveStatus {
+    kLegal,     // a move the rules allow, in standard algebraic notation
+    kRefused,   // a move the rules refuse (forced, or of the wrong side), in coordinates
+    kUnjudged,  // played once the position was no longer chess, in coordinates
+};
+
+// One move as the sheet recorded it.
+struct CSheetMove {
+    int number = 1;                // the move number it bears
+    int colour = COLOUR_WHITE;     // the side whose turn it was (board.turn)
+    EMoveStatus status = EMoveStatus::kLegal;
+    std::string text;              // "Nf3", "exd6", "e8=N#", "O-O", or "e1e8"
+    std::vector<CEnding> endings;  // what this move brought about, in the order announced
+    std::string fenAfter;          // the position reached (see CScoresheet::Fen)
+};
+
+// The scoresheet of one game as a receiving program's board plays it, from
+// the initial position: every move written down and numbered, every ending
+// announced once, right after the move that brings it about. The game goes
+// on after an ending, as it does in the windows.
+//
+// The lines Play returns, in order:
+//   "12. Nf3", "12... Nc6+", "13. Qxf7#", "20. e7e8=N", "5. O-O-O"
+//   "13. e1e8 (forced: not a legal move)"  (a move the rules refuse: forced
+//                                           with Ctrl, or of the wrong side)
+//   "14. e1e8"                             (once the position is no longer chess)
+// then one line per ending (texts in endings.h), such as
+//   "Checkmate: white wins."
+//   "Draw: insufficient material."
+//   "Threefold repetition: a draw may be claimed."
+//
+// Positions are compared as the Laws of chess compare them for repetition:
+// the same pieces on the same squares, the same side to move, the same
+// castling rights and the same en passant captures possible. A move the
+// rules refuse starts the count of repetitions afresh (the record goes on
+// as a new game from the position it reaches), and so does every ending
+// tied to the course of the game.
+class CScoresheet {
+public:
+    CScoresheet();
+
+    // Plays move as the receiving program's board makes it: promotionKind
+    // is that board's promotion field (1 knight, 2 bishop, 3 castle, any
+    // other a queen), the move is carried out unchecked with ApplyMove, and
+    // the turn passes. Returns the lines to print for it, in order.
+    std::vector<std::string> Play(const CMove& move, int promotionKind);
+
+    const CBoard& Board() const { return board; }
+    const std::vector<CSheetMove>& Moves() const { return moves; }
+    // True once a position has been no longer chess: no ending is judged
+    // any more and moves are written in coordinates.
+    bool IsNoLongerChess() const { return noLongerChess; }
+
+    // The position as FEN, its en passant square written only when a
+    // capture en passant is possible (as for repetition).
+    std::string Fen() const;
+
+private:
+    CScoresheet(const CScoresheet&) = delete;
+    CScoresheet& operator=(const CScoresheet&) = delete;
+
+    void Judge(CSheetMove& entry, bool mated, bool drawnBefore);
+
+    CBoard board;
+    CMoveClocks clocks;
+    std::vector<CSheetMove> moves;
+    std::map<std::string, int> seen;  // position key -> times it stood in this game
+    bool noLongerChess = false;
+    bool deadPosition = false;
+};
+
+// The line for a move as written on the sheet: "12. Nf3", "12... Nc6+",
+// "13. e1e8 (forced: not a legal move)".
+std::string MoveLine(const CSheetMove& entry);
+
+#endif
