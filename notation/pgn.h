@@ -28,7 +28,7 @@ std::string PgnDate(std::time_t when);
 // stalemate, a dead position, the seventy-five-move rule, fivefold
 // repetition), "*" when none has. A move the rules refuse cannot stand in
 // movetext: that game ends with a comment naming the move and "*", and the
-// record goes on with a new game (the same tags, Round numbered on, SetUp
+// record goes on with a new game (the same tags, SetUp
 // "1" and the FEN of the position reached). A move after which the position
 // is no longer chess ends the record with a comment naming it.
 std::string PgnText(const CScoresheet& sheet, const CPgnTags& tags);

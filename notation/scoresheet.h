@@ -8,6 +8,7 @@
 #include "chess/board.h"
 #include "notation/endings.h"
 #include "notation/fen.h"
+#include "notation/position_key.h"
 
 // How the sheet wrote a move.
 enum class EMoveStatus {
@@ -18,8 +19,8 @@ enum class EMoveStatus {
 
 // One move as the sheet recorded it.
 struct CSheetMove {
-    int number = 1;                // the move number it bears
-    int colour = COLOUR_WHITE;     // the side whose turn it was (board.turn)
+    int number = 1;             // the move number it bears
+    int colour = COLOUR_WHITE;  // the side whose turn it was (board.turn)
     EMoveStatus status = EMoveStatus::kLegal;
     std::string text;              // "Nf3", "exd6", "e8=N#", "O-O", or "e1e8"
     std::vector<CEnding> endings;  // what this move brought about, in the order announced
@@ -50,6 +51,11 @@ struct CSheetMove {
 class CScoresheet {
 public:
     CScoresheet();
+    // A sheet whose game starts from another position (its record then
+    // starts with that position's FEN).
+    CScoresheet(const CBoard& start, const CMoveClocks& startClocks);
+    CScoresheet(const CScoresheet&) = delete;
+    CScoresheet& operator=(const CScoresheet&) = delete;
 
     // Plays move as the receiving program's board makes it: promotionKind
     // is that board's promotion field (1 knight, 2 bishop, 3 castle, any
@@ -64,21 +70,30 @@ public:
     bool IsNoLongerChess() const { return noLongerChess; }
 
     // The position as FEN, its en passant square written only when a
-    // capture en passant is possible (as for repetition).
+    // capture en passant is possible (PositionFen).
     std::string Fen() const;
+    // The FEN of the position the game started from, or an empty text for
+    // the initial position.
+    const std::string& StartFen() const { return startFen; }
 
 private:
-    CScoresheet(const CScoresheet&) = delete;
-    CScoresheet& operator=(const CScoresheet&) = delete;
-
-    void Judge(CSheetMove& entry, bool mated, bool drawnBefore);
+    // Starts the count of repetitions and the dead position afresh.
+    void StartGame();
+    // Appends to entry the endings that the position reached brings about;
+    // state is that of the side now to move.
+    void Judge(CSheetMove& entry, EMoverState state);
 
     CBoard board;
     CMoveClocks clocks;
+    std::string startFen;
     std::vector<CSheetMove> moves;
     std::map<std::string, int> seen;  // position key -> times it stood in this game
     bool noLongerChess = false;
-    bool deadPosition = false;
+    bool deadPosition = false;  // the position is dead: announced already
+    // The draws by the counters whose conditions held after the last move.
+    struct {
+        bool fifty, seventyFive, threefold, fivefold;
+    } claimable = {};
 };
 
 // The line for a move as written on the sheet: "12. Nf3", "12... Nc6+",
