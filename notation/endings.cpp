@@ -103,7 +103,8 @@ bool FindNoLongerChess(const CBoard& board, CEnding& out)
         else if (kings[side] > 1)
             detail = std::string(ColourName(colour)) + " has more than one king";
         else if (edgePawn[side])
-            detail = std::string("a ") + ColourName(colour) + " pawn stands on the first or last row";
+            detail =
+                std::string("a ") + ColourName(colour) + " pawn stands on the first or last row";
         if (!detail.empty()) {
             out.kind = EEnding::kNoLongerChess;
             out.colour = colour;

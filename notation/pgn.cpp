@@ -11,10 +11,10 @@ const size_t kLineWidth = 79;  // movetext lines stay under 80 columns
 // One game of the record: the moves from its starting position up to the
 // move that ends it.
 struct CPgnGame {
-    std::string fen;                      // empty for the initial position
-    std::vector<CEnding> opening;         // endings its starting position brought about
+    std::string fen;                       // empty for the initial position
+    std::vector<CEnding> opening;          // endings its starting position brought about
     std::vector<const CSheetMove*> moves;  // legal moves only
-    std::string closing;                  // the comment that ends it, if any
+    std::string closing;                   // the comment that ends it, if any
 };
 
 std::vector<CPgnGame> SplitGames(const CScoresheet& sheet)
@@ -34,7 +34,8 @@ std::vector<CPgnGame> SplitGames(const CScoresheet& sheet)
         }
         if (entry.status == EMoveStatus::kRefused) {
             games.back().closing =
-                MoveLine(entry) + "; the game goes on from the position reached, in the next record.";
+                MoveLine(entry)
+                + "; the game goes on from the position reached, in the next record.";
             CPgnGame next;
             next.fen = entry.fenAfter;
             next.opening = entry.endings;

@@ -31,7 +31,8 @@ std::string PositionFen(const CBoard& board, const CMoveClocks& clocks)
     std::string placement, side, castling, enPassant, halfMoves, moveNumber;
     fields >> placement >> side >> castling >> enPassant >> halfMoves >> moveNumber;
     unsigned char passed = 0;
-    if (enPassant != "-" && !(ParseSquare(enPassant.c_str(), passed) && CanTakeEnPassant(board, passed)))
+    if (enPassant != "-"
+        && !(ParseSquare(enPassant.c_str(), passed) && CanTakeEnPassant(board, passed)))
         enPassant = "-";
     return placement + " " + side + " " + castling + " " + enPassant + " " + halfMoves + " "
            + moveNumber;

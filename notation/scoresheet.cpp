@@ -52,8 +52,11 @@ void CScoresheet::StartGame()
 {
     seen.clear();
     seen[PositionKey(board)] = 1;
-    deadPosition = !noLongerChess && IsInsufficientMaterial(board);
-    claimable = {};
+    // What already holds in the starting position is not news.
+    deadPosition = IsInsufficientMaterial(board);
+    claimable.seventyFive = clocks.halfMoves >= 150;
+    claimable.fifty = clocks.halfMoves >= 100 && !claimable.seventyFive;
+    claimable.threefold = claimable.fivefold = false;
 }
 
 std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind)
@@ -65,7 +68,8 @@ std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind)
     const bool judged = !noLongerChess;
     const bool legal = judged && IsLegal(board, move);
     entry.status = !judged ? EMoveStatus::kUnjudged
-                           : legal ? EMoveStatus::kLegal : EMoveStatus::kRefused;
+                   : legal ? EMoveStatus::kLegal
+                           : EMoveStatus::kRefused;
     // SAN needs the position before the move; its check mark the one after.
     CBoard before(board);
     if (!legal)
@@ -76,8 +80,10 @@ std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind)
 
     if (judged) {
         if (entry.status == EMoveStatus::kRefused) {
-            // The record goes on as a new game from here.
+            // The record goes on as a new game from here, where what holds
+            // is announced anew.
             deadPosition = false;
+            claimable = {};
             seen.clear();
         }
         CEnding ending;

@@ -77,7 +77,7 @@ public:
     const std::string& StartFen() const { return startFen; }
 
 private:
-    // Starts the count of repetitions and the dead position afresh.
+    // Starts the count of repetitions; what holds at the start is known.
     void StartGame();
     // Appends to entry the endings that the position reached brings about;
     // state is that of the side now to move.

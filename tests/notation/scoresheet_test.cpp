@@ -38,8 +38,8 @@ void ExpectLines(const SheetCase* begin, const SheetCase* end)
 // Every kind of move in standard algebraic notation, with its suffixes.
 const SheetCase kSan[] = {
     {"numbered from the start", "", "e2e4 e7e5 g1f3 b8c6", "1. e4\n1... e5\n2. Nf3\n2... Nc6\n"},
-    {"black's move numbered from a position", "4k3/8/8/8/8/8/8/1N2K3 b", "e8e7",
-     "12... Ke7\n", 0, 12},
+    {"black's move numbered from a position", "4k3/8/8/8/8/8/8/1N2K3 b", "e8e7", "12... Ke7\n", 0,
+     12},
     {"pawn capture", "4k3/8/8/3p4/4P3/8/8/4K3 w", "e4d5", "1. exd5\n"},
     {"en passant", "4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6", "1. exd6\n"},
     {"promotion to a queen", "8/P6p/8/7k/8/8/8/4K3 w", "a7a8", "1. a8=Q\n"},
@@ -52,8 +52,7 @@ const SheetCase kSan[] = {
      "1. c8=Q#\nCheckmate: white wins.\n"},
     {"under-promotion that mates", "k7/2P5/1K5p/8/8/8/8/8 w", "c7c8r",
      "1. c8=R#\nCheckmate: white wins.\n"},
-    {"under-promotion without the queen's check", "k7/2P5/1K5p/8/8/8/8/8 w", "c7c8n",
-     "1. c8=N\n"},
+    {"under-promotion without the queen's check", "k7/2P5/1K5p/8/8/8/8/8 w", "c7c8n", "1. c8=N\n"},
     {"short castling", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq", "e1g1", "1. O-O\n"},
     {"long castling", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq", "e1c1", "1. O-O-O\n"},
     {"black short castling", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq", "e8g8", "1... O-O\n"},
@@ -69,8 +68,7 @@ const SheetCase kSan[] = {
     {"disambiguated by file and rank", "4k3/8/8/8/8/Q7/8/Q1Q1K3 w", "a1b2", "1. Qa1b2\n"},
     {"rank enough among three", "4k3/8/8/8/8/Q7/8/Q1Q1K3 w", "a3b2", "1. Q3b2\n"},
     {"file enough among three", "4k3/8/8/8/8/Q7/8/Q1Q1K3 w", "c1b2", "1. Qcb2\n"},
-    {"a pinned rival needs no disambiguation", "4k3/8/8/8/1b6/8/3N3N/4K3 w", "h2f3",
-     "1. Nf3\n"},
+    {"a pinned rival needs no disambiguation", "4k3/8/8/8/1b6/8/3N3N/4K3 w", "h2f3", "1. Nf3\n"},
     {"a rival of another kind needs none", "4k3/8/8/8/8/8/8/R2QK3 w", "a1c1", "1. Rc1\n"},
 };
 
@@ -78,8 +76,7 @@ TEST(Scoresheet, WritesEveryKindOfMove) { ExpectLines(std::begin(kSan), std::end
 
 // Moves the rules refuse, and what follows them.
 const SheetCase kRefused[] = {
-    {"a piece moved against its rules", "", "e2e5",
-     "1. e2e5 (forced: not a legal move)\n"},
+    {"a piece moved against its rules", "", "e2e5", "1. e2e5 (forced: not a legal move)\n"},
     {"a move of the wrong side", "", "e7e5", "1. e7e5 (forced: not a legal move)\n"},
     {"black's turn after a refused move", "", "e7e5 e2e4",
      "1. e7e5 (forced: not a legal move)\n1... e2e4 (forced: not a legal move)\n"},
@@ -96,7 +93,8 @@ const SheetCase kRefused[] = {
      "1. a2a1 (forced: not a legal move)\n"
      "No longer chess: a white pawn stands on the first or last row.\n"},
     {"after the kings are gone, coordinates only and no ending", "4k3/8/8/8/8/8/8/4K2R w",
-     "h1e8 e1d1 e8e1", "1. h1e8 (forced: not a legal move)\nNo longer chess: black has no king.\n"
+     "h1e8 e1d1 e8e1",
+     "1. h1e8 (forced: not a legal move)\nNo longer chess: black has no king.\n"
      "1... e1d1\n2. e8e1\n"},
 };
 
@@ -217,8 +215,8 @@ TEST(Scoresheet, CountsRepetitionsOfTheSamePosition)
          "e2e4 a4a5 e1d1 a5a4 d1e1 a4a5 e1d1 a5a4 d1e1 a4a5",
          "9: Threefold repetition: a draw may be claimed.\n"},
         // A refused move starts a new game: the count starts afresh.
-        {"a refused move starts the count afresh", "",
-         "g1f3 g8f6 f3g1 f6g8 g1g3 g8f6 g3g1 f6g8", ""},
+        {"a refused move starts the count afresh", "", "g1f3 g8f6 f3g1 f6g8 g1g3 g8f6 g3g1 f6g8",
+         ""},
     };
     for (const SheetCase& c : cases)
         EXPECT_EQ(c.lines, Announcements(c)) << c.name;

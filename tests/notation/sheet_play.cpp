@@ -14,9 +14,10 @@ std::string PlayMoves(CScoresheet& sheet, const std::string& moves)
             throw std::invalid_argument("bad move " + text);
         int kind = KIND_QUEEN;
         if (text.size() == 5)
-            kind = text[4] == 'n' ? KIND_KNIGHT : text[4] == 'b' ? KIND_BISHOP
-                                              : text[4] == 'r' ? KIND_CASTLE
-                                                               : KIND_QUEEN;
+            kind = text[4] == 'n'   ? KIND_KNIGHT
+                   : text[4] == 'b' ? KIND_BISHOP
+                   : text[4] == 'r' ? KIND_CASTLE
+                                    : KIND_QUEEN;
         for (const std::string& line : sheet.Play(Mv(text.c_str()), kind))
             lines += line + "\n";
     }
