@@ -112,8 +112,9 @@ TEST(PgnText, ABlackMoveAfterACommentIsNumbered)
     CMoveClocks clocks;
     CScoresheet sheet(FromFen("4k3/8/8/8/8/8/3p4/4K3 w"), clocks);
     PlayMoves(sheet, "e1d2 e8d8");
-    EXPECT_NE(std::string::npos,
-              PgnText(sheet, Tags()).find("\n1. Kxd2 {Draw: insufficient material.} 1... Kd8 1/2-1/2\n"));
+    EXPECT_NE(
+        std::string::npos,
+        PgnText(sheet, Tags()).find("\n1. Kxd2 {Draw: insufficient material.} 1... Kd8 1/2-1/2\n"));
 }
 
 TEST(PgnText, TagValuesAreEscapedOnOneLine)
@@ -143,7 +144,8 @@ TEST(PgnText, MovetextWrapsUnderEightyColumns)
         }
     }
     EXPECT_TRUE(inMovetext);
-    EXPECT_NE(std::string::npos, joined.find("4. Nb1 Nb8 {Threefold repetition: a draw may be claimed.}"));
+    EXPECT_NE(std::string::npos,
+              joined.find("4. Nb1 Nb8 {Threefold repetition: a draw may be claimed.}"));
     EXPECT_NE(std::string::npos, joined.find("8. Nb1 Nb8 {Draw: fivefold repetition.} 9. Nc3"));
     EXPECT_EQ(joined.size() - 8, joined.rfind(" 1/2-1/2"));
 }
