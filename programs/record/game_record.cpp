@@ -72,6 +72,12 @@ CGameRecord::CGameRecord(const CPgnTags& recordTags, const std::string& recordPa
 {
 }
 
+CGameRecord::CGameRecord(const CPgnTags& recordTags, const std::string& recordPath,
+                         const CBoard& start, const CMoveClocks& startClocks)
+    : sheet(start, startClocks), tags(recordTags), path(recordPath)
+{
+}
+
 std::vector<std::string> CGameRecord::Play(const CMove& move, int promotionKind)
 {
     std::vector<std::string> lines = sheet.Play(move, promotionKind);

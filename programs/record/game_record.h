@@ -27,6 +27,9 @@ class CGameRecord {
 public:
     // An empty path keeps no file.
     CGameRecord(const CPgnTags& tags, const std::string& path);
+    // A game that starts from another position than the initial one.
+    CGameRecord(const CPgnTags& tags, const std::string& path, const CBoard& start,
+                const CMoveClocks& startClocks);
     CGameRecord(const CGameRecord&) = delete;
     CGameRecord& operator=(const CGameRecord&) = delete;
 

@@ -62,9 +62,8 @@ TEST(CheckRecordFolder, ReportsAFolderThatCannotTakeTheFile)
     } cases[] = {
         {dir.File("game.pgn"), ""},
         {dir.File("plain"), ""},  // an existing record is replaced
-        {dir.File("missing/game.pgn"),
-         "Unable to write the record " + dir.File("missing/game.pgn")
-             + ": No such file or directory"},
+        {dir.File("missing/game.pgn"), "Unable to write the record " + dir.File("missing/game.pgn")
+                                           + ": No such file or directory"},
         {dir.File("plain/game.pgn"),
          "Unable to write the record " + dir.File("plain/game.pgn") + ": Not a directory"},
         {dir.path, "Unable to write the record " + dir.path + ": Is a directory"},
