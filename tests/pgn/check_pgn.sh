@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Loads every game of a PGN file with chess.js's loadPgn, an independent PGN
-# reader, and prints one line per game:
+# reader, in its strict mode (moves in standard algebraic notation only),
+# and prints one line per game:
 #   game N: P plies, result R, fen F
 # (P the moves it read, R the Result tag, F the position reached). Exits 0
 # when every game loads whole, 1 when one does not (naming it and why).
@@ -55,7 +56,7 @@ let failed = false;
 games.forEach((lines, i) => {
   const game = new Chess();
   try {
-    game.loadPgn(lines.join("\n"));
+    game.loadPgn(lines.join("\n"), { strict: true });
   } catch (e) {
     console.log(`game ${i + 1}: does not load: ${e.message}`);
     failed = true;

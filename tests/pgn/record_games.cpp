@@ -58,6 +58,11 @@ std::vector<CGame> Games()
          "e2e4 g8f6 e4e5 d7d5 e5d6 d8d6 g1f3 c8g4 f1e2 b8c6 e1g1 e8c8 h2h4 e7e5 h4h5 e5e4 "
          "h5h6 e4f3 h6g7 f3e2 g7h8n e2d1 f1d1 g4d1 d2d4 d8e8 c1e3 f6g4 g2g3 e8e3 h8g6 e3e1 "
          "g1g2 d6d5 f2f3 d5f3 g2h3 e1h1"},
+        // Castles told apart by their files, both sides castled short.
+        {"castles_told_apart", "", 0, 1,
+         "e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1 g8f6 d2d3 d7d6 b1c3 e8g8 c1g5 h7h6 g5h4 g7g5 "
+         "h4g3 c8g4 d1d2 d8d7 a1e1 a8e8 c3d5 f6d5 c4d5 c6d4 c2c3 d4f3 g2f3 g4f3 d2e3 d7h3 "
+         "d5b7 h3g2"},
         {"white_mates", "", 0, 1, "e2e4 e7e5 f1c4 b8c6 d1h5 g8f6 h5f7"},
         {"stalemate", "", 0, 1,
          "e2e3 a7a5 d1h5 a8a6 h5a5 h7h5 h2h4 a6h6 a5c7 f7f6 c7d7 e8f7 d7b7 d8d3 b7b8 d3h7 "
