@@ -301,9 +301,13 @@ void CChildProcess::Stop(int graceMs)
 {
     if (pid < 0 || reaped)
         return;
-    CloseAll({input, output, endWatch});
-    input = output = endWatch = -1;
+    // The output stays open while it ends: an engine that writes a last
+    // line (its answer to "stop") is not killed by SIGPIPE for it.
+    CloseAll({input});
+    input = -1;
     HasEnded(graceMs);
+    CloseAll({output, endWatch});
+    output = endWatch = -1;
     if (reaped)
         return;
     // The whole group, the child with it when it is still running: what it

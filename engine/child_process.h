@@ -50,9 +50,9 @@ public:
     // reader to find, and the wait goes on.
     ReadResult ReadLine(std::string& line, Clock::time_point deadline, int watched = -1);
 
-    // Closes the child's input, waits up to graceMs for it to end, then
-    // kills its process group (what it started too) and reaps it. Further
-    // calls do nothing.
+    // Closes the child's input, waits up to graceMs for it to end, closes
+    // its output, then kills its process group (what it started too) and
+    // reaps it. Further calls do nothing.
     void Stop(int graceMs);
 
     // How the child ended, e.g. "exit status 3" or "signal 9, Killed";
