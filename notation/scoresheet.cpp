@@ -57,6 +57,7 @@ void CScoresheet::StartGame()
     claimable.seventyFive = clocks.halfMoves >= 150;
     claimable.fifty = clocks.halfMoves >= 100 && !claimable.seventyFive;
     claimable.threefold = claimable.fivefold = false;
+    noMoveBefore = -1;
 }
 
 std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind)
@@ -79,13 +80,11 @@ std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind)
     PassTurn(board);
 
     if (judged) {
-        if (entry.status == EMoveStatus::kRefused) {
-            // The record goes on as a new game from here, where what holds
-            // is announced anew.
-            deadPosition = false;
-            claimable = {};
+        // The record goes on as a new game from here: repetitions are
+        // counted afresh. An ending that held before it and still holds is
+        // not news.
+        if (entry.status == EMoveStatus::kRefused)
             seen.clear();
-        }
         CEnding ending;
         if (FindNoLongerChess(board, ending)) {
             noLongerChess = true;
@@ -118,13 +117,19 @@ void CScoresheet::Judge(CSheetMove& entry, EMoverState state)
             Announce(entry, kind);
         before = now;
     };
-    if (state == EMoverState::kCheckmated) {
-        // A mate stands whatever else the move brings about.
-        Announce(entry, EEnding::kCheckmate, OtherColour(board.turn));
+    // A mate or stalemate, told by whom it concerns: a forced move may
+    // leave the same one standing.
+    const int noMove = state == EMoverState::kCheckmated   ? OtherColour(board.turn)
+                       : state == EMoverState::kStalemated ? board.turn + 2
+                                                           : -1;
+    if (noMove != -1 && noMove != noMoveBefore)
+        Announce(entry,
+                 state == EMoverState::kCheckmated ? EEnding::kCheckmate : EEnding::kStalemate,
+                 noMove % 2);
+    noMoveBefore = noMove;
+    // A mate stands whatever else the move brings about.
+    if (state == EMoverState::kCheckmated)
         return;
-    }
-    if (state == EMoverState::kStalemated)
-        Announce(entry, EEnding::kStalemate, board.turn);
     onset(IsInsufficientMaterial(board), deadPosition, EEnding::kInsufficientMaterial);
     onset(clocks.halfMoves >= 150, claimable.seventyFive, EEnding::kSeventyFiveMoves);
     onset(clocks.halfMoves >= 100 && !claimable.seventyFive, claimable.fifty,

@@ -46,8 +46,9 @@ struct CSheetMove {
 // the same pieces on the same squares, the same side to move, the same
 // castling rights and the same en passant captures possible. A move the
 // rules refuse starts the count of repetitions afresh (the record goes on
-// as a new game from the position it reaches), and so does every ending
-// tied to the course of the game.
+// as a new game from the position it reaches). An ending is announced when
+// it comes true, not again while it holds: a draw claimable over a cycle
+// of positions, a mate that a forced move leaves standing.
 class CScoresheet {
 public:
     CScoresheet();
@@ -90,6 +91,9 @@ private:
     std::map<std::string, int> seen;  // position key -> times it stood in this game
     bool noLongerChess = false;
     bool deadPosition = false;  // the position is dead: announced already
+    // The mate or stalemate that held after the last move: the winner's
+    // colour for a mate, 2 + the stalemated colour, or -1 for none.
+    int noMoveBefore = -1;
     // The draws by the counters whose conditions held after the last move.
     struct {
         bool fifty, seventyFive, threefold, fivefold;
