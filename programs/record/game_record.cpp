@@ -50,6 +50,17 @@ int WriteThroughRename(const std::string& path, const std::string& temporary,
 
 }  // namespace
 
+CPgnTags GameTags(std::time_t now)
+{
+    CPgnTags tags;
+    tags.event = "Velmora chess game";
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0 && host[0] != '\0')
+        tags.site = host;
+    tags.date = PgnDate(now);
+    return tags;
+}
+
 std::string CheckRecordFolder(const std::string& path)
 {
     if (path.empty() || path.back() == '/')

@@ -1,7 +1,7 @@
 #ifndef PROGRAMS_RECORD_GAME_RECORD_H
 #define PROGRAMS_RECORD_GAME_RECORD_H
 
-#include <stdexcept>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -9,10 +9,16 @@
 #include "notation/scoresheet.h"
 
 // A record file that cannot be written.
-class CRecordError : public std::runtime_error {
+class CRecordError {
 public:
-    explicit CRecordError(const std::string& what) : std::runtime_error(what) {}
+    explicit CRecordError(const std::string& text) : message(text) {}
+
+    std::string message;
 };
+
+// The tags of a game played now on this machine: Event "Velmora chess
+// game", Site the host name, Date today's, the players unknown ("?").
+CPgnTags GameTags(std::time_t now);
 
 // An empty text when a record can be written at path (its folder exists
 // and may be written to), otherwise the message to print before any

@@ -93,6 +93,18 @@ TEST(GameRecord, RewritesTheWholeRecordAfterEveryMove)
     EXPECT_EQ(4u, record.Sheet().Moves().size());
 }
 
+TEST(GameTags, NameTheGameTheHostAndTheDay)
+{
+    const CPgnTags tags = GameTags(std::time(nullptr));
+    char host[256] = {};
+    ASSERT_EQ(0, gethostname(host, sizeof host - 1));
+    EXPECT_EQ("Velmora chess game", tags.event);
+    EXPECT_EQ(host, tags.site);
+    EXPECT_EQ(PgnDate(std::time(nullptr)), tags.date);
+    EXPECT_EQ("?", tags.white);
+    EXPECT_EQ("?", tags.black);
+}
+
 TEST(GameRecord, WithoutAPathKeepsNoFile)
 {
     CGameRecord record(Tags(), "");
@@ -114,8 +126,7 @@ TEST(GameRecord, AFolderGoneMidGameIsAnErrorAndTheMoveStands)
         record.Play(Mv("e7e5"), KIND_QUEEN);
         ADD_FAILURE() << "no error";
     } catch (const CRecordError& e) {
-        EXPECT_EQ("Unable to write the record " + path + ": No such file or directory",
-                  std::string(e.what()));
+        EXPECT_EQ("Unable to write the record " + path + ": No such file or directory", e.message);
     }
     EXPECT_EQ(2u, record.Sheet().Moves().size());
 }
