@@ -3,6 +3,7 @@
 #include "chess/legal_moves.h"
 #include "chess/pieces.h"
 #include "notation/notation.h"
+#include "notation/scoresheet.h"
 
 EMoverState MoverState(const CBoard& board)
 {
@@ -32,8 +33,16 @@ std::string EndingText(const CEnding& ending)
         return "Threefold repetition: a draw may be claimed.";
     case EEnding::kNoLongerChess:
         return "No longer chess: " + ending.detail + ".";
+    case EEnding::kSheetFull:
+        return "Scoresheet full: " + std::to_string(kMaxRecordedPlies)
+               + " moves recorded; the moves after them are not judged.";
     }
     return "";
+}
+
+bool StopsJudging(const CEnding& ending)
+{
+    return ending.kind == EEnding::kNoLongerChess || ending.kind == EEnding::kSheetFull;
 }
 
 const char* EndingResult(const CEnding& ending)

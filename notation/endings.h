@@ -27,6 +27,7 @@ enum class EEnding {
     kFiftyMoveClaim,        // 100 half-moves without a capture or a pawn move
     kThreefoldClaim,        // the same position for the third time
     kNoLongerChess,         // colour: the side at fault; detail: what is wrong
+    kSheetFull,             // the scoresheet holds all the moves it can
 };
 
 struct CEnding {
@@ -44,11 +45,15 @@ struct CEnding {
 //   "Fifty-move rule: a draw may be claimed."
 //   "Threefold repetition: a draw may be claimed."
 //   "No longer chess: white has no king."  (from here on no ending is judged)
+//   "Scoresheet full: 20000 moves recorded; the moves after them are not judged."
 std::string EndingText(const CEnding& ending);
+
+// The ending stops judging for good: a position no longer chess, a full sheet.
+bool StopsJudging(const CEnding& ending);
 
 // The result an ending gives the game: "1-0", "0-1" or "1/2-1/2"; null for
 // one that leaves it undecided (a draw that may be claimed, a position no
-// longer chess).
+// longer chess, a full sheet).
 const char* EndingResult(const CEnding& ending);
 
 // Dead position by lack of material: king against king; king and bishop or

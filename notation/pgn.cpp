@@ -22,14 +22,15 @@ std::vector<CPgnGame> SplitGames(const CScoresheet& sheet)
     std::vector<CPgnGame> games(1);
     games.back().fen = sheet.StartFen();
     for (const CSheetMove& entry : sheet.Moves()) {
-        if (entry.status == EMoveStatus::kUnjudged)
-            break;
-        bool noLongerChess = false;
+        const CEnding* stop = nullptr;
         for (const CEnding& ending : entry.endings)
-            noLongerChess = noLongerChess || ending.kind == EEnding::kNoLongerChess;
-        if (noLongerChess) {
-            games.back().closing = MoveLine(entry) + "; " + EndingText(entry.endings.back())
-                                   + " The record ends here.";
+            if (StopsJudging(ending))
+                stop = &ending;
+        if (stop
+            && (stop->kind == EEnding::kNoLongerChess || entry.status != EMoveStatus::kLegal)) {
+            // The move cannot stand in movetext.
+            games.back().closing =
+                MoveLine(entry) + "; " + EndingText(*stop) + " The record ends here.";
             break;
         }
         if (entry.status == EMoveStatus::kRefused) {
@@ -43,6 +44,10 @@ std::vector<CPgnGame> SplitGames(const CScoresheet& sheet)
             continue;
         }
         games.back().moves.push_back(&entry);
+        if (stop) {
+            games.back().closing = "The record ends here.";
+            break;
+        }
     }
     return games;
 }
@@ -78,9 +83,24 @@ void Tag(std::ostringstream& out, const char* name, const std::string& value)
 }
 
 // Words of movetext, wrapped into lines of at most kLineWidth columns.
+// Comments that follow one another become one: a reader takes a single
+// comment between two moves.
 class CMovetext {
 public:
     void Word(const std::string& word)
+    {
+        FlushComment();
+        Put(word);
+    }
+    void Comment(const std::string& comment) { pending += (pending.empty() ? "" : " ") + comment; }
+    std::string Text()
+    {
+        FlushComment();
+        return text + line + "\n";
+    }
+
+private:
+    void Put(const std::string& word)
     {
         if (!line.empty() && line.size() + 1 + word.size() > kLineWidth) {
             text += line + "\n";
@@ -88,25 +108,27 @@ public:
         }
         line += (line.empty() ? "" : " ") + word;
     }
-    // A comment, split into words so that it wraps like the moves.
-    void Comment(const std::string& comment)
+    // The comment waiting, split into words so that it wraps like the moves.
+    void FlushComment()
     {
-        std::istringstream in(comment);
+        if (pending.empty())
+            return;
+        std::istringstream in(pending);
         std::vector<std::string> words;
         for (std::string word; in >> word;)
             words.push_back(word);
+        pending.clear();
         if (words.empty())
-            words.emplace_back();
+            return;
         words.front() = "{" + words.front();
         words.back() += "}";
         for (const std::string& word : words)
-            Word(word);
+            Put(word);
     }
-    std::string Text() { return text + line + "\n"; }
 
-private:
     std::string text;
     std::string line;
+    std::string pending;  // the comment to write before the next word
 };
 
 void WriteGame(std::ostringstream& out, const CPgnGame& game, const CPgnTags& tags)

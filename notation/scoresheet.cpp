@@ -43,6 +43,7 @@ CScoresheet::CScoresheet(const CBoard& start, const CMoveClocks& startClocks)
         startFen = fen;
     CEnding ending;
     assert(!FindNoLongerChess(board, ending) && "a sheet starts from a position of chess");
+    (void)ending;
     StartGame();
 }
 
@@ -66,7 +67,7 @@ std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind)
     CSheetMove entry;
     entry.number = clocks.moveNumber;
     entry.colour = board.turn;
-    const bool judged = !noLongerChess;
+    const bool judged = !stopped;
     const bool legal = judged && IsLegal(board, move);
     entry.status = !judged ? EMoveStatus::kUnjudged
                    : legal ? EMoveStatus::kLegal
@@ -82,12 +83,13 @@ std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind)
     if (judged) {
         // The record goes on as a new game from here: repetitions are
         // counted afresh. An ending that held before it and still holds is
-        // not news.
-        if (entry.status == EMoveStatus::kRefused)
+        // not news. After a capture or a pawn move no earlier position can
+        // stand again.
+        if (!legal || clocks.halfMoves == 0)
             seen.clear();
         CEnding ending;
         if (FindNoLongerChess(board, ending)) {
-            noLongerChess = true;
+            stopped = true;
             entry.endings.push_back(ending);
             if (legal)
                 entry.text = SanText(before, move, EMoverState::kFree);
@@ -97,9 +99,14 @@ std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind)
                 entry.text = SanText(before, move, state);
             Judge(entry, state);
         }
+        if (!legal)
+            entry.fenAfter = Fen();
+        if (!stopped && moves.size() + 1 == (size_t)kMaxRecordedPlies) {
+            stopped = true;
+            Announce(entry, EEnding::kSheetFull);
+        }
+        moves.push_back(entry);
     }
-    entry.fenAfter = Fen();
-    moves.push_back(entry);
 
     std::vector<std::string> lines{MoveLine(entry)};
     for (const CEnding& ending : entry.endings)

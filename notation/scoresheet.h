@@ -14,7 +14,7 @@
 enum class EMoveStatus {
     kLegal,     // a move the rules allow, in standard algebraic notation
     kRefused,   // a move the rules refuse (forced, or of the wrong side), in coordinates
-    kUnjudged,  // played once the position was no longer chess, in coordinates
+    kUnjudged,  // played once judging stopped (see CScoresheet), in coordinates
 };
 
 // One move as the sheet recorded it.
@@ -24,8 +24,13 @@ struct CSheetMove {
     EMoveStatus status = EMoveStatus::kLegal;
     std::string text;              // "Nf3", "exd6", "e8=N#", "O-O", or "e1e8"
     std::vector<CEnding> endings;  // what this move brought about, in the order announced
-    std::string fenAfter;          // the position reached (see CScoresheet::Fen)
+    std::string fenAfter;          // for a refused move, the position reached (CScoresheet::Fen)
 };
+
+// The most moves a sheet records: more than the longest game the
+// seventy-five-move rule allows (under 17700 plies), so that only forced
+// moves can reach it; it bounds the sheet's memory whatever a peer sends.
+const int kMaxRecordedPlies = 20000;
 
 // The scoresheet of one game as a receiving program's board plays it, from
 // the initial position: every move written down and numbered, every ending
@@ -36,7 +41,7 @@ struct CSheetMove {
 //   "12. Nf3", "12... Nc6+", "13. Qxf7#", "20. e7e8=N", "5. O-O-O"
 //   "13. e1e8 (forced: not a legal move)"  (a move the rules refuse: forced
 //                                           with Ctrl, or of the wrong side)
-//   "14. e1e8"                             (once the position is no longer chess)
+//   "14. e1e8"                             (once judging has stopped)
 // then one line per ending (texts in endings.h), such as
 //   "Checkmate: white wins."
 //   "Draw: insufficient material."
@@ -49,6 +54,11 @@ struct CSheetMove {
 // as a new game from the position it reaches). An ending is announced when
 // it comes true, not again while it holds: a draw claimable over a cycle
 // of positions, a mate that a forced move leaves standing.
+//
+// Judging stops, for good, after a move that leaves a position no longer
+// chess, or the move that fills the sheet (kMaxRecordedPlies): from there
+// on moves are listed in coordinates, no ending is judged and nothing more
+// is recorded.
 class CScoresheet {
 public:
     CScoresheet();
@@ -65,10 +75,11 @@ public:
     std::vector<std::string> Play(const CMove& move, int promotionKind);
 
     const CBoard& Board() const { return board; }
+    // The recorded moves: every move up to the one after which judging
+    // stopped.
     const std::vector<CSheetMove>& Moves() const { return moves; }
-    // True once a position has been no longer chess: no ending is judged
-    // any more and moves are written in coordinates.
-    bool IsNoLongerChess() const { return noLongerChess; }
+    // True once judging has stopped.
+    bool HasStoppedJudging() const { return stopped; }
 
     // The position as FEN, its en passant square written only when a
     // capture en passant is possible (PositionFen).
@@ -89,8 +100,8 @@ private:
     std::string startFen;
     std::vector<CSheetMove> moves;
     std::map<std::string, int> seen;  // position key -> times it stood in this game
-    bool noLongerChess = false;
-    bool deadPosition = false;  // the position is dead: announced already
+    bool stopped = false;             // judging has stopped
+    bool deadPosition = false;        // the position is dead: announced already
     // The mate or stalemate that held after the last move: the winner's
     // colour for a mate, 2 + the stalemated colour, or -1 for none.
     int noMoveBefore = -1;

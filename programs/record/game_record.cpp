@@ -91,8 +91,11 @@ CGameRecord::CGameRecord(const CPgnTags& recordTags, const std::string& recordPa
 
 std::vector<std::string> CGameRecord::Play(const CMove& move, int promotionKind)
 {
+    const size_t recorded = sheet.Moves().size();
     std::vector<std::string> lines = sheet.Play(move, promotionKind);
-    Write();
+    // Once the sheet records no more moves the record stays as it is.
+    if (sheet.Moves().size() != recorded)
+        Write();
     return lines;
 }
 

@@ -40,7 +40,7 @@ public:
     CGameRecord& operator=(const CGameRecord&) = delete;
 
     // Plays the move on the sheet (CScoresheet::Play), rewrites the file
-    // and returns the sheet's lines. Throws CRecordError when the file
+    // when the sheet recorded it, and returns the sheet's lines. Throws CRecordError when the file
     // cannot be written; the move stays played.
     std::vector<std::string> Play(const CMove& move, int promotionKind);
 

@@ -117,6 +117,22 @@ TEST(PgnText, ABlackMoveAfterACommentIsNumbered)
         PgnText(sheet, Tags()).find("\n1. Kxd2 {Draw: insufficient material.} 1... Kd8 1/2-1/2\n"));
 }
 
+// A reader takes one comment between two moves: comments that follow one
+// another are written as one.
+TEST(PgnText, CommentsInARowAreOne)
+{
+    EXPECT_EQ(std::string(kRoster)
+                  + "[Result \"0-1\"]\n\n1. f3 e5 2. g4 Qh4# {Checkmate: black wins. 3. e1e2 (forced: "
+                    "not a legal move);\nthe game goes on from the position reached, in the next "
+                    "record.} 0-1\n\n"
+                  + kRoster
+                  + "[Result \"*\"]\n[SetUp \"1\"]\n"
+                    "[FEN \"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPK2P/RNBQ1BNR b kq - 0 3\"]\n\n"
+                    "{3... h4e2 (forced: not a legal move); No longer chess: white has no king. "
+                    "The\nrecord ends here.} *\n\n",
+              Pgn("f2f3 e7e5 g2g4 d8h4 e1e2 h4e2"));
+}
+
 TEST(PgnText, TagValuesAreEscapedOnOneLine)
 {
     CPgnTags tags;

@@ -1,11 +1,13 @@
 #include "notation/scoresheet.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "chess/pieces.h"
+#include "notation/pgn.h"
 #include "tests/chess/position.h"
 #include "tests/notation/sheet_play.h"
 
@@ -224,6 +226,41 @@ TEST(Scoresheet, CountsRepetitionsOfTheSamePosition)
     };
     for (const SheetCase& c : cases)
         EXPECT_EQ(c.lines, Announcements(c)) << c.name;
+}
+
+// However many moves a peer sends, the sheet keeps a bounded record: the
+// move that fills it says so, and the moves after it are listed only.
+TEST(Scoresheet, AFullSheetStopsJudgingAndRecording)
+{
+    CScoresheet sheet;
+    const char* const round[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    for (int ply = 0; ply + 1 < kMaxRecordedPlies; ++ply)
+        sheet.Play(Mv(round[ply % 4]), KIND_QUEEN);
+    EXPECT_FALSE(sheet.HasStoppedJudging());
+    EXPECT_EQ((std::vector<std::string>{"10000... Ng8",
+                                        "Scoresheet full: 20000 moves recorded; the moves after "
+                                        "them are not judged."}),
+              sheet.Play(Mv("f6g8"), KIND_QUEEN));
+    EXPECT_TRUE(sheet.HasStoppedJudging());
+    EXPECT_EQ(std::vector<std::string>{"10001. g1f3"}, sheet.Play(Mv("g1f3"), KIND_QUEEN));
+    EXPECT_EQ(std::vector<std::string>{"10001... e7e5"}, sheet.Play(Mv("e7e5"), KIND_QUEEN));
+    EXPECT_EQ((size_t)kMaxRecordedPlies, sheet.Moves().size());
+    std::string pgn = PgnText(sheet, CPgnTags());
+    std::replace(pgn.begin(), pgn.end(), '\n', ' ');  // wherever the lines break
+    const std::string tail =
+        "10000. Ng1 Ng8 {Scoresheet full: 20000 moves recorded; the moves after "
+        "them are not judged. The record ends here.} 1/2-1/2  ";
+    ASSERT_GT(pgn.size(), tail.size());
+    EXPECT_EQ(tail, pgn.substr(pgn.size() - tail.size()));
+}
+
+// Once judging stops nothing more is kept.
+TEST(Scoresheet, MovesAfterJudgingStoppedAreNotRecorded)
+{
+    CScoresheet sheet;
+    PlayMoves(sheet, "e2e4 d8e1 e1e2 a7a6 b2b3");
+    ASSERT_TRUE(sheet.HasStoppedJudging());
+    EXPECT_EQ(2u, sheet.Moves().size());
 }
 
 TEST(Scoresheet, RecordsEachMoveForTheRecord)

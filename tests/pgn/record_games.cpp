@@ -64,6 +64,13 @@ std::vector<CGame> Games()
          "h4g3 c8g4 d1d2 d8d7 a1e1 a8e8 c3d5 f6d5 c4d5 c6d4 c2c3 d4f3 g2f3 g4f3 d2e3 d7h3 "
          "d5b7 h3g2"},
         {"white_mates", "", 0, 1, "e2e4 e7e5 f1c4 b8c6 d1h5 g8f6 h5f7"},
+        // Comments that follow one another: a mate, then a forced move (the
+        // king takes the queen), then the king taken.
+        {"endings_in_a_row", "", 0, 1, "e2e4 e7e5 f1c4 b8c6 d1h5 g8f6 h5f7 e8f7 c4f7 a8a7 a7a8"},
+        // Two draws claimable after one move: the fiftieth move and the third
+        // time of the starting position.
+        {"two_draws_at_once", "4k3/8/8/8/8/8/8/4K2R w", 92, 80,
+         Repeat("h1h2 e8d8 h2h1 d8e8 ", 2) + "e1d1"},
         {"stalemate", "", 0, 1,
          "e2e3 a7a5 d1h5 a8a6 h5a5 h7h5 h2h4 a6h6 a5c7 f7f6 c7d7 e8f7 d7b7 d8d3 b7b8 d3h7 "
          "b8c8 f7g6 c8e6"},
@@ -82,14 +89,14 @@ std::vector<CGame> Games()
 // What the reader must find in each game of the record: the legal moves
 // of each game up to the move that ends it, its result and the position
 // it reached (the en passant square written only when a capture is
-// possible there, as the reader writes it).
-std::string Expected(const CScoresheet& sheet)
+// possible there, as the reader writes it). fens holds the position after
+// each recorded move.
+std::string Expected(const CScoresheet& sheet, const std::vector<std::string>& fens)
 {
     std::ostringstream out;
     const std::string text = PgnText(sheet, CPgnTags());
     int game = 1, plies = 0;
     std::string fen = sheet.StartFen().empty() ? CScoresheet().Fen() : sheet.StartFen();
-    std::string result;
     std::vector<std::string> results;
     // The results as written, game by game, from the Result tags.
     for (size_t at = text.find("[Result \""); at != std::string::npos;
@@ -99,11 +106,12 @@ std::string Expected(const CScoresheet& sheet)
         out << "game " << game << ": " << plies << " plies, result " << results.at(game - 1)
             << ", fen " << fen << "\n";
     };
-    for (const CSheetMove& entry : sheet.Moves()) {
+    for (size_t i = 0; i < sheet.Moves().size(); ++i) {
+        const CSheetMove& entry = sheet.Moves()[i];
         bool noLongerChess = false;
         for (const CEnding& ending : entry.endings)
             noLongerChess = noLongerChess || ending.kind == EEnding::kNoLongerChess;
-        if (noLongerChess || entry.status == EMoveStatus::kUnjudged)
+        if (noLongerChess)
             break;
         if (entry.status == EMoveStatus::kRefused) {
             close();
@@ -112,7 +120,7 @@ std::string Expected(const CScoresheet& sheet)
         } else {
             ++plies;
         }
-        fen = entry.fenAfter;
+        fen = fens.at(i);
     }
     close();
     return out.str();
@@ -148,6 +156,7 @@ int main(int argc, char** argv)
         std::istringstream words(game.moves);
         std::string word;
         std::ofstream lines(folder + "/" + game.name + ".lines");
+        std::vector<std::string> fens;
         while (words >> word) {
             CUciMove m;
             if (!ParseUciMove(word, m)) {
@@ -156,8 +165,10 @@ int main(int argc, char** argv)
             }
             for (const std::string& line : record.Play(m.move, KindOf(m)))
                 lines << line << "\n";
+            if (fens.size() < record.Sheet().Moves().size())
+                fens.push_back(record.Sheet().Fen());
         }
-        std::ofstream(folder + "/" + game.name + ".expected") << Expected(record.Sheet());
+        std::ofstream(folder + "/" + game.name + ".expected") << Expected(record.Sheet(), fens);
     }
     return 0;
 }
