@@ -240,8 +240,7 @@ void Round(const std::string& referee, bool noDelay, int frames, int pauseMs, co
         for (CGame& game : games) {
             const bool whiteMoves = i % 2 == 0;
             game.latencies.push_back(Frame(whiteMoves ? game.white : game.black,
-                                           whiteMoves ? game.black : game.white, move[0],
-                                           move[1]));
+                                           whiteMoves ? game.black : game.white, move[0], move[1]));
         }
         if (pauseMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
@@ -253,11 +252,10 @@ void Round(const std::string& referee, bool noDelay, int frames, int pauseMs, co
     std::printf("%s: %d frames, microseconds\n", title, frames);
     for (const CGame& game : games) {
         const double median = Percentile(game.latencies, 0.5);
-        std::printf("  %-11s median %8.1f   p90 %8.1f   p99 %8.1f   max %8.1f   added median %7.1f\n",
-                    game.name, median, Percentile(game.latencies, 0.9),
-                    Percentile(game.latencies, 0.99),
-                    *std::max_element(game.latencies.begin(), game.latencies.end()),
-                    median - direct);
+        std::printf(
+            "  %-11s median %8.1f   p90 %8.1f   p99 %8.1f   max %8.1f   added median %7.1f\n",
+            game.name, median, Percentile(game.latencies, 0.9), Percentile(game.latencies, 0.99),
+            *std::max_element(game.latencies.begin(), game.latencies.end()), median - direct);
     }
 }
 
@@ -285,12 +283,13 @@ int main(int argc, char** argv)
     if (access(referee.c_str(), X_OK) != 0)
         Fail("no referee program at " + referee + " (--referee PATH)");
     signal(SIGPIPE, SIG_IGN);
-    std::printf("Frame latency over loopback, direct and through the referee; referee+16: 16\n"
-                "spectators connected, one of them never reading.\n");
+    std::printf(
+        "Frame latency over loopback, direct and through the referee; referee+16: 16\n"
+        "spectators connected, one of them never reading.\n");
     Round(referee, true, frames, 0, "ends sending at once (TCP_NODELAY), turn after turn");
     if (gameFrames > 0) {
-        const std::string title = "ends as the game programs (no option), " + std::to_string(pauseMs)
-                                  + " ms between turns";
+        const std::string title = "ends as the game programs (no option), "
+                                  + std::to_string(pauseMs) + " ms between turns";
         Round(referee, false, gameFrames, pauseMs, title.c_str());
     }
     return 0;

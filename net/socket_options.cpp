@@ -4,13 +4,8 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
-// Sets one TCP option of sock to 1.
-static bool SetTcpFlag(int sock, int option)
+bool SetNoDelay(int sock)
 {
     const int on = 1;
-    return setsockopt(sock, IPPROTO_TCP, option, &on, sizeof on) == 0;
+    return setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) == 0;
 }
-
-bool SetNoDelay(int sock) { return SetTcpFlag(sock, TCP_NODELAY); }
-
-bool ArmQuickAck(int sock) { return SetTcpFlag(sock, TCP_QUICKACK); }

@@ -72,13 +72,6 @@ void CJudge::Judge(int side, const CFrame& frame, std::vector<std::string>& line
     }
     if (frame.type != MSG_MOVE || frame.length < 2)
         return;
-    if (plies == MAX_JUDGED_PLIES) {
-        StopJudging("Judging ends: more than " + std::to_string(MAX_JUDGED_PLIES)
-                        + " plies, longer than any game of chess; relaying goes on.",
-                    lines);
-        return;
-    }
-    ++plies;
     const std::vector<std::string> played =
         keeper.Play(CMove(frame.head[0], frame.head[1]), sentKind[side]);
     lines.insert(lines.end(), played.begin(), played.end());

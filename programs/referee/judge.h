@@ -27,10 +27,6 @@ public:
 // Most payload bytes of a frame the judge reads; a longer frame ends
 // judging (the windows keep no more of a payload either).
 constexpr uint32_t MAX_JUDGED_PAYLOAD = 64 * 1024;
-// Most plies judged: longer than any game the rules of chess allow (the
-// seventy-five-move rule ends one within about 17700 plies), so only a
-// flood of moves reaches it; the scoresheet then stops growing.
-constexpr int MAX_JUDGED_PLIES = 20000;
 
 // Reads what each side sends as the program on the other end receives it:
 // a move (type 1, at least 2 payload bytes) is played with the promotion
@@ -49,7 +45,7 @@ public:
     // game's framing) that spectators are to receive.
     void Take(int side, const unsigned char* bytes, size_t count, std::vector<std::string>& lines,
               std::vector<unsigned char>& watched);
-    // False once a frame it cannot read (or the ply limit) has ended judging.
+    // False once a frame it cannot read has ended judging.
     bool Judging() const { return judging; }
 
 private:
@@ -63,7 +59,6 @@ private:
     int32_t sentKind[2];         // the last kind each side set on its receiver's board
     int32_t watchedKind;         // the kind the spectators' board holds
     bool judging = true;
-    int plies = 0;
 };
 
 #endif

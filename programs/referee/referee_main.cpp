@@ -2,28 +2,29 @@
 // unchanged, prints its scoresheet and keeps its record; spectators may
 // watch it.
 #include <csignal>
+#include <ctime>
 #include <cstdlib>
 #include <iostream>
 #include <new>
 
 #include "chess/fatal_error.h"
 #include "net/net_exception.h"
-#include "notation/uci_move.h"
+#include "programs/record/game_record.h"
 #include "programs/referee/judge.h"
+#include "programs/referee/record_keeper.h"
 #include "programs/referee/referee_options.h"
 #include "programs/referee/relay.h"
 #include "programs/referee/sockets.h"
 
 namespace {
 
-// TEMPORARY until the scoresheet lands: coordinate notation only.
-class CCoordinateSheet : public CMoveKeeper {
-public:
-    std::vector<std::string> Play(const CMove& move, int) override { return {UciMoveText(move)}; }
-};
-
 int Run(const CRefereeOptions& options)
 {
+    if (!options.pgnPath.empty()) {
+        const std::string problem = CheckRecordFolder(options.pgnPath);
+        if (!problem.empty())
+            throw CRecordError(problem);
+    }
     // Both ports are taken before the server is joined: a port that cannot
     // be had is reported before any player has seen the referee.
     CSocket clientPort(ListenOn(options.listenPort));
@@ -35,10 +36,19 @@ int Run(const CRefereeOptions& options)
               << options.listenPort << "." << std::endl;
     if (options.watchPort != 0)
         std::cout << "Spectators may watch on port " << options.watchPort << "." << std::endl;
-    CCoordinateSheet sheet;
-    CJudge judge(sheet);
+
+    CGameRecord record(GameTags(std::time(nullptr)), options.pgnPath);
+    record.Write();
+    CRecordKeeper keeper(record);
+    CJudge judge(keeper);
     CRelay relay(server.Release(), clientPort.Release(), watchPort.Release(), judge, std::cout);
     relay.Run();
+    // The record was rewritten after every move; once more, whole, at the
+    // end (a failure to write it has been said already).
+    try {
+        record.Write();
+    } catch (const CRecordError&) {
+    }
     return 0;
 }
 
@@ -66,6 +76,8 @@ int main(int argc, char** argv)
     try {
         return Run(options);
     } catch (const CNetworkException& failure) {
+        std::cerr << failure.message << std::endl;
+    } catch (const CRecordError& failure) {
         std::cerr << failure.message << std::endl;
     } catch (const CFatalError& failure) {
         ExitOnFatal(failure);

@@ -68,10 +68,10 @@ TEST(Judge, ReadsEachFrameAsTheReceiverDoes)
 {
     const CFramesCase cases[] = {
         {"a move", Move("e2", "e4"), {"e2e4/4"}},
-        {"a move with a short payload is ignored", Frame(1, {0x14}) + Move("d2", "d4"),
-         {"d2d4/4"}},
+        {"a move with a short payload is ignored", Frame(1, {0x14}) + Move("d2", "d4"), {"d2d4/4"}},
         {"a move with a longer payload uses its first two bytes",
-         Frame(1, {0x14, 0x34, 0x00, 0x77}), {"e2e4/4"}},
+         Frame(1, {0x14, 0x34, 0x00, 0x77}),
+         {"e2e4/4"}},
         {"an empty move frame is ignored", Frame(1, {}), {}},
         {"types 0, 3 and others are ignored with any payload",
          Frame(0, {1, 2}) + Frame(3, {0x14, 0x34}) + Frame(0xffffffff, {}) + Move("a2", "a3"),
@@ -81,12 +81,15 @@ TEST(Judge, ReadsEachFrameAsTheReceiverDoes)
          {"a2a3/4", "a3a4/1", "a4a5/1"}},
         {"any kind value is passed on unchanged", Kind(-7) + Move("a2", "a3"), {"a2a3/-7"}},
         {"a promotion with a short payload changes nothing",
-         Frame(2, {0, 0, 1}) + Move("a2", "a3"), {"a2a3/4"}},
+         Frame(2, {0, 0, 1}) + Move("a2", "a3"),
+         {"a2a3/4"}},
         {"a promotion with a longer payload uses its first four bytes",
-         Frame(2, {0, 0, 0, 2, 9, 9}) + Move("a2", "a3"), {"a2a3/2"}},
+         Frame(2, {0, 0, 0, 2, 9, 9}) + Move("a2", "a3"),
+         {"a2a3/2"}},
         {"a move that names no square is still a move", Frame(1, {0x88, 0xff}), {"0000/4"}},
         {"a frame of exactly 64 KiB is judged",
-         Frame(1, 65536, Bytes{0x14, 0x34} + Bytes(65534, 0)), {"e2e4/4"}},
+         Frame(1, 65536, Bytes{0x14, 0x34} + Bytes(65534, 0)),
+         {"e2e4/4"}},
     };
     for (const CFramesCase& c : cases) {
         const CJudged judged = Judge({{SIDE_WHITE, c.sent}});
@@ -116,9 +119,9 @@ TEST(Judge, EachSidesKindHoldsForItsOwnMovesOnly)
 
 TEST(Judge, SpectatorsGetMovesAndKindsOnlyInTheGamesFraming)
 {
-    const CJudged judged = Judge({{SIDE_WHITE, Frame(0, {5}) + Frame(1, {0x14, 0x34, 0x77})
-                                                   + Frame(1, {0x01}) + Frame(2, {0, 0, 0, 3, 3})
-                                                   + Frame(9, 100, Bytes(100, 1))}});
+    const CJudged judged =
+        Judge({{SIDE_WHITE, Frame(0, {5}) + Frame(1, {0x14, 0x34, 0x77}) + Frame(1, {0x01})
+                                + Frame(2, {0, 0, 0, 3, 3}) + Frame(9, 100, Bytes(100, 1))}});
     EXPECT_EQ(Move("e2", "e4") + Kind(KIND_CASTLE), judged.watched);
 }
 
@@ -132,29 +135,16 @@ TEST(Judge, AFrameLongerThanTheGamesEndsJudgingWithOneLine)
                    {SIDE_BLACK, Frame(99, 70000, Bytes(70000, 0)) + Move("d7", "d5")}});
         EXPECT_EQ(Lines{"e2e4/4"}, judged.played) << "type " << type;
         ASSERT_EQ(2u, judged.lines.size()) << "type " << type;
-        EXPECT_EQ("Judging ends: black sent a frame of 65537 payload bytes, more than the "
-                  "game's 65536; relaying goes on.",
-                  judged.lines[1]);
+        EXPECT_EQ(
+            "Judging ends: black sent a frame of 65537 payload bytes, more than the "
+            "game's 65536; relaying goes on.",
+            judged.lines[1]);
         // The spectators still see what the windows make of the frames.
         if (type == 1) {
             EXPECT_EQ(Move("e2", "e4") + Move("e7", "e5") + Move("d2", "d4") + Move("d7", "d5"),
                       judged.watched);
         }
     }
-}
-
-TEST(Judge, JudgingEndsPastTheLongestGame)
-{
-    Bytes moves;
-    const Bytes move = Move("g1", "f3");
-    for (int i = 0; i <= MAX_JUDGED_PLIES; ++i)
-        moves.insert(moves.end(), move.begin(), move.end());
-    const CJudged judged = Judge({{SIDE_WHITE, moves}});
-    EXPECT_EQ((size_t)MAX_JUDGED_PLIES, judged.played.size());
-    ASSERT_EQ((size_t)MAX_JUDGED_PLIES + 1, judged.lines.size());
-    EXPECT_EQ("Judging ends: more than 20000 plies, longer than any game of chess; relaying goes on.",
-              judged.lines.back());
-    EXPECT_EQ((size_t)(MAX_JUDGED_PLIES + 1) * 10, judged.watched.size());
 }
 
 }  // namespace
