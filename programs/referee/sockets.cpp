@@ -55,7 +55,7 @@ int ListenOn(int port)
 
 int AcceptFrom(int listenSock, std::string& address)
 {
-    sockaddr_in peer;
+    sockaddr_in peer = {};
     socklen_t length = sizeof peer;
     const int sock = accept(listenSock, reinterpret_cast<sockaddr*>(&peer), &length);
     if (sock < 0) {
