@@ -16,6 +16,8 @@ CRelay::CRelay(int serverSock, int clientListenSock, int watchListenSock, CJudge
     : clientPort(clientListenSock), judge(gameJudge), spectators(watchListenSock), lines(out)
 {
     server.Reset(serverSock);
+    for (CDirection& direction : directions)
+        direction.read.resize(MAX_BUFFERED);
 }
 
 static bool WouldBlock(int error)
@@ -50,15 +52,12 @@ bool CRelay::ReadSide(int side)
 {
     CDirection& direction = directions[side];
     const size_t room = MAX_BUFFERED - direction.Waiting();
-    const size_t at = direction.pending.size();
-    direction.pending.resize(at + room);
-    const ssize_t got = recv(sides[side].Get(), direction.pending.data() + at, room, MSG_DONTWAIT);
-    direction.pending.resize(at + (got > 0 ? (size_t)got : 0));
+    const ssize_t got = recv(sides[side].Get(), direction.read.data(), room, MSG_DONTWAIT);
     if (got == 0 || (got < 0 && !WouldBlock(errno)))
         return false;
-    if (got > 0)
-        direction.read.insert(direction.read.end(), direction.pending.begin() + (long)at,
-                              direction.pending.end());
+    direction.readCount = got > 0 ? (size_t)got : 0;
+    direction.pending.insert(direction.pending.end(), direction.read.begin(),
+                             direction.read.begin() + (long)direction.readCount);
     return true;
 }
 
@@ -92,7 +91,9 @@ int CRelay::Run()
                 events |= POLLIN;
             if (directions[OtherColour(side)].Waiting() > 0)
                 events |= POLLOUT;
-            fds.push_back({sock, events, 0});
+            // A side with nothing to do is left out: a closed socket is
+            // always ready, and polling it would spin until it can be read.
+            fds.push_back({events != 0 ? sock : -1, events, 0});
             // Acknowledged at once, so the sender's next frame is not held
             // back for the delayed acknowledgement.
             if (sock >= 0)
@@ -128,9 +129,9 @@ int CRelay::Run()
         }
         for (int side : {SIDE_WHITE, SIDE_BLACK}) {
             CDirection& direction = directions[side];
-            if (!direction.read.empty())
-                judge.Take(side, direction.read.data(), direction.read.size(), toPrint, watched);
-            direction.read.clear();
+            if (direction.readCount > 0)
+                judge.Take(side, direction.read.data(), direction.readCount, toPrint, watched);
+            direction.readCount = 0;
         }
         spectators.Add(watched, toPrint);
         watched.clear();

@@ -43,7 +43,8 @@ private:
     struct CDirection {
         std::vector<unsigned char> pending;  // read from one side, not yet taken by the other
         size_t start = 0;                    // of pending: bytes before it are sent
-        std::vector<unsigned char> read;     // what this turn read, to judge
+        std::vector<unsigned char> read;     // what this turn read, to judge (MAX_BUFFERED)
+        size_t readCount = 0;                // of read
         size_t Waiting() const { return pending.size() - start; }
     };
 

@@ -186,6 +186,37 @@ def test_killed_referee_leaves_the_last_record():
         black.close()
 
 
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def test_held_back_side_that_resets_leaves_the_referee_idle():
+    """A side held back (the other does not read) that then resets: the
+    referee does not read it while its direction is full, and must not spin
+    on the reset socket meanwhile (it burnt a whole core)."""
+    referee, white, black = start_game([])
+    white.setblocking(False)
+    chunk = struct.pack(">II", 7, 0) * 8192
+    end = time.monotonic() + 1
+    while time.monotonic() < end:
+        try:
+            white.send(chunk)
+        except BlockingIOError:
+            time.sleep(0.01)
+    white.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+    white.close()
+    time.sleep(0.3)
+    before = cpu_seconds(referee.pid)
+    time.sleep(1)
+    used = cpu_seconds(referee.pid) - before
+    check(used < 0.5, "the referee used %.2f s of CPU in 1 s, waiting" % used)
+    black.close()
+    referee.communicate(timeout=10)
+    check(referee.returncode == 0, "the referee ends with status 0 (%d)" % referee.returncode)
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
@@ -195,6 +226,7 @@ def main():
     test_failures_before_any_connection()
     test_game_with_record()
     test_killed_referee_leaves_the_last_record()
+    test_held_back_side_that_resets_leaves_the_referee_idle()
     if FAILURES:
         print("%d failed" % len(FAILURES))
         return 1
