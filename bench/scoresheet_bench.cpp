@@ -24,11 +24,11 @@ CMove MoveOf(const char* text)
 }
 
 // A real game of 38 plies: both castlings, en passant, promotions, a mate.
-const char* const kGame[] = {
-    "e2e4", "g8f6", "e4e5", "d7d5", "e5d6", "d8d6", "g1f3", "c8g4", "f1e2", "b8c6",
-    "e1g1", "e8c8", "h2h4", "e7e5", "h4h5", "e5e4", "h5h6", "e4f3", "h6g7", "f3e2",
-    "g7h8", "e2d1", "f1d1", "g4d1", "d2d4", "d8e8", "c1e3", "f6g4", "g2g3", "e8e3",
-    "h8g6", "e3e1", "g1g2", "d6d5", "f2f3", "d5f3", "g2h3", "e1h1"};
+const char* const kGame[] = {"e2e4", "g8f6", "e4e5", "d7d5", "e5d6", "d8d6", "g1f3", "c8g4",
+                             "f1e2", "b8c6", "e1g1", "e8c8", "h2h4", "e7e5", "h4h5", "e5e4",
+                             "h5h6", "e4f3", "h6g7", "f3e2", "g7h8", "e2d1", "f1d1", "g4d1",
+                             "d2d4", "d8e8", "c1e3", "f6g4", "g2g3", "e8e3", "h8g6", "e3e1",
+                             "g1g2", "d6d5", "f2f3", "d5f3", "g2h3", "e1h1"};
 const int kGamePlies = sizeof kGame / sizeof kGame[0];
 const int kKnightPromotion = 20;  // g7h8 makes a knight
 
@@ -39,8 +39,8 @@ void BM_JudgeAMove(benchmark::State& state)
         CScoresheet* sheet = new CScoresheet;
         state.ResumeTiming();
         for (int ply = 0; ply < kGamePlies; ++ply)
-            benchmark::DoNotOptimize(
-                sheet->Play(MoveOf(kGame[ply]), ply == kKnightPromotion ? KIND_KNIGHT : KIND_QUEEN));
+            benchmark::DoNotOptimize(sheet->Play(
+                MoveOf(kGame[ply]), ply == kKnightPromotion ? KIND_KNIGHT : KIND_QUEEN));
         state.PauseTiming();
         delete sheet;
         state.ResumeTiming();

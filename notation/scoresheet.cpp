@@ -11,10 +11,11 @@ namespace {
 // The move is one the rules allow the side to move.
 bool IsLegal(const CBoard& board, const CMove& m)
 {
-    if (IsIgnoredMove(m))
-        return false;
-    const CBasePiece& mover = PieceOn(board, m.from);
-    return mover.colour == board.turn && mover.IsValidMove(m);
+    CUciMove written;
+    written.move = m;
+    if (IsPromotion(board, m))
+        written.promotion = PromotedKind(board.promotion);
+    return IsLegalUciMove(board, written);
 }
 
 // The move in coordinates, with the letter of the kind it promotes to.
