@@ -1,7 +1,6 @@
 #include "board_view/section_board.h"
 
 #include <cassert>
-#include <new>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -155,19 +154,6 @@ void CSectionBoard::DrawHeldPiece()
     glPopMatrix();
 }
 
-namespace {
-
-// A texture of file, or CFatalError when its memory cannot be had.
-CTexture* NewTexture(const std::string& file)
-{
-    CTexture* texture = new (std::nothrow) CTexture(file);
-    if (texture == nullptr)
-        throw CFatalError(NOT_SUFFICIENT_MEMORY);
-    return texture;
-}
-
-}  // namespace
-
 void CSectionBoard::LoadTextures()
 {
     if (boardTexture != nullptr && boardTexture->fileName != boardImageFile) {
@@ -179,7 +165,7 @@ void CSectionBoard::LoadTextures()
         pieceTexture = nullptr;
     }
     if (boardTexture == nullptr)
-        boardTexture = NewTexture(boardImageFile);
+        boardTexture = NewOrThrow<CTexture>(boardImageFile);
     if (pieceTexture == nullptr)
-        pieceTexture = NewTexture(pieceImageFile);
+        pieceTexture = NewOrThrow<CTexture>(pieceImageFile);
 }

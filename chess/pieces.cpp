@@ -17,8 +17,6 @@ constexpr bool FitsABlock()
 
 }  // namespace
 
-void ThrowNoMemory() { throw CFatalError(NOT_SUFFICIENT_MEMORY); }
-
 CBasePiece::CBasePiece(CBoard* b, int px, int py, int c)
     : x((int8_t)px), y((int8_t)py), colour(c), board(b)
 {
