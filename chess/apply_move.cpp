@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "chess/pieces.h"
+#include "chess/promotion.h"
 #include "chess/square_walk.h"
 
 namespace {
@@ -97,11 +98,11 @@ void CPawn::OnMove(const CMove& m)
         DeletePiece(board->squares[toX][y]);
         board->squares[toX][y] = NewOrExit<CEmpty>(board, toX, y);
     }
-    if (y == PawnPromotesFromRow(colour)) {
+    if (PromotesOnItsMove(*this)) {
         // The new piece takes this pawn's place and makes the move; the
         // board deletes this pawn once the move is done.
         CBasePiece* promoted = nullptr;
-        switch (board->promotion) {
+        switch (PromotedKind(board->promotion)) {
         case KIND_KNIGHT:
             promoted = NewOrExit<CKnight>(board, x, y, colour);
             break;
@@ -111,7 +112,7 @@ void CPawn::OnMove(const CMove& m)
         case KIND_CASTLE:
             promoted = NewOrExit<CCastle>(board, x, y, colour, true);
             break;
-        default:
+        default:  // KIND_QUEEN
             promoted = NewOrExit<CQueen>(board, x, y, colour);
             break;
         }
