@@ -112,9 +112,7 @@ void CSectionBoard::Display()
 // Fills the square under the pointer dark red when the held piece may go there.
 void CSectionBoard::DrawTarget()
 {
-    assert(IsOnBoard(move.from));
-    const CBasePiece* source = board.squares[SquareX(move.from)][SquareY(move.from)];
-    if (!source->IsValidMove(move))
+    if (!PieceOn(board, move.from).IsValidMove(move))
         return;
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.3f, 0.0f, 0.0f, 1.0f);

@@ -21,7 +21,7 @@ const CBasePiece& At(const CBoard& board, int x, int y) { return *board.squares[
 
 const CBasePiece& Destination(const CBasePiece& piece, const CMove& m)
 {
-    return At(*piece.board, SquareX(m.to), SquareY(m.to));
+    return PieceOn(*piece.board, m.to);
 }
 
 bool DestinationNotOwn(const CBasePiece& piece, const CMove& m)

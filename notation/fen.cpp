@@ -88,9 +88,8 @@ void CMoveClocks::Count(const CBoard& board, const CMove& m)
 {
     bool resets = false;
     if (!IsIgnoredMove(m)) {
-        const CBasePiece& mover = At(board, SquareX(m.from), SquareY(m.from));
-        const CBasePiece& target = At(board, SquareX(m.to), SquareY(m.to));
-        resets = mover.GetKind() == KIND_PAWN || !IsEmptySquare(target);
+        resets =
+            PieceOn(board, m.from).GetKind() == KIND_PAWN || !IsEmptySquare(PieceOn(board, m.to));
     }
     halfMoves = resets ? 0 : halfMoves + 1;
     if (board.turn != COLOUR_WHITE)

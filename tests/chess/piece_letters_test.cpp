@@ -13,7 +13,7 @@ TEST(PieceLetters, EachKindHasOneLetterASide)
         char white;
         char black;
     } rows[] = {
-        {KIND_PAWN, 'P', 'p'},  {KIND_KNIGHT, 'N', 'n'}, {KIND_BISHOP, 'B', 'b'},
+        {KIND_PAWN, 'P', 'p'},   {KIND_KNIGHT, 'N', 'n'}, {KIND_BISHOP, 'B', 'b'},
         {KIND_CASTLE, 'R', 'r'}, {KIND_QUEEN, 'Q', 'q'},  {KIND_KING, 'K', 'k'},
     };
     for (const auto& row : rows) {
