@@ -36,9 +36,10 @@ public:
 
     // Plays until the peer leaves, which is the normal end; leaving while
     // the engine thinks ends the game at once. When the engine has no
-    // move, says so and goes on reading the peer's messages.
-    // Throws CEngineError for a fault of the engine or a move of its that
-    // the rules refuse, CGameError for a position it cannot be given, and
+    // move (and the rules agree), says so and goes on reading the peer's
+    // messages. Throws CEngineError for a fault of the engine, a move of
+    // its that the rules refuse or no move where the rules give one,
+    // CGameError for a position it cannot be given, and
     // CNetworkException for a network failure other than the peer leaving.
     void Play();
 
