@@ -153,8 +153,9 @@ const SheetCase kEndings[] = {
     {"back-rank mate", "6k1/5ppp/8/8/8/8/8/R5K1 w", "a1a8", "1: Checkmate: white wins.\n"},
     {"stalemate", "7k/8/8/6Q1/8/8/8/6K1 w", "g5g6",
      "1: Stalemate: black has no move; the game is drawn.\n"},
-    {"black stalemates white", "6k1/8/8/8/8/1q6/8/K7 b", "b3b2",
-     ""},  // a capture of the queen is possible: no stalemate
+    {"black stalemates white", "7K/5k2/8/8/8/8/8/6q1 b", "g1g6",
+     "1: Stalemate: white has no move; the game is drawn.\n"},
+    {"a king that can take is not stalemated", "6k1/8/8/8/8/1q6/8/K7 b", "b3b2", ""},
     {"king against king, announced once", "4k3/8/8/8/8/8/3p4/4K3 w", "e1d2 e8e7 d2e3",
      "1: Draw: insufficient material.\n"},
     {"king and bishop against king", "4k3/8/8/8/8/8/3p4/4KB2 w", "e1d2",
