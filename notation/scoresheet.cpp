@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "chess/pieces.h"
+#include "chess/promotion.h"
 #include "notation/san.h"
 #include "notation/uci_move.h"
 
