@@ -93,14 +93,21 @@ void BM_RecordAMove(benchmark::State& state)
 }
 BENCHMARK(BM_RecordAMove)->Arg(200)->Arg(2000)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
+// Heap bytes in use: small blocks and the large ones mapped on their own.
+size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 // The heap a full sheet holds, per recorded move, and in all.
 void BM_FullSheetMemory(benchmark::State& state)
 {
     for (auto _ : state) {
-        const size_t before = mallinfo2().uordblks;
+        const size_t before = HeapInUse();
         CScoresheet* sheet = new CScoresheet;
         Shuffle(*sheet, kMaxRecordedPlies + 1000);
-        const size_t held = mallinfo2().uordblks - before;
+        const size_t held = HeapInUse() - before;
         state.counters["bytes_per_move"] = (double)held / kMaxRecordedPlies;
         state.counters["MiB_in_all"] = (double)held / (1024.0 * 1024.0);
         delete sheet;

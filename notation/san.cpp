@@ -5,6 +5,7 @@
 
 #include "chess/legal_moves.h"
 #include "chess/pieces.h"
+#include "chess/promotion.h"
 #include "notation/notation.h"
 #include "notation/uci_move.h"
 

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "chess/pieces.h"
+#include "chess/promotion.h"
 #include "notation/san.h"
 #include "notation/uci_move.h"
 
@@ -11,10 +12,11 @@ namespace {
 // The move is one the rules allow the side to move.
 bool IsLegal(const CBoard& board, const CMove& m)
 {
-    if (IsIgnoredMove(m))
-        return false;
-    const CBasePiece& mover = PieceOn(board, m.from);
-    return mover.colour == board.turn && mover.IsValidMove(m);
+    CUciMove written;
+    written.move = m;
+    if (IsPromotion(board, m))
+        written.promotion = PromotedKind(board.promotion);
+    return IsLegalUciMove(board, written);
 }
 
 // The move in coordinates, with the letter of the kind it promotes to.
@@ -58,7 +60,6 @@ void CScoresheet::StartGame()
     claimable.seventyFive = clocks.halfMoves >= 150;
     claimable.fifty = clocks.halfMoves >= 100 && !claimable.seventyFive;
     claimable.threefold = claimable.fivefold = false;
-    noMoveBefore = -1;
 }
 
 std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind)
@@ -124,19 +125,14 @@ void CScoresheet::Judge(CSheetMove& entry, EMoverState state)
             Announce(entry, kind);
         before = now;
     };
-    // A mate or stalemate, told by whom it concerns: a forced move may
-    // leave the same one standing.
-    const int noMove = state == EMoverState::kCheckmated   ? OtherColour(board.turn)
-                       : state == EMoverState::kStalemated ? board.turn + 2
-                                                           : -1;
-    if (noMove != -1 && noMove != noMoveBefore)
-        Announce(entry,
-                 state == EMoverState::kCheckmated ? EEnding::kCheckmate : EEnding::kStalemate,
-                 noMove % 2);
-    noMoveBefore = noMove;
-    // A mate stands whatever else the move brings about.
-    if (state == EMoverState::kCheckmated)
+    // A mate stands whatever else the move brings about. (Every move passes
+    // the turn, so no mate or stalemate can stand after two moves in a row.)
+    if (state == EMoverState::kCheckmated) {
+        Announce(entry, EEnding::kCheckmate, OtherColour(board.turn));
         return;
+    }
+    if (state == EMoverState::kStalemated)
+        Announce(entry, EEnding::kStalemate, board.turn);
     onset(IsInsufficientMaterial(board), deadPosition, EEnding::kInsufficientMaterial);
     onset(clocks.halfMoves >= 150, claimable.seventyFive, EEnding::kSeventyFiveMoves);
     onset(clocks.halfMoves >= 100 && !claimable.seventyFive, claimable.fifty,

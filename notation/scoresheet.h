@@ -52,8 +52,8 @@ const int kMaxRecordedPlies = 20000;
 // castling rights and the same en passant captures possible. A move the
 // rules refuse starts the count of repetitions afresh (the record goes on
 // as a new game from the position it reaches). An ending is announced when
-// it comes true, not again while it holds: a draw claimable over a cycle
-// of positions, a mate that a forced move leaves standing.
+// it comes true, not again while it holds: a dead position, a draw
+// claimable over a cycle of positions.
 //
 // Judging stops, for good, after a move that leaves a position no longer
 // chess, or the move that fills the sheet (kMaxRecordedPlies): from there
@@ -102,9 +102,6 @@ private:
     std::map<std::string, int> seen;  // position key -> times it stood in this game
     bool stopped = false;             // judging has stopped
     bool deadPosition = false;        // the position is dead: announced already
-    // The mate or stalemate that held after the last move: the winner's
-    // colour for a mate, 2 + the stalemated colour, or -1 for none.
-    int noMoveBefore = -1;
     // The draws by the counters whose conditions held after the last move.
     struct {
         bool fifty, seventyFive, threefold, fivefold;

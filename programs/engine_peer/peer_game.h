@@ -35,11 +35,12 @@ public:
 
     // Plays until the peer leaves, which is the normal end; leaving while
     // the engine thinks ends the game at once. When the engine has no
-    // move (the mate or stalemate is announced after the move that made
-    // it), goes on reading the peer's messages.
-    // Throws CEngineError for a fault of the engine or a move of its that
-    // the rules refuse, CGameError for a position it cannot be given,
-    // CRecordError for a record file that cannot be written, and
+    // move (and the rules agree: the mate or stalemate is announced after
+    // the move that made it), goes on reading the peer's messages. Throws
+    // CEngineError for a fault of the engine, a move of its that the rules
+    // refuse or no move where the rules give one, CGameError for a
+    // position it cannot be given, CRecordError for a record file that
+    // cannot be written, and
     // CNetworkException for a network failure other than the peer leaving.
     void Play();
 
