@@ -91,12 +91,19 @@ CGameRecord::CGameRecord(const CPgnTags& recordTags, const std::string& recordPa
 
 std::vector<std::string> CGameRecord::Play(const CMove& move, int promotionKind)
 {
-    const size_t recorded = sheet.Moves().size();
-    std::vector<std::string> lines = sheet.Play(move, promotionKind);
+    std::vector<std::string> lines;
     // Once the sheet records no more moves the record stays as it is.
-    if (sheet.Moves().size() != recorded)
+    if (PlayUnwritten(move, promotionKind, lines))
         Write();
     return lines;
+}
+
+bool CGameRecord::PlayUnwritten(const CMove& move, int promotionKind,
+                                std::vector<std::string>& lines)
+{
+    const size_t recorded = sheet.Moves().size();
+    lines = sheet.Play(move, promotionKind);
+    return sheet.Moves().size() != recorded;
 }
 
 void CGameRecord::Write() const

@@ -19,6 +19,10 @@ void CJudge::Take(int side, const unsigned char* bytes, size_t count,
     readers[side].Feed(bytes, count, frames);
     for (const CFrame& frame : frames)
         Judge(side, frame, lines, watched);
+    if (!frames.empty()) {
+        const std::vector<std::string> settled = keeper.Settle();
+        lines.insert(lines.end(), settled.begin(), settled.end());
+    }
 }
 
 // Appends value as 4 big-endian bytes.

@@ -22,6 +22,9 @@ public:
     // One move, in relay order, with the kind a pawn it promotes becomes on
     // the receiving board. Returns the lines to print for it.
     virtual std::vector<std::string> Play(const CMove& move, int promotionKind) = 0;
+    // Called after the moves of one batch of bytes: what they changed may
+    // be saved now, once for them all. Returns the lines to print.
+    virtual std::vector<std::string> Settle() { return {}; }
 };
 
 // Most payload bytes of a frame the judge reads; a longer frame ends
@@ -42,7 +45,8 @@ public:
 
     // Takes bytes that side sent, in any pieces, in relay order. Appends to
     // lines what to print, and to watched the frames (types 1 and 2, in the
-    // game's framing) that spectators are to receive.
+    // game's framing) that spectators are to receive. The keeper settles
+    // after each call.
     void Take(int side, const unsigned char* bytes, size_t count, std::vector<std::string>& lines,
               std::vector<unsigned char>& watched);
     // False once a frame it cannot read has ended judging.

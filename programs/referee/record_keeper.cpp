@@ -2,21 +2,25 @@
 
 std::vector<std::string> CRecordKeeper::Play(const CMove& move, int promotionKind)
 {
+    std::vector<std::string> lines;
+    if (record.PlayUnwritten(move, promotionKind, lines))
+        behind = true;
+    return lines;
+}
+
+std::vector<std::string> CRecordKeeper::Settle()
+{
+    if (!behind)
+        return {};
+    behind = false;
     try {
-        std::vector<std::string> lines = record.Play(move, promotionKind);
+        record.Write();
         failing = false;
-        return lines;
+        return {};
     } catch (const CRecordError& failure) {
-        // The move is played and recorded on the sheet all the same (only a
-        // recorded move rewrites the file): its lines are those of the
-        // sheet's last move.
-        const CSheetMove& played = record.Sheet().Moves().back();
-        std::vector<std::string> lines{MoveLine(played)};
-        for (const CEnding& ending : played.endings)
-            lines.push_back(EndingText(ending));
-        if (!failing)
-            lines.push_back(failure.message);
+        if (failing)
+            return {};
         failing = true;
-        return lines;
+        return {failure.message};
     }
 }

@@ -101,15 +101,16 @@ bool CSpectators::Read(CSpectator& spectator, std::vector<std::string>& lines)
 
 bool CSpectators::Send(CSpectator& spectator, std::vector<std::string>& lines)
 {
-    if (spectator.sent < history.size()) {
-        const ssize_t sent = send(spectator.fd, history.data() + spectator.sent,
-                                  history.size() - spectator.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent > 0) {
-            spectator.sent += (size_t)sent;
-        } else if (sent < 0 && errno != EAGAIN && errno != EINTR) {
-            lines.push_back("Spectator " + std::to_string(spectator.number) + " has left.");
-            return false;
-        }
+    // Nothing owed, nothing sent since the last look: it is as it was.
+    if (spectator.sent == history.size())
+        return true;
+    const ssize_t sent = send(spectator.fd, history.data() + spectator.sent,
+                              history.size() - spectator.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent > 0) {
+        spectator.sent += (size_t)sent;
+    } else if (sent < 0 && errno != EAGAIN && errno != EINTR) {
+        lines.push_back("Spectator " + std::to_string(spectator.number) + " has left.");
+        return false;
     }
     // Pending: what the relay holds for it and what its socket has not yet
     // delivered (the kernel's send buffer alone can grow to megabytes).

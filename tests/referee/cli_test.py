@@ -186,6 +186,40 @@ def test_killed_referee_leaves_the_last_record():
         black.close()
 
 
+def test_record_that_cannot_be_written_is_said_once():
+    """The record's folder goes away mid-game: one line says so, the game
+    goes on; it is said again only after the record could be written since."""
+    folder = tempfile.mkdtemp()
+    pgn = os.path.join(folder, "game.pgn")
+    referee, white, black = start_game(["--pgn", pgn])
+    plies = [(white, black, "e2e4"), (black, white, "e7e5"), (white, black, "g1f3"),
+             (black, white, "b8c6"), (white, black, "f1c4"), (black, white, "g8f6")]
+
+    def play(ply):
+        mover, other, squares = plies[ply]
+        mover.sendall(move(squares))
+        check(read_exactly(other, 10) == move(squares), "%s relayed" % squares)
+        time.sleep(0.2)
+    play(0)
+    os.unlink(pgn)
+    os.rmdir(folder)
+    play(1)
+    play(2)
+    os.mkdir(folder)
+    play(3)
+    check(os.path.exists(pgn), "the record is written again once it can be")
+    os.unlink(pgn)
+    os.rmdir(folder)
+    play(4)
+    play(5)
+    black.close()
+    white.close()
+    out, err = referee.communicate(timeout=10)
+    failures = [line for line in out.splitlines() if line.startswith("Unable to write the record")]
+    check(len(failures) == 2 and "3. Bc4" in out.splitlines() and referee.returncode == 0,
+          "each failure to write the record is said once, the game goes on: %r" % out)
+
+
 def cpu_seconds(pid):
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
@@ -227,6 +261,7 @@ def main():
     test_game_with_record()
     test_killed_referee_leaves_the_last_record()
     test_held_back_side_that_resets_leaves_the_referee_idle()
+    test_record_that_cannot_be_written_is_said_once()
     if FAILURES:
         print("%d failed" % len(FAILURES))
         return 1
