@@ -49,7 +49,8 @@ void CSpectators::Serve(const pollfd* fds, std::vector<std::string>& lines)
             if (fds[1 + i].revents & (POLLIN | POLLHUP | POLLERR))
                 gone[i] = !Read(spectators[i], lines);
         }
-        if (fds[0].revents & POLLIN)
+        // The port may have been closed since the poll (Add closes it).
+        if ((fds[0].revents & POLLIN) && port.Get() >= 0)
             Accept(lines);
     }
     size_t kept = 0;
