@@ -2,7 +2,6 @@
 
 #include <GL/glut.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <iostream>
@@ -11,6 +10,8 @@
 #include "board_view/texture.h"
 #include "chess/board.h"
 #include "chess/fatal_error.h"
+#include "input/bounded_word.h"
+#include "input/decimal_number.h"
 #include "net/client_stream.h"
 #include "net/net_exception.h"
 #include "net/net_stream.h"
@@ -24,18 +25,14 @@
 
 bool ReadPort(std::istream& in, int& port)
 {
-    std::string word;
-    if (!(in >> word))
+    CBoundedWord word;
+    if (!ReadBoundedWord(in, word) || word.cut)
         return false;
-    // The whole word must be a decimal number that fits an int; ports above
-    // 65535 are kept, since the stream uses their low 16 bits. Low 16 bits of
-    // 0 are refused: the server would listen on a port of the system's choice
-    // that nobody is told, and the client would try port 0.
-    errno = 0;
-    char* end = nullptr;
-    long value = std::strtol(word.c_str(), &end, 10);
-    if (end == word.c_str() || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX
-        || (value & 0xFFFF) == 0)
+    // Ports above 65535 are kept, since the stream uses their low 16 bits.
+    // Low 16 bits of 0 are refused: the server would listen on a port of the
+    // system's choice that nobody is told, and the client would try port 0.
+    long value = 0;
+    if (!ReadDecimal(word.text, 0, INT_MAX, value) || (value & 0xFFFF) == 0)
         return false;
     port = (int)value;
     return true;
@@ -57,7 +54,10 @@ void Connect(ProgramRole programRole)
     int port = 0;
     if (client) {
         std::cout << "Entrez le IP auquel se connecter:" << std::endl;
-        std::cin >> address;
+        CBoundedWord word;
+        ReadBoundedWord(std::cin, word);
+        // A cut word is no host name: it fails to resolve, and is shown as kept.
+        address = word.text;
         std::cout << "Entrez le port auquel se connecter: " << std::flush;
     } else {
         std::cout << "Entrez le port a ecouter: " << std::flush;

@@ -6,9 +6,10 @@
 
 enum class ProgramRole { Server, Client };
 
-// Reads a port number as one whitespace-delimited word, a decimal integer
-// that fits an int and whose low 16 bits (the socket's port) are not 0.
-// Returns false on end of input or any other word.
+// Reads a port number as one whitespace-delimited word (ReadBoundedWord):
+// ASCII digits only, a number that fits an int and whose low 16 bits (the
+// socket's port) are not 0. Returns false on end of input, on a word longer
+// than MAX_WORD_BYTES and on any other word.
 bool ReadPort(std::istream& in, int& port);
 
 // The whole start-up of one program: the terminal dialogue, the connection,
