@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "board_view/section_board.h"
 #include "board_view/texture.h"
@@ -20,6 +21,7 @@
 #include "programs/main_win.h"
 #include "programs/message_pump.h"
 #include "programs/network_failure.h"
+#include "programs/standard_streams.h"
 #include "programs/start_up_win.h"
 #include "window/window_manager.h"
 
@@ -40,10 +42,48 @@ bool ReadPort(std::istream& in, int& port)
 
 namespace {
 
-[[noreturn]] void ExitInvalidPort()
+[[noreturn]] void ExitInvalidPort() { ExitOnNetworkFailure("Invalid port number."); }
+
+const char* ProgramName(ProgramRole programRole)
 {
-    std::cout << "Invalid port number." << std::endl;
-    exit(1);
+    return programRole == ProgramRole::Client ? "client" : "server";
+}
+
+void PrintHelp(ProgramRole programRole)
+{
+    const char* name = ProgramName(programRole);
+    std::cout << "usage: " << name << " [--help | --version]\n";
+    if (programRole == ProgramRole::Client)
+        std::cout << "Plays black in a chess game for two players over TCP: connects to the\n"
+                     "server program of the white player, then opens the game window.\n"
+                     "It takes no arguments: it asks on the terminal for the server's IPv4\n"
+                     "address or host name and for its port.\n";
+    else
+        std::cout << "Plays white in a chess game for two players over TCP: waits on a port\n"
+                     "for the client program of the black player, then opens the game window.\n"
+                     "It takes no arguments: it asks on the terminal for the port to listen on.\n";
+    std::cout << "The images are read from images/ in the working folder.\n"
+                 "  --help     print this text and end\n"
+                 "  --version  print the program's name and version and end\n"
+              << std::flush;
+}
+
+// The two arguments answered before anything else; true when argv is one.
+bool AnswerInformationArgument(ProgramRole programRole, int argc, char** argv)
+{
+    if (argc != 2)
+        return false;
+    const std::string argument = argv[1];
+    if (argument == "--help") {
+        PrintHelp(programRole);
+        return true;
+    }
+    if (argument == "--version") {
+        std::cout << ProgramName(programRole) << " (Velmora chess) " << PROJECT_VERSION
+                  << std::endl;
+        return true;
+    }
+    return false;
 }
 
 // Dialogue, stream and connection; returns when the peer is connected.
@@ -96,6 +136,9 @@ void OpenWindows(int& argc, char** argv)
 
 int RunProgram(ProgramRole programRole, int argc, char** argv)
 {
+    OpenClosedStandardStreams();
+    if (AnswerInformationArgument(programRole, argc, argv))
+        return 0;
     try {
         RunOrExitOnFatal([&] {
             Connect(programRole);
@@ -106,8 +149,7 @@ int RunProgram(ProgramRole programRole, int argc, char** argv)
     } catch (const CNetworkException& error) {
         ExitOnNetworkFailure(error.message);
     } catch (const CTextureError& error) {
-        std::cerr << error.what() << std::endl;
-        exit(1);
+        ExitOnFatal(CFatalError(std::string(error.what()) + "\n"));
     }
     return 0;
 }

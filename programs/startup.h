@@ -12,7 +12,9 @@ enum class ProgramRole { Server, Client };
 // than MAX_WORD_BYTES and on any other word.
 bool ReadPort(std::istream& in, int& port);
 
-// The whole start-up of one program: the terminal dialogue, the connection,
+// The whole start-up of one program: closed standard streams opened on
+// /dev/null; "--help" or "--version" as the only argument answered (status
+// 0, nothing else done); otherwise the terminal dialogue, the connection,
 // the windows, the receiving thread and the GLUT main loop. Failures end the
 // process with status 1; the space bar ends it with status 0.
 int RunProgram(ProgramRole programRole, int argc, char** argv);

@@ -15,10 +15,8 @@ TEST(ReadBoundedWord, ReadsWordsAsTheStreamDoes)
         const char* word;
         const char* rest;  // what the next plain read finds
     } cases[] = {
-        {"abc def", true, "abc", "def"},
-        {" \n\t 127.0.0.1\n4000\n", true, "127.0.0.1", "4000"},
-        {"last", true, "last", ""},
-        {"", false, "", ""},
+        {"abc def", true, "abc", "def"}, {" \n\t 127.0.0.1\n4000\n", true, "127.0.0.1", "4000"},
+        {"last", true, "last", ""},      {"", false, "", ""},
         {" \n \t", false, "", ""},
     };
     for (const auto& c : cases) {
@@ -39,8 +37,8 @@ TEST(ReadBoundedWord, ReadsWordsAsTheStreamDoes)
 
 TEST(ReadBoundedWord, KeepsAtMostTheLimitAndReadsPastTheRest)
 {
-    for (const size_t length : {MAX_WORD_BYTES - 1, MAX_WORD_BYTES, MAX_WORD_BYTES + 1,
-                                size_t(64) << 20}) {
+    for (const size_t length :
+         {MAX_WORD_BYTES - 1, MAX_WORD_BYTES, MAX_WORD_BYTES + 1, size_t(64) << 20}) {
         SCOPED_TRACE(length);
         std::string long_word(length, 'x');
         long_word[0] = 'a';
