@@ -71,7 +71,7 @@ std::vector<unsigned char> MoveFrame()
 
 bool PawnOnE4() { return mainWin->GetBoard()->squares[4][3]->GetKind() == KIND_PAWN; }
 
-enum class Starved { Nobody, Receiver, GlutThread };
+enum class Starved { Nobody, Receiver };
 
 // Starts receiving as start-up does; the peer sends bytes and, when closes
 // is set, closes; and the GLUT loop runs.
@@ -85,8 +85,6 @@ enum class Starved { Nobody, Receiver, GlutThread };
     WriteAll(peer, bytes);
     if (closes)
         close(peer);
-    if (starved == Starved::GlutThread)
-        FailAllocationsOn(glutThread);
     glutMainLoop();
     std::abort();  // the loop does not return
 }
@@ -109,15 +107,35 @@ TEST(Receiving, FailureEndsOnTheGlutThreadWithTheTextAndStatusOne)
          true,
          Starved::Receiver,
          "^Not sufficient memory\\.\n$"},
-        // During the game: the receiving thread still reads.
-        {"GLUT thread: taking a move over", MoveFrame(), false, Starved::GlutThread,
-         "^Not sufficient memory\\.\n$"},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
         EXPECT_EXIT(Receive(entry.sent, entry.closes, entry.starved), testing::ExitedWithCode(1),
                     entry.stderrText);
     }
+}
+
+// Taking received moves over and applying them needs no memory on the
+// GLUT thread: the queue hands its fixed entries over as they are.
+[[noreturn]] void TakeOverWithoutMemory()
+{
+    const int peer = ConnectPeer();
+    StartReceiving();
+    WriteAll(peer, MoveFrame());
+    for (int i = 0; i < 10000 && receivedMessages->Queued() == 0; ++i)
+        usleep(1000);
+    FailAllocationsOn(pthread_self());
+    windowManager->beforeDisplay();  // the pump, as before a display
+    const bool applied = PawnOnE4();
+    StopFailingAllocations();
+    std::fputs(applied ? "applied\n" : "not applied\n", stderr);
+    std::_Exit(0);
+}
+
+TEST(Receiving, TakingMovesOverNeedsNoMemoryOnTheGlutThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(TakeOverWithoutMemory(), testing::ExitedWithCode(0), "^applied\n$");
 }
 
 void (*pumpBeforeDisplay)() = nullptr;
