@@ -75,7 +75,7 @@ public:
 
 private:
     std::mutex lock;
-    std::condition_variable room;         // signalled when TakeAll empties the queue
+    std::condition_variable room;        // signalled when TakeAll empties the queue
     CReceivedMessage entries[CAPACITY];  // in arrival order; TakeAll takes them all
     size_t count = 0;
     CReceiveFailure failure;

@@ -26,12 +26,16 @@ CTakenMessages taken;  // the GLUT thread's only: the pump does not recurse
 
 void WakeGlutThread(void* waker) { static_cast<CWindowWaker*>(waker)->Wake(); }
 
-// Applies what was received to the main window's board and ends the program
-// when receiving failed. Returns whether the board must be redrawn.
-bool Pump()
+}  // namespace
+
+bool PumpReceived()
 {
     receivedMessages->TakeAll(taken);
     const bool moved = ApplyTakenMessages(taken, *mainWin->GetBoard());
+    // The piece held was picked up on the board before the move: dropped on
+    // this one, it could be another piece, or not the player's turn.
+    if (moved)
+        mainWin->boardSection->CancelDrag();
     if (taken.failure.kind != CReceiveFailure::Kind::None) {
         pthread_join(receiverThread, nullptr);
         if (taken.failure.kind == CReceiveFailure::Kind::OutOfMemory)
@@ -41,12 +45,14 @@ bool Pump()
     return moved;
 }
 
+namespace {
+
 // The frame about to be drawn shows whatever was applied.
-void PumpBeforeDisplay() { Pump(); }
+void PumpBeforeDisplay() { PumpReceived(); }
 
 void PumpTimer(int interval)
 {
-    if (Pump())
+    if (PumpReceived())
         glutPostRedisplay();
     glutTimerFunc((unsigned int)interval, PumpTimer, interval);
 }

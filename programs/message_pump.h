@@ -17,6 +17,13 @@ const unsigned int POLLING_PUMP_INTERVAL_MS = 15;
 // for a redraw: a move was carried out.
 bool ApplyTakenMessages(const CTakenMessages& taken, CBoard& board);
 
+// Takes everything receivedMessages holds and applies it to the main
+// window's board; a move carried out ends a drag in progress as a release
+// outside the board does. When receiving has failed it ends the program:
+// see StartReceiving. Returns whether the board must be redrawn. Runs on
+// the GLUT thread and allocates nothing.
+bool PumpReceived();
+
 // Starts the receiving thread and hands what it receives in receivedMessages
 // to the GLUT thread: the receiving thread wakes the GLUT loop (see
 // CWindowWaker) whenever it has queued something, and the queue is applied
