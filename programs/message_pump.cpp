@@ -45,6 +45,12 @@ bool PumpReceived()
     return moved;
 }
 
+void PumpAndRequestRedraw()
+{
+    if (PumpReceived())
+        glutPostRedisplay();
+}
+
 namespace {
 
 // The frame about to be drawn shows whatever was applied.
@@ -52,8 +58,7 @@ void PumpBeforeDisplay() { PumpReceived(); }
 
 void PumpTimer(int interval)
 {
-    if (PumpReceived())
-        glutPostRedisplay();
+    PumpAndRequestRedraw();
     glutTimerFunc((unsigned int)interval, PumpTimer, interval);
 }
 

@@ -24,6 +24,11 @@ bool ApplyTakenMessages(const CTakenMessages& taken, CBoard& board);
 // the GLUT thread and allocates nothing.
 bool PumpReceived();
 
+// PumpReceived, and a redraw requested when it asks for one: what a
+// wake-up of the GLUT loop runs, through the windows' entry callbacks,
+// whatever the window's state (see CWindowWaker).
+void PumpAndRequestRedraw();
+
 // Starts the receiving thread and hands what it receives in receivedMessages
 // to the GLUT thread: the receiving thread wakes the GLUT loop (see
 // CWindowWaker) whenever it has queued something, and the queue is applied

@@ -22,6 +22,9 @@ CWindowWaker::~CWindowWaker()
 
 bool CWindowWaker::IsOpen() const { return display != nullptr; }
 
+// Two events: GLUT redisplays a drawn window on the Expose, and calls the
+// entry callback on the crossing event in every state of the window, also
+// when it is fully covered or unmapped and so not drawn.
 void CWindowWaker::Wake()
 {
     assert(display != nullptr);
@@ -32,5 +35,13 @@ void CWindowWaker::Wake()
     event.xexpose.window = window;
     event.xexpose.count = 0;  // the last of its series: GLUT redisplays on it
     XSendEvent(display, window, False, ExposureMask, &event);
+    std::memset(&event, 0, sizeof event);
+    event.xcrossing.type = EnterNotify;
+    event.xcrossing.display = display;
+    event.xcrossing.window = window;
+    event.xcrossing.mode = NotifyNormal;
+    event.xcrossing.detail = NotifyAncestor;
+    event.xcrossing.same_screen = True;
+    XSendEvent(display, window, False, EnterWindowMask, &event);
     XFlush(display);
 }
