@@ -139,20 +139,28 @@ TEST(Receiving, TakingMovesOverNeedsNoMemoryOnTheGlutThread)
 }
 
 void (*pumpBeforeDisplay)() = nullptr;
-bool appliedForWelcomeDisplay = false;
+bool appliedForWelcomeWindow = false;
 
-// The pump's display hook, watched: did it apply the move for a display of
-// the welcome window?
-void WatchedBeforeDisplay()
+// Runs one of the wake-up's paths, watched: did it apply the move while
+// the welcome window was current?
+template <class Path>
+void Watched(Path path)
 {
     const bool before = PawnOnE4();
-    pumpBeforeDisplay();
+    path();
     if (!before && PawnOnE4() && windowManager->current == startUpWin)
-        appliedForWelcomeDisplay = true;
+        appliedForWelcomeWindow = true;
 }
 
-// The move must arrive through the wake-up and the display, not through the
-// slow fallback timer; the loss of the connection then ends the program.
+void WatchedBeforeDisplay() { Watched(pumpBeforeDisplay); }
+void WatchedEntry(int state)
+{
+    Watched([state] { CWindowManager::DispatchEntry(state); });
+}
+
+// The move must arrive through the wake-up (its crossing event or the
+// display), not through the slow fallback timer; the loss of the
+// connection then ends the program.
 [[noreturn]] void ReceiveOnTheWelcomeWindow()
 {
     ExpectToEndOnThisThread();
@@ -161,13 +169,14 @@ void WatchedBeforeDisplay()
     StartReceiving();
     pumpBeforeDisplay = windowManager->beforeDisplay;
     windowManager->beforeDisplay = WatchedBeforeDisplay;
+    glutEntryFunc(WatchedEntry);  // in front of the window manager's own
     WriteAll(peer, MoveFrame());
     // A liveness bound only: the wake-up comes at once.
     for (int i = 0; i < 10000 && !PawnOnE4(); ++i) {
         glutMainLoopEvent();
         usleep(1000);
     }
-    if (appliedForWelcomeDisplay)
+    if (appliedForWelcomeWindow)
         std::fputs("applied for the welcome window\n", stderr);
     close(peer);
     glutMainLoop();
