@@ -17,6 +17,7 @@
 #include "net/net_exception.h"
 #include "net/net_stream.h"
 #include "net/server_stream.h"
+#include "window/display_loss.h"
 #include "window/gl_driver.h"
 #include "programs/main_win.h"
 #include "programs/message_pump.h"
@@ -124,6 +125,8 @@ void Connect(ProgramRole programRole)
 void OpenWindows(int& argc, char** argv)
 {
     glutInit(&argc, argv);
+    // Replaces whatever handler GLUT may have set; before the waker's thread.
+    EndProcessOnDisplayLoss();
     glutInitDisplayMode(GLUT_DOUBLE);
     windowManager = new CWindowManager("");
     KeepGlDriversLoaded();  // the window's GL context has loaded the driver

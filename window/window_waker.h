@@ -14,7 +14,11 @@ struct _XDisplay;
 class CWindowWaker {
 public:
     // Connects to the display of the current GLUT window. Call on the GLUT
-    // thread once the window exists; IsOpen tells whether it worked.
+    // thread once the window exists, before the waking thread starts; IsOpen
+    // tells whether it worked. Protocol errors on the waker's connection (an
+    // event for a window that has gone with GLUT's connection) are ignored;
+    // the first waker of the process installs the error handler that does
+    // so, passing every other connection's errors on.
     CWindowWaker();
     ~CWindowWaker();
     CWindowWaker(const CWindowWaker&) = delete;

@@ -174,7 +174,31 @@ def scenario_move_unmapped():
         game.close()
 
 
+def scenario_display_lost():
+    """The server's X server goes away mid-game: the server says so once,
+    on standard error, and ends with status 1, running nothing after (no
+    second report from its exit handlers or its other thread); the client
+    sees the connection lost."""
+    game = Game()
+    try:
+        x = game.server_x
+        x.reader.close()  # this script's own connection would end it too
+        x.reader = None
+        x.process.kill()
+        x.process.wait()
+        status = game.server.wait(liveness(10))
+        check(status == 1, "the server ended with status %r, not 1" % status)
+        check(game.server.stderr() == "Connection to the X display %s lost.\n" % x.display,
+              "server stderr %r" % game.server.stderr())
+        check(game.client.wait(liveness(10)) == 1, "the client did not end with status 1")
+        game.client.check_stderr()
+        game.check_transcripts("", "Connection lost.\n")
+    finally:
+        game.close()
+
+
 SCENARIOS = {
+    "display_lost": scenario_display_lost,
     "lost_covered": scenario_lost_covered,
     "lost_unmapped_at_once": scenario_lost_unmapped_at_once,
     "move_covered": scenario_move_covered,
