@@ -1,48 +1,36 @@
 #include "programs/engine_peer/peer_game.h"
 
 #include <arpa/inet.h>
-#include <poll.h>
-#include <sys/socket.h>
 
-#include <cerrno>
+#include <cassert>
 
+#include "chess/legal_moves.h"
 #include "engine/engine_error.h"
-#include "notation/notation.h"
-#include "engine/play_move.h"
-#include "engine/playable.h"
-#include "notation/uci_move.h"
+#include "engine/printable.h"
 #include "net/receiver.h"
+#include "notation/notation.h"
+#include "notation/uci_move.h"
+#include "programs/engine_peer/play_move.h"
+#include "programs/engine_peer/playable.h"
 
 namespace {
 
-// The peer has closed or reset the connection: what a failed send or
-// receive means when the player has simply left.
-bool PeerHasLeft(int sock)
+// The message is one that ApplyMessage carries out as a move.
+bool IsMoveMessage(const CNetMessage& message)
 {
-    pollfd state = {sock, POLLIN | POLLRDHUP, 0};
-    if (poll(&state, 1, 0) > 0 && (state.revents & (POLLHUP | POLLRDHUP | POLLERR)) != 0)
-        return true;
-    char byte;
-    const ssize_t peeked = recv(sock, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    return peeked == 0 || (peeked < 0 && (errno == ECONNRESET || errno == EPIPE));
+    return message.GetType() == MSG_MOVE && message.GetLength() >= UsedPayloadLength(MSG_MOVE);
 }
 
 }  // namespace
 
-std::string NoMoveText(const CBoard& board)
-{
-    if (board.IsInCheck(board.turn))
-        return std::string("Checkmate: ") + ColourName(OtherColour(board.turn)) + " wins.";
-    return std::string("Stalemate: ") + ColourName(board.turn) + " has no move; the game is drawn.";
-}
-
 CPeerGame::CPeerGame(CNetStream& gameStream, CUciEngine& gameEngine, int colour, int movetimeMs,
-                     std::ostream& output)
+                     std::ostream& output, CGameRecord& gameRecord)
     : stream(gameStream),
       engine(gameEngine),
       engineColour(colour),
       movetime(movetimeMs),
-      out(output)
+      out(output),
+      record(gameRecord)
 {
 }
 
@@ -55,8 +43,8 @@ void CPeerGame::Play()
             return;
         try {
             stream >> message;
-        } catch (const CNetworkException&) {
-            if (PeerHasLeft(stream.sock))
+        } catch (const CNetworkException& failure) {
+            if (failure.kind == NetFailure::PeerLeft)
                 return;
             throw;
         }
@@ -64,16 +52,33 @@ void CPeerGame::Play()
     }
 }
 
+void CPeerGame::Played(const CUciMove& m)
+{
+    out << UciMoveText(m.move, m.promotion) << std::endl;
+    // The sheet's first line is the move in its own notation: only the
+    // endings after it are told.
+    const std::vector<std::string> lines =
+        record.Play(m.move, m.promotion == -1 ? KIND_QUEEN : m.promotion);
+    for (size_t i = 1; i < lines.size(); ++i)
+        out << lines[i] << std::endl;
+}
+
 bool CPeerGame::ApplyReceived(const CNetMessage& message)
 {
-    const CBoard before(board);
-    if (!ApplyMessage(message, board))
+    if (!IsMoveMessage(message)) {
+        ApplyMessage(message, board);
         return false;
-    const CMove m(message.data[0], message.data[1]);
-    const bool promotes = IsPromotion(before, m);
-    lastPeerMove = UciMoveText(m, promotes ? PromotedKind(before.promotion) : -1);
-    clocks.Count(before, m);
-    out << lastPeerMove << std::endl;
+    }
+    CUciMove m;
+    m.move = CMove(message.data[0], message.data[1]);
+    if (IsPromotion(board, m.move))
+        m.promotion = PromotedKind(board.promotion);
+    Played(m);
+    clocks.Count(board, m.move);
+    const bool applied = ApplyMessage(message, board);
+    assert(applied);
+    (void)applied;
+    lastPeerMove = UciMoveText(m.move, m.promotion);
     return true;
 }
 
@@ -87,15 +92,25 @@ bool CPeerGame::EngineMoves()
                          + " leaves a position the engine cannot play: " + reason + ".");
     }
     const std::string fen = BuildFen(board, clocks);
-    const std::string text = engine.BestMove(fen, movetime);
-    if (text.empty()) {
-        out << NoMoveText(board) << std::endl;
+    std::string text;
+    // The peer leaving while the engine thinks ends the game at once,
+    // however long the engine may think.
+    const CUciEngine::Answer answer = engine.BestMove(fen, movetime, text, stream.sock);
+    if (answer == CUciEngine::Answer::HungUp)
+        return false;
+    if (answer == CUciEngine::Answer::NoMove) {
+        if (HasLegalMove(board, board.turn))
+            throw CEngineError(EngineFailure::Protocol, "The engine answered \"bestmove "
+                                                            + Printable(text) + "\" (no move), but "
+                                                            + ColourName(board.turn)
+                                                            + " has a move in the position " + fen);
         return true;
     }
     CUciMove m;
     if (!ParseUciMove(text, m) || !IsLegalUciMove(board, m))
-        throw CEngineError("The engine's move \"" + text + "\" is not one " + ColourName(board.turn)
-                           + " may play in the position " + fen);
+        throw CEngineError(EngineFailure::Protocol, "The engine's move \"" + Printable(text)
+                                                        + "\" is not one " + ColourName(board.turn)
+                                                        + " may play in the position " + fen);
 
     // The peer's board makes the piece its promotion field says: for
     // another piece, that kind is sent before the move and the queen after
@@ -107,8 +122,8 @@ bool CPeerGame::EngineMoves()
         return false;
     if (announce && !SendPromotion(KIND_QUEEN))
         return false;
+    Played(m);
     PlayUciMove(board, clocks, m);
-    out << UciMoveText(m.move, m.promotion) << std::endl;
     return true;
 }
 
@@ -122,8 +137,8 @@ bool CPeerGame::Send(const CNetMessage& message)
 {
     try {
         stream << message;
-    } catch (const CNetworkException&) {
-        if (PeerHasLeft(stream.sock))
+    } catch (const CNetworkException& failure) {
+        if (failure.kind == NetFailure::PeerLeft)
             return false;
         throw;
     }
