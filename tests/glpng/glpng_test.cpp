@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -424,16 +426,24 @@ TEST_F(GlpngTest, FilesThatAreNotRegularAreRefusedWithoutWaiting)
 {
     const std::string fifo = dir.File("fifo.png");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::atomic<bool> loaded(false);
-    std::atomic<bool> waited(false);
+    // A load that opens the FIFO waits there for a writer. The writer comes
+    // only when no answer has come for a long while, to release such a
+    // load, and says so; a load that refuses at once never meets it.
+    std::mutex lock;
+    std::condition_variable done;
+    bool loaded = false;
+    bool released = false;
     std::thread writer([&] {
+        std::unique_lock<std::mutex> guard(lock);
         while (!loaded) {
-            const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {  // succeeds only while a reader has it open
-                waited = true;
-                close(fd);
+            if (done.wait_for(guard, std::chrono::seconds(3)) == std::cv_status::timeout
+                && !loaded) {
+                const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {  // a reader was waiting in its open
+                    released = true;
+                    close(fd);
+                }
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
     for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/dev/null")}) {
@@ -442,9 +452,13 @@ TEST_F(GlpngTest, FilesThatAreNotRegularAreRefusedWithoutWaiting)
                   0u)
             << path;
     }
-    loaded = true;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        loaded = true;
+    }
+    done.notify_all();
     writer.join();
-    EXPECT_FALSE(waited) << "the load opened the FIFO and waited for a writer";
+    EXPECT_FALSE(released) << "the load opened the FIFO and waited for a writer";
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
