@@ -20,6 +20,7 @@
 #include "programs/message_pump.h"
 #include "programs/network_failure.h"
 #include "programs/start_up_win.h"
+#include "programs/watch_arguments.h"
 #include "window/window_manager.h"
 
 bool ReadPort(std::istream& in, int& port)
@@ -49,35 +50,92 @@ namespace {
     exit(1);
 }
 
-// Dialogue, stream and connection; returns when the peer is connected.
-void Connect(ProgramRole programRole)
+// What sets the programs apart.
+struct CRoleTraits {
+    int colour;        // localColour: whose pieces the local player moves
+    const char* text;  // role, drawn in the main window
+    bool connects;     // the connecting end; otherwise the listening one
+};
+
+CRoleTraits TraitsOf(ProgramRole programRole)
 {
-    bool client = programRole == ProgramRole::Client;
-    std::string address;
+    switch (programRole) {
+    case ProgramRole::Server:
+        return {COLOUR_WHITE, "SERVEUR", false};
+    case ProgramRole::Client:
+        return {COLOUR_BLACK, "CLIENT", true};
+    case ProgramRole::Spectator:
+        return {COLOUR_NONE, "SPECTATEUR", true};
+    }
+    std::abort();
+}
+
+// Where to connect or listen.
+struct CConnectionTarget {
+    std::string address;  // the connecting end only
     int port = 0;
-    if (client) {
+};
+
+// The players' dialogue on the terminal.
+CConnectionTarget AskTarget(bool connects)
+{
+    CConnectionTarget target;
+    if (connects) {
         std::cout << "Entrez le IP auquel se connecter:" << std::endl;
-        std::cin >> address;
+        std::cin >> target.address;
         std::cout << "Entrez le port auquel se connecter: " << std::flush;
     } else {
         std::cout << "Entrez le port a ecouter: " << std::flush;
     }
-    if (!ReadPort(std::cin, port))
+    if (!ReadPort(std::cin, target.port))
         ExitInvalidPort();
+    return target;
+}
 
-    localColour = client ? COLOUR_BLACK : COLOUR_WHITE;
-    role = client ? "CLIENT" : "SERVEUR";
-    if (client)
-        netStream = new CClientStream(port, "");
+// The spectator's arguments; help, the version and bad arguments end the
+// program here.
+CConnectionTarget TargetFromArguments(int argc, char** argv)
+{
+    CWatchArguments arguments;
+    std::string error;
+    if (!ParseWatchArguments(argc, argv, arguments, error)) {
+        std::cerr << error << "\n" << WATCH_USAGE << std::flush;
+        exit(2);
+    }
+    if (arguments.action == CWatchArguments::Action::Help) {
+        std::cout << WATCH_USAGE << WATCH_HELP << std::flush;
+        exit(0);
+    }
+    if (arguments.action == CWatchArguments::Action::Version) {
+        std::cout << "watch " << VELMORA_VERSION << std::endl;
+        exit(0);
+    }
+    return {arguments.host, arguments.port};
+}
+
+// Dialogue or arguments, stream and connection; returns when the peer is
+// connected.
+void Connect(ProgramRole programRole, int argc, char** argv)
+{
+    const CRoleTraits traits = TraitsOf(programRole);
+    const CConnectionTarget target = programRole == ProgramRole::Spectator
+                                         ? TargetFromArguments(argc, argv)
+                                         : AskTarget(traits.connects);
+
+    localColour = traits.colour;
+    role = traits.text;
+    if (traits.connects)
+        netStream = new CClientStream(target.port, "");
     else
-        netStream = new CServerStream(port);
+        netStream = new CServerStream(target.port);
     std::cout << "Je suis \"" << netStream->localName << "\" a " << netStream->localAddress
               << "\n\n"
               << std::flush;
-    if (client)
-        netStream->peer = address;
+    if (traits.connects)
+        netStream->peer = target.address;
     netStream->Open();
-    std::cout << (client ? "Connection a " : "Connection recu de ") << netStream->peer << "\n\n"
+    std::cout << (traits.connects ? "Connection a " : "Connection recu de ") << netStream->peer
+              << "\n\n"
               << std::flush;
 }
 
@@ -98,7 +156,7 @@ int RunProgram(ProgramRole programRole, int argc, char** argv)
 {
     try {
         RunOrExitOnFatal([&] {
-            Connect(programRole);
+            Connect(programRole, argc, argv);
             OpenWindows(argc, argv);
             StartReceiving();
             glutMainLoop();
