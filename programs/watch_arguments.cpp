@@ -1,5 +1,6 @@
 #include "programs/watch_arguments.h"
 
+#include <cctype>
 #include <sstream>
 
 #include "programs/startup.h"
@@ -14,7 +15,11 @@ const char* const WATCH_HELP =
 
 namespace {
 
-bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
+// A word such as -1 is a faulty number, not an option.
+bool IsOption(const std::string& arg)
+{
+    return arg.size() > 1 && arg[0] == '-' && !std::isdigit((unsigned char)arg[1]);
+}
 
 // The port as the client's dialogue reads it (ReadPort), but given whole:
 // one word, nothing before or after it.

@@ -18,8 +18,9 @@ import harness
 import game_scenarios
 import peer_scenarios
 import start_scenarios
+import watch_scenarios
 
-SCENARIO_MODULES = [game_scenarios, start_scenarios, peer_scenarios]
+SCENARIO_MODULES = [game_scenarios, start_scenarios, peer_scenarios, watch_scenarios]
 SCENARIOS = {}
 for scenario_module in SCENARIO_MODULES:
     SCENARIOS.update(scenario_module.SCENARIOS)

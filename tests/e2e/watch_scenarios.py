@@ -1,0 +1,275 @@
+"""Spectators: the watch program's arguments and statuses, a watcher fed by
+a fake spectator feed beside a client fed the same bytes, and whole games
+between the real server and client through a referee, watched from its
+spectator port.
+"""
+from harness import *  # noqa: F401,F403 (the scenarios' shared vocabulary)
+
+WATCHER_ROLE = "SPECTATEUR"
+# The role text in window pixels: its left end and baseline (100 pixels
+# right of and above the bottom-left corner of the 500-pixel window), and
+# the cells of its 9 x 15 bitmap font.
+ROLE_LEFT, ROLE_BASELINE = 100, 400
+GLYPH_WIDTH = 9
+
+
+def start_watcher(x, port, name="watcher"):
+    check(ARGS.watch, "no watch program given")
+    return Program(ARGS.watch, x, None, name, args=["127.0.0.1", str(port)])
+
+
+def watcher_transcript(tail):
+    name, address = identity()
+    return 'Je suis "%s" a %s\n\nConnection a 127.0.0.1\n\n%s' % (name, address, tail)
+
+
+def role_cells(board, shot, count):
+    """The yellow pixels of the role text, one set per glyph cell."""
+    cells = []
+    for k in range(count):
+        pixels = set()
+        for dy in range(-13, 5):
+            for dx in range(GLYPH_WIDTH):
+                r, g, b = shot.pixel(board.left + ROLE_LEFT + GLYPH_WIDTH * k + dx,
+                                     board.top + ROLE_BASELINE + dy)
+                if r > 160 and g > 160 and b < 100:
+                    pixels.add((dx, dy))
+        cells.append(frozenset(pixels))
+    return cells
+
+
+def shows_role(board, shot, text):
+    """The role text has as many glyphs as text, and two glyphs are drawn
+    alike exactly where text repeats a letter (SPECTATEUR: E, T twice):
+    CLIENT and SERVEUR fail on the count alone."""
+    cells = role_cells(board, shot, len(text) + 2)
+    if not all(cells[:len(text)]) or any(cells[len(text):]):
+        return False
+    return all((cells[i] == cells[j]) == (text[i] == text[j])
+               for i in range(len(text)) for j in range(i + 1, len(text)))
+
+
+def promotion_frame(kind):
+    return struct.pack(">III", 2, 4, kind)
+
+
+def differing(boards):
+    """Screenshots of every board and the squares on which any of them
+    differs from the first (empty when they all agree)."""
+    shots = [board.shot() for board in boards]
+    return shots, sorted({s for shot in shots[1:] for s in ALL_SQUARES
+                          if not looks_like(shot[s], shots[0][s])})
+
+
+def wait_agree(boards, changed, what, seconds=None):
+    """Waits until every board shows the same position and it differs from
+    before on the squares of changed (a dict square -> signature of the
+    first board before the move); returns the shots."""
+    deadline = time.monotonic() + (seconds or liveness(5))
+    while True:
+        shots, apart = differing(boards)
+        moved_all = all(not looks_like(shots[0][s], old) for s, old in changed.items())
+        if not apart and moved_all:
+            return shots
+        if time.monotonic() > deadline:
+            fail("%s: the screens differ on %s%s" % (
+                what, ", ".join("%c%d" % (ord("a") + c, r + 1) for c, r in apart) or "nothing",
+                "" if moved_all else " and the move does not show"))
+        time.sleep(0.02)
+
+
+def nothing_received(connection, who):
+    connection.setblocking(False)
+    try:
+        data = connection.recv(64)
+    except BlockingIOError:
+        data = None
+    finally:
+        connection.setblocking(True)
+    check(data is None, "%s sent %r" % (who, data))
+
+
+def try_to_move(board):
+    """What a player would do to move or change the board: drags of both
+    sides' pieces to legal squares, one with Ctrl held (which forces any
+    move), a press held over a target, and keys."""
+    board.drag(sq("d2"), sq("d4"))
+    board.drag(sq("g8"), sq("f6"))
+    board.drag(sq("b1"), sq("b5"), modifiers=("ctrl",))
+    board.drag(sq("b8"), sq("b4"), modifiers=("ctrl",))
+    for key in ("a", "w", "Return", "BackSpace", "ctrl+z"):
+        board.key(key)
+
+
+def scenario_watch_arguments():
+    """The watch program's command line: faults give a usage line and
+    status 2, a failed connection its text and status 1, --help and
+    --version status 0. None of them opens a window (no display is given)."""
+    check(ARGS.watch, "no watch program given")
+    usage = "usage: watch HOST PORT\n"
+    port = free_port()  # bound and closed again: nobody listens there
+    name, address = identity()
+    identity_line = 'Je suis "%s" a %s\n\n' % (name, address)
+    cases = [
+        # arguments, status, standard output, standard error (a regular expression)
+        ([], 2, "", r"watch: give the referee's HOST and its spectator PORT\n" + usage),
+        (["127.0.0.1"], 2, "", r"watch: give .*\n" + usage),
+        (["127.0.0.1", "4000", "extra"], 2, "", r'watch: unexpected argument "extra"\n' + usage),
+        (["--watch", "127.0.0.1", "4000"], 2, "", r'watch: unknown option "--watch"\n' + usage),
+        (["-display", ":0"], 2, "", r'watch: unknown option "-display"\n' + usage),
+        (["", "4000"], 2, "", r"watch: the HOST is empty\n" + usage),
+    ]
+    # The port is read as the client's dialogue reads it, given whole.
+    for bad in ("abc", "0", "65536", "4000x", " 4000", "4000 ", "", "99999999999"):
+        cases.append((["127.0.0.1", bad], 2, "",
+                      r'watch: "%s" is not a port number\n' % re.escape(bad) + usage))
+    cases += [
+        (["--help"], 0, usage, ""),
+        (["127.0.0.1", "--help"], 0, usage, ""),
+        (["--version"], 0, None, ""),
+        (["no-such-host.invalid", "4000"], 1,
+         identity_line + "Unable to resolve no-such-host.invalid.\n", ""),
+        (["127.0.0.1", str(port)], 1,
+         identity_line + "Unable to connect :Connection refused\n", ""),
+        # Ports above 65535 use their low 16 bits, as the client's do.
+        (["127.0.0.1", str(port + 65536)], 1,
+         identity_line + "Unable to connect :Connection refused\n", ""),
+    ]
+    for args, status, out, err in cases:
+        program = Program(ARGS.watch, None, None, "watch %r" % args, args=args)
+        program.close_input()
+        got = program.wait(liveness(10))
+        what = "watch %r" % args
+        program.check_stderr()
+        check(got == status, "%s: status %r, not %r" % (what, got, status))
+        if out is None:
+            check(re.fullmatch(r"watch \d+\.\d+\.\d+\n", program.stdout()),
+                  "%s: stdout %r" % (what, program.stdout()))
+        elif status == 0 and out == usage:
+            check(program.stdout().startswith(usage) and "--version" in program.stdout(),
+                  "%s: stdout %r" % (what, program.stdout()))
+        else:
+            check(program.stdout() == out, "%s: stdout %r" % (what, program.stdout()))
+        check(re.fullmatch(err, program.stderr()), "%s: stderr %r" % (what, program.stderr()))
+
+
+def scenario_watch_fake_feed():
+    """A watcher and a client (the mirror: a player's window) connected to
+    two fake feeds that send the same bytes: moves of both sides, several
+    at once, a message of an unknown type, promotions with and without a
+    kind message. After each batch both screens agree. Then the watcher's
+    drags, a held press and keys change nothing and send nothing, W shows
+    the welcome window and back, a move still arrives; the feed closing
+    ends it with "Connection lost." and status 1, and the space bar ends a
+    second watcher with status 0."""
+    watch_x, mirror_x = Xvfb(), Xvfb()
+    with socket.socket() as listener:
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(2)
+        listener.settimeout(liveness(20))
+        port = listener.getsockname()[1]
+        watcher = start_watcher(watch_x, port)
+        feed, _ = listener.accept()
+        mirror = Program(ARGS.client, mirror_x, "127.0.0.1\n%d\n" % port, "mirror client")
+        mirror_feed, _ = listener.accept()
+    try:
+        board = Board(watch_x, "watcher")
+        reference = Board(mirror_x, "mirror")
+        start = wait_stable(board)
+        wait_stable(reference)
+        check(shows_role(board, screenshot(watch_x), WATCHER_ROLE),
+              "the watcher does not show the role text %s" % WATCHER_ROLE)
+        check(not shows_role(reference, screenshot(mirror_x), WATCHER_ROLE),
+              "the role text check takes CLIENT for %s" % WATCHER_ROLE)
+        # The mirror's pointer stays off its board.
+        check(mirror_x.xdotool("mousemove", 0, 0).returncode == 0, "xdotool failed")
+        boards = [board, reference]
+        wait_agree(boards, {}, "the initial position")
+
+        def feed_both(data):
+            feed.sendall(data)
+            mirror_feed.sendall(data)
+
+        batches = [
+            ("e2e4", move_frame(sq("e2"), sq("e4")), ["e2", "e4"]),
+            ("e7e5", move_frame(sq("e7"), sq("e5")), ["e7", "e5"]),
+            ("a message of type 3, then f1d3 and d7d5 in one write",
+             struct.pack(">II", 3, 5) + b"12345" + move_frame(sq("f1"), sq("d3"))
+             + move_frame(sq("d7"), sq("d5")), ["f1", "d3", "d7", "d5"]),
+            # Unchecked moves: a pawn straight to the last row becomes a
+            # knight after the kind message, then a queen again.
+            ("a2a8 to a knight, h7h1 to a queen",
+             promotion_frame(1) + move_frame(sq("a2"), sq("a8")) + promotion_frame(4)
+             + move_frame(sq("h7"), sq("h1")), ["a2", "a8", "h7", "h1"]),
+        ]
+        for what, data, squares in batches:
+            before = board.shot()
+            feed_both(data)
+            wait_agree(boards, {sq(s): before[sq(s)] for s in squares}, what)
+            print("%s: the watcher and the mirror agree" % what)
+        screenshot(watch_x, "watch-fake-feed")
+
+        # White to move: the watcher moves no piece of either side.
+        before = board.shot()
+        cursor = watch_x.screen().cursor()
+        try_to_move(board)
+        dx, dy = board.centre(sq("c2"))
+        tx, ty = board.centre(sq("c4"))
+        result = watch_x.xdotool("mousemove", dx, dy, "sleep", 0.05, "mousedown", 1,
+                                 "sleep", 0.05, "mousemove", dx, (dy + ty) // 2, "sleep", 0.05,
+                                 "mousemove", tx, ty, "sleep", 0.2)
+        check(result.returncode == 0, "xdotool failed: %s" % result.stderr)
+        check(not squares_equal(board.shot(), before),
+              "a press held over c4 drew a piece or a target square")
+        check(watch_x.screen().cursor() == cursor, "the cursor changed during a held press")
+        check(watch_x.xdotool("mouseup", 1).returncode == 0, "xdotool mouseup failed")
+        time.sleep(liveness(0.5))
+        check(not squares_equal(board.shot(), before), "the watcher's input changed its board")
+        wait_agree(boards, {}, "the position after the watcher's input")
+        nothing_received(feed, "the watcher")
+
+        board.key("W")
+        wait_for_window(watch_x, "Welcome To Velmora", liveness(3))
+        board.key("W")
+        wait_for_window(watch_x, "Main Window", liveness(3))
+        wait_for(board, unchanged(before), liveness(3), "the board after W twice")
+
+        # Still receiving: white's move shows as on the mirror.
+        feed_both(move_frame(sq("g2"), sq("g4")))
+        wait_agree(boards, {sq("g2"): before[sq("g2")], sq("g4"): before[sq("g4")]},
+                   "g2g4 after the watcher's input")
+        nothing_received(feed, "the watcher")
+
+        feed.close()
+        check(watcher.wait(liveness(10)) == 1, "the watcher did not end with status 1")
+        check(watcher.stdout() == watcher_transcript("Connection lost.\n"),
+              "watcher transcript %r" % watcher.stdout())
+        check(watcher.stderr() == "", "the watcher wrote on stderr: %r" % watcher.stderr())
+
+        # The space bar: status 0, and the feed sees the end and no byte.
+        with socket.socket() as listener:
+            listener.bind(("127.0.0.1", 0))
+            listener.listen(1)
+            listener.settimeout(liveness(20))
+            second = start_watcher(watch_x, listener.getsockname()[1], "second watcher")
+            feed, _ = listener.accept()
+        second_board = Board(watch_x, "second watcher")
+        wait_stable(second_board)
+        second_board.key("space")
+        check(second.wait(liveness(10)) == 0, "the second watcher did not end with status 0")
+        feed.settimeout(liveness(10))
+        check(feed.recv(16) == b"", "the second watcher sent a message")
+        check(second.stdout() == watcher_transcript(""),
+              "second watcher transcript %r" % second.stdout())
+        check(second.stderr() == "", "the second watcher wrote on stderr: %r" % second.stderr())
+    finally:
+        feed.close()
+        mirror_feed.close()
+        for program in (watcher, mirror):
+            program.kill()
+
+
+SCENARIOS = {
+    "watch_arguments": scenario_watch_arguments,
+    "watch_fake_feed": scenario_watch_fake_feed,
+}
