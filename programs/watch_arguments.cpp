@@ -6,12 +6,6 @@
 #include "programs/startup.h"
 
 const char* const WATCH_USAGE = "usage: watch HOST PORT\n";
-const char* const WATCH_HELP =
-    "Shows a game live, as the players see it, from the spectator port PORT of\n"
-    "the referee at HOST. Nothing is sent: no piece can be moved from here.\n"
-    "  --help      show this text\n"
-    "  --version   show the version\n"
-    "In the window, W switches to the welcome window and back; space ends.\n";
 
 namespace {
 
@@ -37,19 +31,6 @@ bool ParseWatchArguments(int argc, const char* const* argv, CWatchArguments& arg
                          std::string& error)
 {
     CWatchArguments parsed;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            arguments = CWatchArguments();
-            arguments.action = CWatchArguments::Action::Help;
-            return true;
-        }
-        if (arg == "--version") {
-            arguments = CWatchArguments();
-            arguments.action = CWatchArguments::Action::Version;
-            return true;
-        }
-    }
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (IsOption(arg)) {

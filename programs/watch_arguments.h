@@ -3,24 +3,20 @@
 
 #include <string>
 
-// What the watch program's command line asks for: "HOST PORT", where the
-// two words are what the client's dialogue asks for, read by the same
-// rules, or "--help", or "--version".
+// The watch program's command line, "HOST PORT": the two words the client's
+// dialogue asks for, read by the same rules. "--help" and "--version" alone
+// are answered before (RunProgram).
 struct CWatchArguments {
-    enum class Action { Watch, Help, Version };
-    Action action = Action::Watch;
     std::string host;
     int port = 0;
 };
 
-// The usage line, shown after a fault in the arguments, and what --help
-// shows after it.
+// The usage line, shown after a fault in the arguments and first in the
+// help text.
 extern const char* const WATCH_USAGE;
-extern const char* const WATCH_HELP;
 
 // Reads argv[1..argc-1]. Returns false, with error saying what is wrong (one
-// line, no line end), for anything but the forms above; --help or --version
-// anywhere wins over the other arguments.
+// line, no line end), for anything but HOST PORT.
 bool ParseWatchArguments(int argc, const char* const* argv, CWatchArguments& arguments,
                          std::string& error);
 

@@ -120,12 +120,13 @@ def scenario_watch_arguments():
         (["", "4000"], 2, "", r"watch: the HOST is empty\n" + usage),
     ]
     # The port is read as the client's dialogue reads it, given whole.
-    for bad in ("abc", "0", "65536", "4000x", " 4000", "4000 ", "", "99999999999"):
+    for bad in ("abc", "0", "65536", "-1", "+4000", "4000x", " 4000", "4000 ", "", "99999999999"):
         cases.append((["127.0.0.1", bad], 2, "",
                       r'watch: "%s" is not a port number\n' % re.escape(bad) + usage))
     cases += [
         (["--help"], 0, usage, ""),
-        (["127.0.0.1", "--help"], 0, usage, ""),
+        # Answered only as the one argument, as by the game programs.
+        (["127.0.0.1", "--help"], 2, "", r'watch: unknown option "--help"\n' + usage),
         (["--version"], 0, None, ""),
         (["no-such-host.invalid", "4000"], 1,
          identity_line + "Unable to resolve no-such-host.invalid.\n", ""),
@@ -143,7 +144,7 @@ def scenario_watch_arguments():
         program.check_stderr()
         check(got == status, "%s: status %r, not %r" % (what, got, status))
         if out is None:
-            check(re.fullmatch(r"watch \d+\.\d+\.\d+\n", program.stdout()),
+            check(re.fullmatch(r"watch \(Velmora chess\) \d+\.\d+\.\d+\n", program.stdout()),
                   "%s: stdout %r" % (what, program.stdout()))
         elif status == 0 and out == usage:
             check(program.stdout().startswith(usage) and "--version" in program.stdout(),
