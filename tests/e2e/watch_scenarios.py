@@ -89,14 +89,14 @@ def nothing_received(connection, who):
     check(data is None, "%s sent %r" % (who, data))
 
 
-def try_to_move(board):
-    """What a player would do to move or change the board: drags of both
-    sides' pieces to legal squares, one with Ctrl held (which forces any
-    move), a press held over a target, and keys."""
-    board.drag(sq("d2"), sq("d4"))
-    board.drag(sq("g8"), sq("f6"))
-    board.drag(sq("b1"), sq("b5"), modifiers=("ctrl",))
-    board.drag(sq("b8"), sq("b4"), modifiers=("ctrl",))
+def try_to_move(board, legal, forced):
+    """What a player would do to move or change the board: drags of the
+    legal moves (both sides' pieces, in coordinate notation), drags of the
+    forced ones with Ctrl held (which carries out any move), and keys."""
+    for move in legal:
+        board.drag(sq(move[0:2]), sq(move[2:4]))
+    for move in forced:
+        board.drag(sq(move[0:2]), sq(move[2:4]), modifiers=("ctrl",))
     for key in ("a", "w", "Return", "BackSpace", "ctrl+z"):
         board.key(key)
 
@@ -213,7 +213,7 @@ def scenario_watch_fake_feed():
         # White to move: the watcher moves no piece of either side.
         before = board.shot()
         cursor = watch_x.screen().cursor()
-        try_to_move(board)
+        try_to_move(board, ["c2c4", "g8f6"], ["b1b5", "b8b4"])
         dx, dy = board.centre(sq("c2"))
         tx, ty = board.centre(sq("c4"))
         result = watch_x.xdotool("mousemove", dx, dy, "sleep", 0.05, "mousedown", 1,
@@ -237,8 +237,12 @@ def scenario_watch_fake_feed():
 
         # Still receiving: white's move shows as on the mirror.
         feed_both(move_frame(sq("g2"), sq("g4")))
-        wait_agree(boards, {sq("g2"): before[sq("g2")], sq("g4"): before[sq("g4")]},
-                   "g2g4 after the watcher's input")
+        after = wait_agree(boards, {sq("g2"): before[sq("g2")], sq("g4"): before[sq("g4")]},
+                           "g2g4 after the watcher's input")[0]
+        # Black to move now.
+        try_to_move(board, ["g8f6", "c7c5", "c2c4"], ["e8e3"])
+        time.sleep(liveness(0.5))
+        check(not squares_equal(board.shot(), after), "the watcher's input changed its board")
         nothing_received(feed, "the watcher")
 
         feed.close()
@@ -270,7 +274,192 @@ def scenario_watch_fake_feed():
             program.kill()
 
 
+# A game of 32 plies (a closed opening with castling), in coordinate
+# notation: white's from the server's window, black's from the client's.
+GAME = ["e2e4", "e7e5", "g1f3", "b8c6", "f1b5", "a7a6", "b5a4", "g8f6", "e1g1", "f8e7",
+        "f1e1", "b7b5", "a4b3", "d7d6", "c2c3", "e8g8", "h2h3", "c6b8", "d2d4", "b8d7",
+        "b1d2", "c8b7", "b3c2", "f8e8", "d2f1", "e7f8", "f1g3", "g7g6", "a2a4", "c7c5",
+        "d4d5", "c5c4"]
+
+
+# After these plies, the watchers try these moves: legal ones of the side
+# to move and of the other, and forced ones (with Ctrl) of both.
+WATCHERS_TRY = {
+    12: (["d2d4", "c8b7"], ["b1b5", "e8e2"]),  # white to move
+    13: (["d7d6", "d2d4"], ["e8e3", "b1b5"]),  # black to move
+}
+
+
+def game_frames(moves):
+    return b"".join(move_frame(sq(m[0:2]), sq(m[2:4])) for m in moves)
+
+
+class Spectator:
+    """A bare connection to the spectator port. One that reads takes
+    everything in a thread of its own until the end, then closes; one that
+    does not read has a small receive buffer, so what the referee keeps for
+    it grows."""
+
+    def __init__(self, port, reads=True):
+        self.data = bytearray()
+        self.ended = threading.Event()
+        self.sock = socket.socket()
+        if not reads:
+            self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        self.sock.connect(("127.0.0.1", port))
+        if reads:
+            threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        while True:
+            try:
+                chunk = self.sock.recv(65536)
+            except OSError:
+                chunk = b""
+            if not chunk:
+                self.sock.close()
+                self.ended.set()
+                return
+            self.data.extend(chunk)
+
+    def wait_end(self, seconds, what):
+        check(self.ended.wait(seconds), "%s: not closed within %.0f s" % (what, seconds))
+
+
+def start_referee(server_port):
+    """A referee between the server on server_port and a client still to
+    come, with a spectator port; returns (client port, spectator port,
+    program)."""
+    check(ARGS.referee, "no referee program given")
+    for _ in range(3):
+        listen, watch = free_port(), free_port()
+        referee = Program(ARGS.referee, None, None, "referee",
+                          args=[str(listen), "127.0.0.1", str(server_port),
+                                "--watch", str(watch)])
+        deadline = time.monotonic() + liveness(10)
+        while not (listening(listen) and listening(watch)) \
+                and referee.process.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.02)
+        if listening(listen) and listening(watch):
+            return listen, watch, referee
+        referee.kill()
+    fail("the referee never listened: %r %r" % (referee.stdout(), referee.stderr()))
+
+
+def wait_line(program, pattern, seconds, what):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if re.search(pattern, program.stdout(), re.M):
+            return
+        time.sleep(0.02)
+    fail("%s: no line %r from the %s: %r" % (what, pattern, program.name, program.stdout()))
+
+
+def scenario_watch_game():
+    """A game of 32 plies between the real server and client through a
+    referee, watched by two watch windows (one from the start, one joining
+    after ply 10) and by bare connections. After every ply the four screens
+    agree square by square; the watchers' drags and keys change nothing;
+    killing a watcher changes nothing for the game; with 16 spectators the
+    17th is closed at once; every spectator receives the game's frames from
+    the start, and is closed after the last one when a player leaves."""
+    server_x, client_x, first_x, second_x = Xvfb(), Xvfb(), Xvfb(), Xvfb()
+    port, server = start_server(lambda p: Program(ARGS.server, server_x, "%d\n" % p, "server"))
+    listen, watch_port, referee = start_referee(port)
+    first = start_watcher(first_x, watch_port, "first watcher")
+    client = Program(ARGS.client, client_x, "127.0.0.1\n%d\n" % listen, "client")
+    server_board = Board(server_x, "server")
+    client_board = Board(client_x, "client")
+    first_board = Board(first_x, "first watcher")
+    for board in (server_board, client_board, first_board):
+        wait_stable(board)
+    boards = [server_board, client_board, first_board]
+    wait_agree(boards, {}, "the initial position")
+    bare = [Spectator(watch_port)]
+    second = None
+
+    for ply, move in enumerate(GAME, 1):
+        mover = server_board if ply % 2 == 1 else client_board
+        before = server_board.shot()
+        mover.drag(sq(move[0:2]), sq(move[2:4]))
+        drop = time.monotonic()
+        after = wait_agree(boards, {sq(move[0:2]): before[sq(move[0:2])],
+                                    sq(move[2:4]): before[sq(move[2:4])]},
+                           "ply %d, %s" % (ply, move))[0]
+        print("ply %d, %s: on all %d screens %.0f ms after the drop"
+              % (ply, move, len(boards), (time.monotonic() - drop) * 1000))
+
+        if ply == 10:
+            # A late watcher sees the position at once.
+            second = start_watcher(second_x, watch_port, "second watcher")
+            second_board = Board(second_x, "second watcher")
+            wait_stable(second_board)
+            boards.append(second_board)
+            wait_agree(boards, {}, "the second watcher after joining")
+            late = Spectator(watch_port)
+            bare.append(late)
+        elif ply in WATCHERS_TRY:
+            # Neither watcher moves a piece, whichever side is to move.
+            legal, forced = WATCHERS_TRY[ply]
+            for board in (first_board, second_board):
+                try_to_move(board, legal, forced)
+                board.key("W")
+                wait_for_window(board.x, "Welcome To Velmora", liveness(3))
+                board.key("W")
+                wait_for_window(board.x, "Main Window", liveness(3))
+            time.sleep(liveness(0.5))
+            shots, apart = differing(boards)
+            check(not apart, "the watchers' input: the screens differ on %s" % apart)
+            check(not squares_equal(shots[0], after), "the watchers' input changed the boards")
+        elif ply == 16:
+            # 16 spectators: the two watchers and 14 bare ones; the 17th is
+            # closed at once, having received nothing.
+            while len(bare) < 14:
+                bare.append(Spectator(watch_port))
+            wait_line(referee, r"^Spectator 16 .*is watching\.$", liveness(5), "16 spectators")
+            extra = Spectator(watch_port)
+            extra.wait_end(liveness(5), "the 17th spectator")
+            check(extra.data == b"", "the 17th spectator received %r" % bytes(extra.data))
+            wait_line(referee, r"^A spectator from 127\.0\.0\.1 was refused", liveness(5),
+                      "the 17th spectator")
+        elif ply == 20:
+            # A watcher killed: the game goes on as before.
+            first.kill()
+            boards.remove(first_board)
+            wait_line(referee, r"^Spectator 1 has left\.$", liveness(5), "the first watcher killed")
+            # Its place is free again.
+            bare.append(Spectator(watch_port))
+            wait_line(referee, r"^Spectator 17 .*is watching\.$", liveness(5),
+                      "a spectator after the kill")
+    screenshot(second_x, "watch-game-second-watcher")
+
+    for spectator in bare:
+        deadline = time.monotonic() + liveness(5)
+        while len(spectator.data) < len(game_frames(GAME)) and time.monotonic() < deadline:
+            time.sleep(0.02)
+        check(bytes(spectator.data) == game_frames(GAME),
+              "a spectator received %d bytes, not the game's %d"
+              % (len(spectator.data), len(game_frames(GAME))))
+
+    # Black leaves: everyone is closed after the last frame.
+    client_board.key("space")
+    check(client.wait(liveness(10)) == 0, "the client did not end with status 0")
+    check(server.wait(liveness(10)) == 1, "the server did not end with status 1")
+    check(referee.wait(liveness(10)) == 0, "the referee did not end with status 0")
+    check(second.wait(liveness(10)) == 1, "the second watcher did not end with status 1")
+    check(second.stdout() == watcher_transcript("Connection lost.\n"),
+          "second watcher transcript %r" % second.stdout())
+    for spectator in bare:
+        spectator.wait_end(liveness(5), "a bare spectator at the end")
+    check(re.search(r"^black has left\.$", referee.stdout(), re.M),
+          "referee transcript %r" % referee.stdout())
+    for program in (server, client, referee, second):
+        program.check_stderr()
+        check(program.stderr() == "", "%s wrote on stderr: %r" % (program.name, program.stderr()))
+
+
 SCENARIOS = {
     "watch_arguments": scenario_watch_arguments,
     "watch_fake_feed": scenario_watch_fake_feed,
+    "watch_game": scenario_watch_game,
 }
