@@ -458,8 +458,107 @@ def scenario_watch_game():
         check(program.stderr() == "", "%s wrote on stderr: %r" % (program.name, program.stderr()))
 
 
+def read_exactly(sock, count, seconds, what):
+    sock.settimeout(seconds)
+    data = b""
+    try:
+        while len(data) < count:
+            chunk = sock.recv(count - len(data))
+            if not chunk:
+                break
+            data += chunk
+    except socket.timeout:
+        pass
+    check(len(data) == count, "%s: %d bytes of %d" % (what, len(data), count))
+    return data
+
+
+def scenario_watch_stalled():
+    """A spectator that never reads is cut off, and the players' frames and
+    a reading watcher keep flowing. The real server plays white through a
+    referee against a bare black player, which floods promotion messages
+    (12 bytes each, each one a frame the spectators receive: far more than
+    the referee keeps for a spectator that does not read) until the referee
+    says the stalled spectator is cut off. Then black's move shows on the
+    server's screen and the watcher's, and white's reaches black."""
+    server_x, watch_x = Xvfb(), Xvfb()
+    port, server = start_server(lambda p: Program(ARGS.server, server_x, "%d\n" % p, "server"))
+    listen, watch_port, referee = start_referee(port)
+    watcher = start_watcher(watch_x, watch_port)
+    wait_line(referee, r"^Spectator 1 .*is watching\.$", liveness(10), "the watcher")
+    stalled = Spectator(watch_port, reads=False)
+    wait_line(referee, r"^Spectator 2 .*is watching\.$", liveness(10), "the stalled spectator")
+    black = socket.create_connection(("127.0.0.1", listen), timeout=liveness(10))
+    try:
+        server_board = Board(server_x, "server")
+        watcher_board = Board(watch_x, "watcher")
+        for board in (server_board, watcher_board):
+            wait_stable(board)
+        boards = [server_board, watcher_board]
+        before = wait_agree(boards, {}, "the initial position")[0]
+        server_board.drag(sq("e2"), sq("e4"))
+        check(read_exactly(black, 10, liveness(5), "e2e4 at black") == game_frames(["e2e4"]),
+              "black did not receive e2e4")
+        wait_agree(boards, {sq("e2"): before[sq("e2")]}, "e2e4")
+
+        # The flood, until the stalled spectator is cut off (the referee
+        # keeps at most 1 MiB of the game's messages for all spectators).
+        cut = r"^Spectator 2 is cut off"
+        chunk = promotion_frame(4) * 1000
+        flooded = 0
+        start = time.monotonic()
+        while not re.search(cut, referee.stdout(), re.M) and flooded < 80000:
+            black.sendall(chunk)
+            flooded += 1000
+            time.sleep(0.005)
+        wait_line(referee, cut, liveness(10), "the stalled spectator")
+        print("the stalled spectator was cut off after %d promotion messages (%d KiB), %.0f ms"
+              % (flooded, flooded * 12 // 1024, (time.monotonic() - start) * 1000))
+        check(not re.search(r"^Spectator 1 (is cut off|has left)", referee.stdout(), re.M),
+              "the reading watcher was closed: %r" % referee.stdout())
+
+        # The game goes on, both ways, on every screen.
+        before = server_board.shot()
+        black.sendall(game_frames(["e7e5"]))
+        sent = time.monotonic()
+        wait_agree(boards, {sq("e7"): before[sq("e7")], sq("e5"): before[sq("e5")]},
+                   "e7e5 after the flood", liveness(20))
+        print("e7e5 after the flood: on both screens %.0f ms after it was sent"
+              % ((time.monotonic() - sent) * 1000))
+        server_board.drag(sq("d2"), sq("d4"))
+        check(read_exactly(black, 10, liveness(5), "d2d4 at black") == game_frames(["d2d4"]),
+              "black did not receive d2d4")
+
+        # What the stalled spectator got is where the game's messages begin,
+        # and then its connection ends.
+        stalled.sock.settimeout(liveness(10))
+        got = bytearray()
+        while True:
+            data = stalled.sock.recv(65536)
+            if not data:
+                break
+            got.extend(data)
+        history = game_frames(["e2e4"]) + promotion_frame(4) * flooded
+        check(0 < len(got) < len(history) and history.startswith(bytes(got)),
+              "the stalled spectator received %d bytes, not a beginning of the game's %d"
+              % (len(got), len(history)))
+
+        black.close()
+        check(server.wait(liveness(10)) == 1, "the server did not end with status 1")
+        check(watcher.wait(liveness(10)) == 1, "the watcher did not end with status 1")
+        check(referee.wait(liveness(10)) == 0, "the referee did not end with status 0")
+        check(watcher.stdout() == watcher_transcript("Connection lost.\n"),
+              "watcher transcript %r" % watcher.stdout())
+        for program in (server, watcher, referee):
+            program.check_stderr()
+    finally:
+        black.close()
+        stalled.sock.close()
+
+
 SCENARIOS = {
     "watch_arguments": scenario_watch_arguments,
     "watch_fake_feed": scenario_watch_fake_feed,
     "watch_game": scenario_watch_game,
+    "watch_stalled": scenario_watch_stalled,
 }
