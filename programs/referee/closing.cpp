@@ -43,8 +43,8 @@ void CloseAll(std::vector<CClosing>& connections, int timeoutMs)
             const short events = fds[at++].revents;
             bool done = false;
             if (!shut[i] && (events & POLLOUT)) {
-                const ssize_t sent = send(open[i].fd, open[i].data, open[i].size,
-                                          MSG_NOSIGNAL | MSG_DONTWAIT);
+                const ssize_t sent =
+                    send(open[i].fd, open[i].data, open[i].size, MSG_NOSIGNAL | MSG_DONTWAIT);
                 if (sent > 0) {
                     open[i].data += sent;
                     open[i].size -= (size_t)sent;

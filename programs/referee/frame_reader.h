@@ -14,8 +14,8 @@ uint32_t BigEndianAt(const unsigned char* bytes);
 struct CFrame {
     static constexpr uint32_t KEPT_BYTES = 4;
 
-    uint32_t type = 0;    // host byte order
-    uint32_t length = 0;  // payload bytes announced (and read)
+    uint32_t type = 0;                    // host byte order
+    uint32_t length = 0;                  // payload bytes announced (and read)
     unsigned char head[KEPT_BYTES] = {};  // the first min(length, KEPT_BYTES) of them
 };
 

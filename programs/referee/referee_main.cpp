@@ -19,10 +19,7 @@ namespace {
 // TEMPORARY until the scoresheet lands: coordinate notation only.
 class CCoordinateSheet : public CMoveKeeper {
 public:
-    std::vector<std::string> Play(const CMove& move, int) override
-    {
-        return {UciMoveText(move)};
-    }
+    std::vector<std::string> Play(const CMove& move, int) override { return {UciMoveText(move)}; }
 };
 
 int Run(const CRefereeOptions& options)

@@ -96,8 +96,8 @@ bool ParseRefereeOptions(int argc, const char* const* argv, CRefereeOptions& opt
         return false;
     }
     if (!ReadPort(positional[0], parsed.listenPort)) {
-        error = "referee: LISTEN_PORT must be a number from 1 to 65535, not \"" + positional[0]
-                + "\"";
+        error =
+            "referee: LISTEN_PORT must be a number from 1 to 65535, not \"" + positional[0] + "\"";
         return false;
     }
     if (positional[1].empty()) {
@@ -106,8 +106,8 @@ bool ParseRefereeOptions(int argc, const char* const* argv, CRefereeOptions& opt
     }
     parsed.serverHost = positional[1];
     if (!ReadPort(positional[2], parsed.serverPort)) {
-        error = "referee: SERVER_PORT must be a number from 1 to 65535, not \"" + positional[2]
-                + "\"";
+        error =
+            "referee: SERVER_PORT must be a number from 1 to 65535, not \"" + positional[2] + "\"";
         return false;
     }
     if (watchGiven && parsed.watchPort == parsed.listenPort) {

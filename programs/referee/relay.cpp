@@ -17,7 +17,10 @@ CRelay::CRelay(int serverSock, int clientListenSock, int watchListenSock, CJudge
     server.Reset(serverSock);
 }
 
-static bool WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
+static bool WouldBlock(int error)
+{
+    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
+}
 
 bool CRelay::Flush(int from)
 {
@@ -144,8 +147,7 @@ int CRelay::End(int leaver)
     // What the side that left sent before it went is still delivered.
     const int other = OtherColour(leaver);
     CDirection& last = directions[leaver];
-    closing.push_back(
-        {sides[other].Release(), last.pending.data() + last.start, last.Waiting()});
+    closing.push_back({sides[other].Release(), last.pending.data() + last.start, last.Waiting()});
     sides[leaver].Close();
     clientPort.Close();
     spectators.TakeForClosing(closing);

@@ -1,5 +1,7 @@
 #include "programs/referee/spectators.h"
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -83,8 +85,7 @@ void CSpectators::Accept(std::vector<std::string>& lines)
             continue;
         }
         spectators.push_back({sock, ++joined, 0});
-        lines.push_back("Spectator " + std::to_string(joined) + " (" + address
-                        + ") is watching.");
+        lines.push_back("Spectator " + std::to_string(joined) + " (" + address + ") is watching.");
     }
 }
 
@@ -110,7 +111,12 @@ bool CSpectators::Send(CSpectator& spectator, std::vector<std::string>& lines)
             return false;
         }
     }
-    if (history.size() - spectator.sent >= MAX_PENDING) {
+    // Pending: what the relay holds for it and what its socket has not yet
+    // delivered (the kernel's send buffer alone can grow to megabytes).
+    int unsent = 0;
+    if (ioctl(spectator.fd, SIOCOUTQ, &unsent) != 0)
+        unsent = 0;
+    if (history.size() - spectator.sent + (size_t)unsent >= MAX_PENDING) {
         lines.push_back("Spectator " + std::to_string(spectator.number) + " is cut off: "
                         + std::to_string(MAX_PENDING / 1024) + " KiB were waiting for it.");
         return false;

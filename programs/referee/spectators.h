@@ -17,7 +17,8 @@
 class CSpectators {
 public:
     static constexpr size_t MAX_SPECTATORS = 16;
-    // A spectator that has this many bytes not yet taken is cut off.
+    // A spectator that has this many bytes not yet delivered (held here or
+    // in its socket) is cut off.
     static constexpr size_t MAX_PENDING = 256 * 1024;
     // Most bytes of messages kept for late spectators: far more than any
     // game's (a game of a thousand moves is some 20 KiB); only a flood
