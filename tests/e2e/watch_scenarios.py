@@ -530,7 +530,7 @@ def scenario_watch_stalled():
               "black did not receive d2d4")
 
         # What the stalled spectator got is where the game's messages begin,
-        # and then its connection ends.
+        # without the moves after the cut, and then its connection ends.
         stalled.sock.settimeout(liveness(10))
         got = bytearray()
         while True:
@@ -538,7 +538,8 @@ def scenario_watch_stalled():
             if not data:
                 break
             got.extend(data)
-        history = game_frames(["e2e4"]) + promotion_frame(4) * flooded
+        history = (game_frames(["e2e4"]) + promotion_frame(4) * flooded
+                   + game_frames(["e7e5", "d2d4"]))
         check(0 < len(got) < len(history) and history.startswith(bytes(got)),
               "the stalled spectator received %d bytes, not a beginning of the game's %d"
               % (len(got), len(history)))
