@@ -106,51 +106,46 @@ def scenario_watch_arguments():
     status 2, a failed connection its text and status 1, --help and
     --version status 0. None of them opens a window (no display is given)."""
     check(ARGS.watch, "no watch program given")
-    usage = "usage: watch HOST PORT\n"
+    usage = re.escape("usage: watch HOST PORT\n")
     port = free_port()  # bound and closed again: nobody listens there
     name, address = identity()
-    identity_line = 'Je suis "%s" a %s\n\n' % (name, address)
+    identity_line = re.escape('Je suis "%s" a %s\n\n' % (name, address))
     cases = [
-        # arguments, status, standard output, standard error (a regular expression)
+        # arguments, status, standard output and standard error (regular
+        # expressions, matched whole)
         ([], 2, "", r"watch: give the referee's HOST and its spectator PORT\n" + usage),
         (["127.0.0.1"], 2, "", r"watch: give .*\n" + usage),
         (["127.0.0.1", "4000", "extra"], 2, "", r'watch: unexpected argument "extra"\n' + usage),
         (["--watch", "127.0.0.1", "4000"], 2, "", r'watch: unknown option "--watch"\n' + usage),
         (["-display", ":0"], 2, "", r'watch: unknown option "-display"\n' + usage),
         (["", "4000"], 2, "", r"watch: the HOST is empty\n" + usage),
+        # Answered only as the one argument, as by the game programs.
+        (["127.0.0.1", "--help"], 2, "", r'watch: unknown option "--help"\n' + usage),
     ]
     # The port is read as the client's dialogue reads it, given whole.
-    for bad in ("abc", "0", "65536", "-1", "+4000", "4000x", " 4000", "4000 ", "", "99999999999"):
+    for bad in ("abc", "0", "65536", "-1", "+4000", "4000x", " 4000", "4000 ", "", "99999999999",
+                "0" * 4096 + "4000"):
         cases.append((["127.0.0.1", bad], 2, "",
                       r'watch: "%s" is not a port number\n' % re.escape(bad) + usage))
     cases += [
-        (["--help"], 0, usage, ""),
-        # Answered only as the one argument, as by the game programs.
-        (["127.0.0.1", "--help"], 2, "", r'watch: unknown option "--help"\n' + usage),
-        (["--version"], 0, None, ""),
+        (["--help"], 0, usage + r"(.*\n)*.*--version.*\n(.*\n)*", ""),
+        (["--version"], 0, r"watch \(Velmora chess\) \d+\.\d+\.\d+\n", ""),
         (["no-such-host.invalid", "4000"], 1,
-         identity_line + "Unable to resolve no-such-host.invalid.\n", ""),
+         identity_line + re.escape("Unable to resolve no-such-host.invalid.\n"), ""),
         (["127.0.0.1", str(port)], 1,
-         identity_line + "Unable to connect :Connection refused\n", ""),
+         identity_line + re.escape("Unable to connect :Connection refused\n"), ""),
         # Ports above 65535 use their low 16 bits, as the client's do.
         (["127.0.0.1", str(port + 65536)], 1,
-         identity_line + "Unable to connect :Connection refused\n", ""),
+         identity_line + re.escape("Unable to connect :Connection refused\n"), ""),
     ]
     for args, status, out, err in cases:
-        program = Program(ARGS.watch, None, None, "watch %r" % args, args=args)
+        what = "watch %r" % [a if len(a) < 40 else a[:20] + "..." for a in args]
+        program = Program(ARGS.watch, None, None, what, args=args)
         program.close_input()
         got = program.wait(liveness(10))
-        what = "watch %r" % args
         program.check_stderr()
         check(got == status, "%s: status %r, not %r" % (what, got, status))
-        if out is None:
-            check(re.fullmatch(r"watch \(Velmora chess\) \d+\.\d+\.\d+\n", program.stdout()),
-                  "%s: stdout %r" % (what, program.stdout()))
-        elif status == 0 and out == usage:
-            check(program.stdout().startswith(usage) and "--version" in program.stdout(),
-                  "%s: stdout %r" % (what, program.stdout()))
-        else:
-            check(program.stdout() == out, "%s: stdout %r" % (what, program.stdout()))
+        check(re.fullmatch(out, program.stdout()), "%s: stdout %r" % (what, program.stdout()))
         check(re.fullmatch(err, program.stderr()), "%s: stderr %r" % (what, program.stderr()))
 
 
