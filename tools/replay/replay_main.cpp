@@ -12,6 +12,7 @@
 
 #include "chess/board.h"
 #include "chess/legal_moves.h"
+#include "chess/promotion.h"
 #include "notation/fen.h"
 #include "engine/play_move.h"
 #include "notation/uci_move.h"
