@@ -3,9 +3,10 @@
 
 #include <string>
 
-// The watch program's command line, "HOST PORT": the two words the client's
-// dialogue asks for, read by the same rules. "--help" and "--version" alone
-// are answered before (RunProgram).
+// The watch program's command line, "HOST PORT": the two answers the
+// client's dialogue asks for, the port read by its rule (ReadPort), each
+// given whole as one argument. "--help" and "--version" alone are answered
+// before (RunProgram).
 struct CWatchArguments {
     std::string host;
     int port = 0;
