@@ -16,7 +16,8 @@ CGameFiles::CGameFiles()
     char path[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
     if (length <= 0)
-        throw CLaunchError(std::string("cannot find the launcher's own folder: ") + strerror(errno));
+        throw CLaunchError(std::string("cannot find the launcher's own folder: ")
+                           + strerror(errno));
     path[length] = '\0';
     folder = path;
     folder.erase(folder.rfind('/'));

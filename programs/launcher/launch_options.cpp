@@ -59,15 +59,15 @@ LaunchRequest ParseComputer(const std::vector<std::string>& args, std::size_t ne
         ++next;
     }
     options.engineArgs.assign(args.begin() + next, args.end());
+    for (const std::string& arg : options.engineArgs)
+        if (arg == "--help" || arg == "-h")
+            return LaunchRequest::Help;
     std::vector<const char*> peerArgs = {"velmora computer", "client", "127.0.0.1", "1"};
     for (const std::string& arg : options.engineArgs)
         peerArgs.push_back(arg.c_str());
     CPeerOptions peer;
     if (!ParsePeerOptions((int)peerArgs.size(), peerArgs.data(), peer, error))
         return LaunchRequest::Misuse;
-    for (const std::string& arg : options.engineArgs)
-        if (arg == "--help" || arg == "-h")
-            return LaunchRequest::Help;
     return LaunchRequest::Run;
 }
 
@@ -167,7 +167,8 @@ LaunchRequest ParseLaunchOptions(const std::vector<std::string>& args, CLaunchOp
         return LaunchRequest::Misuse;
     }
     if ((parsed.noReferee && !refereeChoice) || (parsed.watch && !watchChoice)) {
-        error = std::string("velmora: ") + (parsed.watch && !watchChoice ? "--watch" : "--no-referee")
+        error = std::string("velmora: ")
+                + (parsed.watch && !watchChoice ? "--watch" : "--no-referee")
                 + " has no meaning with " + mode;
         return LaunchRequest::Misuse;
     }
@@ -191,7 +192,8 @@ LaunchRequest ParseLaunchOptions(const std::vector<std::string>& args, CLaunchOp
         return LaunchRequest::Misuse;
     }
     if (parsed.mode == LaunchMode::Server && !parsed.noReferee && parsed.port == 65535) {
-        error = "velmora: port 65535 leaves no spectator port (the game port + 1): choose a lower one";
+        error =
+            "velmora: port 65535 leaves no spectator port (the game port + 1): choose a lower one";
         return LaunchRequest::Misuse;
     }
     options = parsed;

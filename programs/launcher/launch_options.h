@@ -15,7 +15,7 @@ enum class LaunchMode {
 
 struct CLaunchOptions {
     LaunchMode mode = LaunchMode::TwoWindows;
-    bool playerIsWhite = true;  // computer: the colour of the player's window
+    bool playerIsWhite = true;            // computer: the colour of the player's window
     std::vector<std::string> engineArgs;  // computer: passed on to the engine peer
     std::string host;                     // client (when given), watch
     int port = 0;                         // 0: not given

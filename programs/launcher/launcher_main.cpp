@@ -87,16 +87,22 @@ private:
 
     CProgramStart ServerWindow(const std::string& name, int port)
     {
-        return {name, true, files.Program("server", "the white player's window"), {}, data,
-                std::to_string(port) + "\n", {SERVER_PORT_PROMPT}, false};
+        return {name,
+                true,
+                files.Program("server", "the white player's window"),
+                {},
+                data,
+                std::to_string(port) + "\n",
+                {SERVER_PORT_PROMPT},
+                false};
     }
 
     // host or port empty or 0: asked on the terminal, as the client does.
     CProgramStart ClientWindow(const std::string& name, const std::string& host, int port)
     {
-        CProgramStart start{
-            name, true, files.Program("client", "the black player's window"), {}, data, "", {},
-            true};
+        CProgramStart start{name, true, files.Program("client", "the black player's window"),
+                            {},   data, "",
+                            {},   true};
         if (!host.empty()) {
             start.answers += host + "\n";
             start.prompts.push_back(CLIENT_HOST_PROMPT);
@@ -128,8 +134,14 @@ private:
 
     CProgramStart Watcher(const std::string& host, int port)
     {
-        return {"watch", true, files.Program("watch", "the spectator's window"), {host,
-                std::to_string(port)}, data, "", {}, false};
+        return {"watch",
+                true,
+                files.Program("watch", "the spectator's window"),
+                {host, std::to_string(port)},
+                data,
+                "",
+                {},
+                false};
     }
 
     // Waits until the program just started listens on port; false (with
@@ -150,8 +162,9 @@ private:
     void NeedReferee()
     {
         if (!options.noReferee && !files.Has("referee"))
-            throw CLaunchError("the referee program is missing: no referee next to the launcher ("
-                               "velmora --no-referee plays without it)");
+            throw CLaunchError(
+                "the referee program is missing: no referee next to the launcher ("
+                "velmora --no-referee plays without it)");
     }
 
     int RunPlaced()

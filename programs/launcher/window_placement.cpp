@@ -1,6 +1,7 @@
 #include "programs/launcher/window_placement.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 
@@ -84,7 +85,7 @@ std::vector<Window> ChildrenOf(Display* display, Window window)
 
 }  // namespace
 
-Window CWindowPlacer::Find(pid_t pid)
+unsigned long CWindowPlacer::Find(pid_t pid)
 {
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     // Without a window manager the game's windows are the root's children;

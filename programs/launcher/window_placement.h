@@ -1,10 +1,13 @@
 #ifndef PROGRAMS_LAUNCHER_WINDOW_PLACEMENT_H
 #define PROGRAMS_LAUNCHER_WINDOW_PLACEMENT_H
 
-#include <X11/Xlib.h>
 #include <sys/types.h>
 
 #include <vector>
+
+// Xlib's display type, declared as Xlib does: its header's macros (None,
+// Bool, Status) would leak into every file that places windows.
+typedef struct _XDisplay Display;
 
 // The left edges of windows of the given widths placed in a row, in order,
 // on a screen screenWidth pixels wide: gap pixels apart and centred as a
@@ -30,7 +33,7 @@ public:
 private:
     // The top-level window (or a window manager's frame's client) that
     // pid owns, or 0.
-    Window Find(pid_t pid);
+    unsigned long Find(pid_t pid);  // an X window id
 
     Display* display;
     std::vector<pid_t> owners;
