@@ -16,10 +16,11 @@ import sys
 import harness
 # Each module holds the scenarios of one topic, in a SCENARIOS table.
 import game_scenarios
+import launcher_scenarios
 import peer_scenarios
 import start_scenarios
 
-SCENARIO_MODULES = [game_scenarios, start_scenarios, peer_scenarios]
+SCENARIO_MODULES = [game_scenarios, start_scenarios, peer_scenarios, launcher_scenarios]
 SCENARIOS = {}
 for scenario_module in SCENARIO_MODULES:
     SCENARIOS.update(scenario_module.SCENARIOS)
