@@ -2,15 +2,17 @@
 
 #include <GL/glut.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "board_view/section_board.h"
 #include "board_view/texture.h"
 #include "chess/board.h"
 #include "chess/fatal_error.h"
+#include "input/bounded_word.h"
+#include "input/decimal_number.h"
 #include "net/client_stream.h"
 #include "net/net_exception.h"
 #include "net/net_stream.h"
@@ -19,24 +21,22 @@
 #include "programs/main_win.h"
 #include "programs/message_pump.h"
 #include "programs/network_failure.h"
+#include "programs/standard_streams.h"
 #include "programs/start_up_win.h"
+#include "programs/watch_arguments.h"
 #include "programs/window_identity.h"
 #include "window/window_manager.h"
 
 bool ReadPort(std::istream& in, int& port)
 {
-    std::string word;
-    if (!(in >> word))
+    CBoundedWord word;
+    if (!ReadBoundedWord(in, word) || word.cut)
         return false;
-    // The whole word must be a decimal number that fits an int; ports above
-    // 65535 are kept, since the stream uses their low 16 bits. Low 16 bits of
-    // 0 are refused: the server would listen on a port of the system's choice
-    // that nobody is told, and the client would try port 0.
-    errno = 0;
-    char* end = nullptr;
-    long value = std::strtol(word.c_str(), &end, 10);
-    if (end == word.c_str() || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX
-        || (value & 0xFFFF) == 0)
+    // Ports above 65535 are kept, since the stream uses their low 16 bits.
+    // Low 16 bits of 0 are refused: the server would listen on a port of the
+    // system's choice that nobody is told, and the client would try port 0.
+    long value = 0;
+    if (!ReadDecimal(word.text, 0, INT_MAX, value) || (value & 0xFFFF) == 0)
         return false;
     port = (int)value;
     return true;
@@ -44,41 +44,133 @@ bool ReadPort(std::istream& in, int& port)
 
 namespace {
 
-[[noreturn]] void ExitInvalidPort()
+[[noreturn]] void ExitInvalidPort() { ExitOnNetworkFailure("Invalid port number."); }
+
+// What sets the programs apart.
+struct CRoleTraits {
+    const char* name;  // the program's own name
+    int colour;        // localColour: whose pieces the local player moves
+    const char* text;  // role, drawn in the main window
+    bool connects;     // the connecting end; otherwise the listening one
+};
+
+CRoleTraits TraitsOf(ProgramRole programRole)
 {
-    std::cout << "Invalid port number." << std::endl;
-    exit(1);
+    switch (programRole) {
+    case ProgramRole::Server:
+        return {"server", COLOUR_WHITE, "SERVEUR", false};
+    case ProgramRole::Client:
+        return {"client", COLOUR_BLACK, "CLIENT", true};
+    case ProgramRole::Spectator:
+        return {"watch", COLOUR_NONE, "SPECTATEUR", true};
+    }
+    std::abort();
 }
 
-// Dialogue, stream and connection; returns when the peer is connected.
-void Connect(ProgramRole programRole)
+const char* ProgramName(ProgramRole programRole) { return TraitsOf(programRole).name; }
+
+void PrintHelp(ProgramRole programRole)
 {
-    bool client = programRole == ProgramRole::Client;
-    std::string address;
+    if (programRole == ProgramRole::Spectator)
+        std::cout << WATCH_USAGE
+                  << "Shows a chess game live, as its players see it, from the spectator port\n"
+                     "PORT of the referee at HOST (an IPv4 address or a host name). It moves\n"
+                     "no piece and sends nothing.\n";
+    else
+        std::cout << "usage: " << ProgramName(programRole) << " [--help | --version]\n";
+    if (programRole == ProgramRole::Client)
+        std::cout << "Plays black in a chess game for two players over TCP: connects to the\n"
+                     "server program of the white player, then opens the game window.\n"
+                     "It takes no arguments: it asks on the terminal for the server's IPv4\n"
+                     "address or host name and for its port.\n";
+    else if (programRole == ProgramRole::Server)
+        std::cout << "Plays white in a chess game for two players over TCP: waits on a port\n"
+                     "for the client program of the black player, then opens the game window.\n"
+                     "It takes no arguments: it asks on the terminal for the port to listen on.\n";
+    std::cout << "The images are read from images/ in the working folder.\n"
+                 "  --help     print this text and end\n"
+                 "  --version  print the program's name and version and end\n"
+              << std::flush;
+}
+
+// The two arguments answered before anything else; true when argv is one.
+bool AnswerInformationArgument(ProgramRole programRole, int argc, char** argv)
+{
+    if (argc != 2)
+        return false;
+    const std::string argument = argv[1];
+    if (argument == "--help") {
+        PrintHelp(programRole);
+        return true;
+    }
+    if (argument == "--version") {
+        std::cout << ProgramName(programRole) << " (Velmora chess) " << PROJECT_VERSION
+                  << std::endl;
+        return true;
+    }
+    return false;
+}
+
+// Where to connect or listen.
+struct CConnectionTarget {
+    std::string address;  // the connecting end only
     int port = 0;
-    if (client) {
+};
+
+// The players' dialogue on the terminal.
+CConnectionTarget AskTarget(bool connects)
+{
+    CConnectionTarget target;
+    if (connects) {
         std::cout << "Entrez le IP auquel se connecter:" << std::endl;
-        std::cin >> address;
+        CBoundedWord word;
+        ReadBoundedWord(std::cin, word);
+        // A cut word is no host name: it fails to resolve, and is shown as kept.
+        target.address = word.text;
         std::cout << "Entrez le port auquel se connecter: " << std::flush;
     } else {
         std::cout << "Entrez le port a ecouter: " << std::flush;
     }
-    if (!ReadPort(std::cin, port))
+    if (!ReadPort(std::cin, target.port))
         ExitInvalidPort();
+    return target;
+}
 
-    localColour = client ? COLOUR_BLACK : COLOUR_WHITE;
-    role = client ? "CLIENT" : "SERVEUR";
-    if (client)
-        netStream = new CClientStream(port, "");
+// The spectator's arguments; bad ones end the program here.
+CConnectionTarget TargetFromArguments(int argc, char** argv)
+{
+    CWatchArguments arguments;
+    std::string error;
+    if (!ParseWatchArguments(argc, argv, arguments, error)) {
+        std::cerr << error << "\n" << WATCH_USAGE << std::flush;
+        exit(2);
+    }
+    return {arguments.host, arguments.port};
+}
+
+// Dialogue or arguments, stream and connection; returns when the peer is
+// connected.
+void Connect(ProgramRole programRole, int argc, char** argv)
+{
+    const CRoleTraits traits = TraitsOf(programRole);
+    const CConnectionTarget target = programRole == ProgramRole::Spectator
+                                         ? TargetFromArguments(argc, argv)
+                                         : AskTarget(traits.connects);
+
+    localColour = traits.colour;
+    role = traits.text;
+    if (traits.connects)
+        netStream = new CClientStream(target.port, "");
     else
-        netStream = new CServerStream(port);
+        netStream = new CServerStream(target.port);
     std::cout << "Je suis \"" << netStream->localName << "\" a " << netStream->localAddress
               << "\n\n"
               << std::flush;
-    if (client)
-        netStream->peer = address;
+    if (traits.connects)
+        netStream->peer = target.address;
     netStream->Open();
-    std::cout << (client ? "Connection a " : "Connection recu de ") << netStream->peer << "\n\n"
+    std::cout << (traits.connects ? "Connection a " : "Connection recu de ") << netStream->peer
+              << "\n\n"
               << std::flush;
 }
 
@@ -98,9 +190,12 @@ void OpenWindows(int& argc, char** argv)
 
 int RunProgram(ProgramRole programRole, int argc, char** argv)
 {
+    OpenClosedStandardStreams();
+    if (AnswerInformationArgument(programRole, argc, argv))
+        return 0;
     try {
         RunOrExitOnFatal([&] {
-            Connect(programRole);
+            Connect(programRole, argc, argv);
             OpenWindows(argc, argv);
             StartReceiving();
             glutMainLoop();
@@ -108,8 +203,7 @@ int RunProgram(ProgramRole programRole, int argc, char** argv)
     } catch (const CNetworkException& error) {
         ExitOnNetworkFailure(error.message);
     } catch (const CTextureError& error) {
-        std::cerr << error.what() << std::endl;
-        exit(1);
+        ExitOnFatal(CFatalError(std::string(error.what()) + "\n"));
     }
     return 0;
 }

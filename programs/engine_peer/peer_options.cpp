@@ -1,7 +1,6 @@
 #include "programs/engine_peer/peer_options.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include "input/decimal_number.h"
 
 const char* const PEER_USAGE =
     "usage: engine_peer server PORT [options]\n"
@@ -18,15 +17,12 @@ const char* const PEER_USAGE =
 
 namespace {
 
-// A whole decimal number from low to high.
+// A whole decimal number from low to high, read by the rule of every
+// number a user gives the programs.
 bool ReadNumber(const std::string& text, long low, long high, int& value)
 {
-    if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ')
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long number = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE || number < low || number > high)
+    long number = 0;
+    if (!ReadDecimal(text, low, high, number))
         return false;
     value = (int)number;
     return true;

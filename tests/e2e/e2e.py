@@ -19,8 +19,10 @@ import game_scenarios
 import launcher_scenarios
 import peer_scenarios
 import start_scenarios
+import watch_scenarios
 
-SCENARIO_MODULES = [game_scenarios, start_scenarios, peer_scenarios, launcher_scenarios]
+SCENARIO_MODULES = [game_scenarios, start_scenarios, peer_scenarios, watch_scenarios,
+                    launcher_scenarios]
 SCENARIOS = {}
 for scenario_module in SCENARIO_MODULES:
     SCENARIOS.update(scenario_module.SCENARIOS)

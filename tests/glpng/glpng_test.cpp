@@ -1,9 +1,16 @@
 // pngBind on small files of every colour type, and on broken files.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <GL/gl.h>
@@ -406,6 +413,38 @@ TEST_F(GlpngTest, BrokenFilesGiveZeroAndNoTexture)
     EXPECT_EQ((GLuint)binding, previous);
     glDeleteTextures(1, &previous);
     EXPECT_EQ(LiveTextureNames(), before);
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+}
+
+// A FIFO would hold an open for reading until a writer came, and a device
+// can give bytes for ever: neither is read at all. A helper thread stands by
+// as the writer a blocked load would wait for: should it ever find the FIFO
+// open for reading, the load is waiting on it, and it lets the load go.
+TEST_F(GlpngTest, FilesThatAreNotRegularAreRefusedWithoutWaiting)
+{
+    const std::string fifo = dir.File("fifo.png");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> loaded(false);
+    std::atomic<bool> waited(false);
+    std::thread writer([&] {
+        while (!loaded) {
+            const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {  // succeeds only while a reader has it open
+                waited = true;
+                close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/dev/null")}) {
+        EXPECT_EQ(pngBind(path.c_str(), PNG_NOMIPMAPS, PNG_ALPHA, nullptr, GL_REPEAT, GL_NEAREST,
+                          GL_NEAREST),
+                  0u)
+            << path;
+    }
+    loaded = true;
+    writer.join();
+    EXPECT_FALSE(waited) << "the load opened the FIFO and waited for a writer";
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
