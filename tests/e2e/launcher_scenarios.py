@@ -337,7 +337,33 @@ def scenario_launcher_computer():
     launcher.check_stderr()
 
 
+def scenario_launcher_computer_leaves():
+    """The player leaves while the engine thinks for a minute: the engine
+    peer ends by itself at once (its last line shows: the launcher, which
+    ends what is still running a moment after the player left, did not
+    have to), and the launcher ends with status 0."""
+    x = Xvfb()
+    launcher = Launcher(x, ["computer", "--movetime", "60000"])
+    board = Board(x, "white")
+    start = wait_stable(board)
+    board.drag(sq("e2"), sq("e4"))
+    wait_for(board, moved(start, sq("e2"), sq("e4")), liveness(5), "e2e4")
+    deadline = time.monotonic() + liveness(10)
+    while "computer: e2e4\n" not in launcher.stdout() and time.monotonic() < deadline:
+        time.sleep(0.02)
+    check("computer: e2e4\n" in launcher.stdout(), "the move did not reach the engine peer: %r"
+          % launcher.stdout())
+    board.key("space")
+    left = time.monotonic()
+    launcher.finished(liveness(10), 0, "the player left")
+    print("the launcher ended %.0f ms after the space bar" % ((time.monotonic() - left) * 1000))
+    check(launcher.stdout().endswith("computer: The peer has left.\n"),
+          "the engine peer did not end by itself: %r" % launcher.stdout())
+    launcher.check_stderr()
+
+
 SCENARIOS = {
+    "launcher_computer_leaves": scenario_launcher_computer_leaves,
     "launcher_faults": scenario_launcher_faults,
     "launcher_side_by_side": scenario_launcher_side_by_side,
     "launcher_client_prompts": scenario_launcher_client_prompts,
