@@ -84,8 +84,7 @@ TEST(LaunchOptions, ReadsEachMode)
               LaunchRequest::Run);
     EXPECT_EQ(options.mode, LaunchMode::Computer);
     EXPECT_FALSE(options.playerIsWhite);
-    EXPECT_EQ(options.engineArgs,
-              (std::vector<std::string>{"--skill", "3", "--movetime", "2000"}));
+    EXPECT_EQ(options.engineArgs, (std::vector<std::string>{"--skill", "3", "--movetime", "2000"}));
 
     ASSERT_EQ(ParseLaunchOptions({"computer"}, options, error), LaunchRequest::Run);
     EXPECT_TRUE(options.playerIsWhite);
