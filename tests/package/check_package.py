@@ -20,6 +20,7 @@ import gzip
 import os
 import re
 import shutil
+import socket
 import stat
 import struct
 import subprocess
@@ -237,6 +238,7 @@ def check_commands(root, scratch, commands, kinds, version):
     data = os.path.realpath(os.path.join(tree, DATA_DIR))
     elsewhere = os.path.join(scratch, "some other folder")
     os.makedirs(elsewhere)
+    elsewhere = os.path.realpath(elsewhere)
     links = os.path.join(scratch, "links")
     os.makedirs(links)
 
@@ -333,6 +335,38 @@ def lint(package, root):
               "man --warnings %s: %s" % (page, result.stderr))
 
 
+SCRIPT_ENGINE = """#!/bin/sh
+# Just enough of a UCI engine for the handshake.
+while read -r line; do
+  case "$line" in
+    uci) echo "id name Script Engine"; echo uciok ;;
+    isready) echo readyok ;;
+    quit) exit 0 ;;
+  esac
+done
+"""
+
+
+def check_relative_engine(root, scratch):
+    """The unpacked computer command takes a relative --engine from the
+    folder it was started in."""
+    folder = os.path.join(scratch, "engine folder")
+    os.makedirs(folder)
+    engine = os.path.join(folder, "myengine")
+    with open(engine, "w") as f:
+        f.write(SCRIPT_ENGINE)
+    os.chmod(engine, 0o755)
+    with socket.socket() as s:  # a port where nothing listens
+        s.bind(("127.0.0.1", 0))
+        port = s.getsockname()[1]
+    result = run([os.path.join(root, COMMAND_DIR, ENGINE_COMMAND), "client", "127.0.0.1", str(port),
+                  "--engine", "./myengine"], cwd=folder, stdin=subprocess.DEVNULL, timeout=60)
+    check(result.returncode == 1 and result.stdout == "Engine: Script Engine (./myengine)\n"
+          and result.stderr == "Unable to connect :Connection refused\n",
+          "%s --engine ./myengine: status %r, stdout %r, stderr %r"
+          % (ENGINE_COMMAND, result.returncode, result.stdout, result.stderr))
+
+
 def play(root, scratch, slow):
     """The unpacked server and client, run from a folder without images,
     each against a fake peer; the unpacked launcher against the computer."""
@@ -368,6 +402,8 @@ def main():
             lint(args.package, root)
             check_commands(root, scratch, commands, kinds, version)
             check_answers(root, commands, version)
+            if ENGINE_COMMAND in commands:
+                check_relative_engine(root, scratch)
             play(root, scratch, args.slow)
     except Failure as failure:
         print("FAILED: %s" % failure)
