@@ -2,6 +2,7 @@
 // from one command (see LAUNCHER_USAGE).
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -169,17 +170,25 @@ private:
 
     int RunPlaced()
     {
+        using Clock = std::chrono::steady_clock;
         CWindowPlacer placer(session.WindowProcesses());
         // Placed once when all are there, and once more a moment later in
         // case a window was still being set up.
+        const Clock::time_point giveUp = Clock::now()
+                                         + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(PLACE_SECONDS));
+        Clock::time_point placedAt;
         int placements = 0;
-        double waited = 0;
         return session.Run([&] {
-            if (placements >= 2 || waited > PLACE_SECONDS)
+            const Clock::time_point now = Clock::now();
+            if (placements >= 2 || now > giveUp)
                 return;
-            waited += 0.05;
-            if ((placements == 0 || waited > 0.5) && placer.TryPlace())
+            if (placements == 1 && now - placedAt < std::chrono::milliseconds(500))
+                return;
+            if (placer.TryPlace()) {
                 ++placements;
+                placedAt = now;
+            }
         });
     }
 

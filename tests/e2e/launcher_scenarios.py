@@ -309,32 +309,59 @@ def scenario_launcher_server():
     launcher.kill()
 
 
-def scenario_launcher_computer():
-    """velmora computer: the player's window answers a dragged move with
-    the engine's, by itself; the engine peer's lines carry "computer: ";
-    the space bar ends it all with status 0."""
+def play_the_computer(colour):
+    """One move of the player's window against the computer, as colour: the
+    computer must answer it by itself."""
     x = Xvfb()
-    launcher = Launcher(x, ["computer", "--movetime", "100"])
-    board = Board(x, "white")
+    launcher = Launcher(x, ["computer", colour, "--movetime", "100"])
+    board = Board(x, colour)
     start = wait_stable(board)
-    board.drag(sq("e2"), sq("e4"))
-    wait_for(board, moved(start, sq("e2"), sq("e4")), liveness(5), "e2e4")
+    pattern = re.compile(r"^computer: [a-h][1-8][a-h][1-8][qrbn]?$", re.M)
+    if colour == "black":
+        # The computer opens (it may have before the window showed): once
+        # its move is printed, the board shows it.
+        deadline = time.monotonic() + liveness(10)
+        while not pattern.findall(launcher.stdout()) and time.monotonic() < deadline:
+            time.sleep(0.02)
+        check(pattern.findall(launcher.stdout()), "the computer did not open: %r"
+              % launcher.stdout())
+        time.sleep(liveness(0.2))
+        start = wait_stable(board)
+        source, target = sq("e7"), sq("e5")
+    else:
+        source, target = sq("e2"), sq("e4")
+    board.drag(source, target)
+    wait_for(board, moved(start, source, target), liveness(5), "the player's move")
     after = board.shot()
 
     def answered(now):
         return any(not looks_like(now[s], after[s]) for s in ALL_SQUARES
-                   if s not in (sq("e2"), sq("e4")))
-    report_move(board, answered, "the computer's answer", since="white's move showed")
+                   if s not in (source, target))
+    report_move(board, answered, "the computer's answer", since="the player's move showed")
+    wanted = 3 if colour == "black" else 2
     deadline = time.monotonic() + liveness(10)
-    pattern = re.compile(r"^computer: [a-h][1-8][a-h][1-8][qrbn]?$", re.M)
-    while len(pattern.findall(launcher.stdout())) < 2 and time.monotonic() < deadline:
+    while len(pattern.findall(launcher.stdout())) < wanted and time.monotonic() < deadline:
         time.sleep(0.05)
     moves = pattern.findall(launcher.stdout())
-    check(len(moves) >= 2 and moves[0] == "computer: e2e4", "moves printed: %r" % launcher.stdout())
+    player = "computer: e7e5" if colour == "black" else "computer: e2e4"
+    check(len(moves) >= wanted and moves[wanted - 2] == player,
+          "moves printed: %r" % launcher.stdout())
     board.key("space")
     launcher.finished(liveness(10), 0, "the player left")
     check_prefixed(launcher.stdout(), "computer")
+    check(launcher.stdout().startswith(("white: ", "computer: ")), "stdout %r" % launcher.stdout())
+    check(("%s: " % colour) in launcher.stdout(), "no line of the %s window: %r"
+          % (colour, launcher.stdout()))
     launcher.check_stderr()
+
+
+def scenario_launcher_computer():
+    """velmora computer, as white and as black: the player's window answers
+    a dragged move with the engine's, by itself; the engine peer's lines
+    carry "computer: ", the window's its colour; the space bar ends it all
+    with status 0."""
+    play_the_computer("white")
+    play_the_computer("black")
 
 
 def scenario_launcher_computer_leaves():
