@@ -14,6 +14,7 @@ PACKAGES=(
   lintian desktop-file-utils appstream man-db
   clang-format
   stockfish
+  nodejs
 )
 # Playing needs only the build tools, the libraries and, to play against the
 # computer, the chess engine (Debian puts it in /usr/games); making the
@@ -32,6 +33,11 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
+# The tests read the game records with chess.js, which npm installs: Debian
+# packages npm apart from nodejs, other builds of nodejs carry it.
+if [[ " ${PACKAGES[*]} " == *" nodejs "* ]] && ! command -v npm >/dev/null; then
+  missing+=(npm)
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then

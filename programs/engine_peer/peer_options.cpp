@@ -16,6 +16,8 @@ std::string PeerUsage(const std::string& command)
            "                     /usr/games/stockfish)\n"
            "  --movetime MS      thinking time per move in milliseconds (default 500)\n"
            "  --skill N          the engine's skill level, 0 (weakest) to 20 (default)\n"
+           "  --pgn FILE         keep the game's record in FILE (PGN), rewritten after\n"
+           "                     every move\n"
            "  --help             show this text\n"
            "  --version          show the program's version\n";
 }
@@ -80,7 +82,7 @@ bool ParsePeerOptions(int argc, const char* const* argv, CPeerOptions& options, 
             positional[positionals++] = arg;
             continue;
         }
-        if (arg != "--engine" && arg != "--movetime" && arg != "--skill") {
+        if (arg != "--engine" && arg != "--movetime" && arg != "--skill" && arg != "--pgn") {
             error = me + "unknown option " + arg;
             return false;
         }
@@ -95,6 +97,12 @@ bool ParsePeerOptions(int argc, const char* const* argv, CPeerOptions& options, 
                 return false;
             }
             parsed.engine = value;
+        } else if (arg == "--pgn") {
+            if (value.empty()) {
+                error = me + "--pgn needs a file name";
+                return false;
+            }
+            parsed.pgn = value;
         } else if (arg == "--movetime") {
             if (!ReadNumber(value, 1, 3600000, parsed.movetimeMs)) {
                 error =
