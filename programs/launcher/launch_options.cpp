@@ -7,6 +7,7 @@
 const char* const LAUNCHER_USAGE =
     "usage: velmora [--watch] [--no-referee]\n"
     "       velmora computer [white|black] [--engine PATH] [--movetime MS] [--skill N]\n"
+    "                        [--pgn FILE]\n"
     "       velmora server [PORT] [--no-referee]\n"
     "       velmora client [HOST [PORT]]\n"
     "       velmora watch HOST PORT\n"

@@ -86,6 +86,10 @@ TEST(LaunchOptions, ReadsEachMode)
     EXPECT_FALSE(options.playerIsWhite);
     EXPECT_EQ(options.engineArgs, (std::vector<std::string>{"--skill", "3", "--movetime", "2000"}));
 
+    ASSERT_EQ(ParseLaunchOptions({"computer", "--pgn", "game.pgn"}, options, error),
+              LaunchRequest::Run);
+    EXPECT_EQ(options.engineArgs, (std::vector<std::string>{"--pgn", "game.pgn"}));
+
     ASSERT_EQ(ParseLaunchOptions({"computer"}, options, error), LaunchRequest::Run);
     EXPECT_TRUE(options.playerIsWhite);
     EXPECT_TRUE(options.engineArgs.empty());
