@@ -119,8 +119,8 @@ def check_contents(root, commands, source):
         binary = os.path.join(root, PROGRAM_DIR, program)
         if command != LAUNCHER:
             with open(path, "rb") as f:
-                check(f.readline() == b"#!/bin/sh\n", "%s is not a sh script" % command)
-            check(run(["sh", "-n", path]).returncode == 0, "%s does not parse" % command)
+                check(f.readline() == b"#!/bin/bash\n", "%s is not a bash script" % command)
+            check(run(["bash", "-n", path]).returncode == 0, "%s does not parse" % command)
         with open(binary, "rb") as f:
             check(f.read(4) == b"\x7fELF", "%s is not an ELF file" % program)
         for path in (os.path.realpath(os.path.join(root, COMMAND_DIR, command)), binary):
@@ -299,10 +299,14 @@ def check_answers(root, commands, version):
               % (command, result.returncode, result.stdout, result.stderr))
         result = subprocess.run([path, "--help"], stdin=subprocess.DEVNULL, env=env,
                                 capture_output=True, text=True, timeout=30)
-        check(result.returncode == 0 and "usage" in result.stdout.lower()
-              and "Entrez" not in result.stdout and result.stderr == "",
-              "%s --help: status %r, stdout %r, stderr %r"
+        usage = re.findall(r"^\s*usage: (\S+)", result.stdout, re.M | re.I)
+        check(result.returncode == 0 and usage and "Entrez" not in result.stdout
+              and result.stderr == "", "%s --help: status %r, stdout %r, stderr %r"
               % (command, result.returncode, result.stdout, result.stderr))
+        # The launcher and the computer's usage name the command they were
+        # started as, not the program's file in the programs' folder.
+        if command in (LAUNCHER, ENGINE_COMMAND):
+            check(usage[0] == command, "%s --help names %r" % (command, usage[0]))
 
 
 def findings(args):
