@@ -277,7 +277,8 @@ def scenario_launcher_server():
     """velmora server with no port: a free one, announced with this
     machine's network addresses (those a client elsewhere can use) and the
     TIME-WAIT warning before anyone connects; the port listens, and a
-    client connecting to it opens white's window."""
+    client connecting to it opens white's window. With the referee, a
+    spectator joins with velmora watch on the spectator port announced."""
     x, client_x = Xvfb(), Xvfb()
     args = ["server"] if ARGS.referee else ["server", "--no-referee"]
     launcher = Launcher(x, args)
@@ -304,9 +305,20 @@ def scenario_launcher_server():
     check("server" in placed, "white's window did not open: %r" % placed)
     black = Board(client_x, "client")
     wait_stable(black)
+    if ARGS.referee and ARGS.watch:
+        # A spectator with the command the launcher gave.
+        watch_x = Xvfb()
+        spectator = Launcher(watch_x, ["watch", "127.0.0.1", str(port + 1)])
+        check("watch" in windows(watch_x, 1, liveness(20)), "the spectator's window did not open")
+        wait_stable(Board(watch_x, "spectator"))
     client.kill()
     launcher.wait(liveness(10))
     launcher.kill()
+    if ARGS.referee and ARGS.watch:
+        # The game is over: the spectator's window sees it end.
+        spectator.finished(liveness(10), 1, "the game ended")
+        check(spectator.stdout().endswith("Connection lost.\n") and "watch:" not in
+              spectator.stdout(), "spectator's transcript %r" % spectator.stdout())
 
 
 def play_the_computer(colour):
