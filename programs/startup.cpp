@@ -25,6 +25,7 @@
 #include "programs/standard_streams.h"
 #include "programs/start_up_win.h"
 #include "programs/watch_arguments.h"
+#include "programs/window_identity.h"
 #include "window/window_manager.h"
 
 bool ReadPort(std::istream& in, int& port)
@@ -181,6 +182,7 @@ void OpenWindows(int& argc, char** argv)
     EndProcessOnDisplayLoss();
     glutInitDisplayMode(GLUT_DOUBLE);
     windowManager = new CWindowManager("");
+    SetWindowIdentity();    // WM_CLASS and the owning process, for desktops and the launcher
     KeepGlDriversLoaded();  // the window's GL context has loaded the driver
     mainWin = new CMainWin("Main Window", -1, -1);
     startUpWin = new CStartUpWin("Welcome To Velmora", -1, -1);

@@ -16,6 +16,7 @@ import sys
 import harness
 # Each module holds the scenarios of one topic, in a SCENARIOS table.
 import game_scenarios
+import launcher_scenarios
 import peer_scenarios
 import referee_scenarios
 import start_scenarios
@@ -23,7 +24,7 @@ import watch_scenarios
 import window_state_scenarios
 
 SCENARIO_MODULES = [game_scenarios, start_scenarios, peer_scenarios, window_state_scenarios,
-                    referee_scenarios, watch_scenarios]
+                    referee_scenarios, watch_scenarios, launcher_scenarios]
 SCENARIOS = {}
 for scenario_module in SCENARIO_MODULES:
     SCENARIOS.update(scenario_module.SCENARIOS)
