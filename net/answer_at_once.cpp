@@ -1,5 +1,7 @@
 #include "net/answer_at_once.h"
 
+#include "net/socket_options.h"
+
 void AnswerAtOnce(CNetStream& stream)
 {
     if (SetNoDelay(stream.sock))

@@ -2,7 +2,6 @@
 #define NET_ANSWER_AT_ONCE_H
 
 #include "net/net_stream.h"
-#include "net/socket_options.h"  // ArmQuickAck, before each wait for the peer's bytes
 
 // For our programs that answer within milliseconds (not the two game
 // programs, which set no socket option): what they send leaves at once
