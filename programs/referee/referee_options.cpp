@@ -1,7 +1,6 @@
 #include "programs/referee/referee_options.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include "input/decimal_number.h"
 
 const char* const REFEREE_USAGE =
     "usage: referee LISTEN_PORT SERVER_HOST SERVER_PORT [--pgn FILE] [--watch WATCH_PORT]\n"
@@ -22,14 +21,12 @@ const char* const REFEREE_HELP =
 
 namespace {
 
-// A port: a whole decimal number from 1 to 65535, digits only.
+// A port: a whole decimal number from 1 to 65535, by the rule of every
+// number a user gives the programs.
 bool ReadPort(const std::string& text, int& port)
 {
-    if (text.empty() || text.size() > 5
-        || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    const long number = std::strtol(text.c_str(), nullptr, 10);
-    if (number < 1 || number > 65535)
+    long number = 0;
+    if (!ReadDecimal(text, 1, 65535, number))
         return false;
     port = (int)number;
     return true;
