@@ -244,7 +244,7 @@ private:
         return session.Run([] {});
     }
 
-    void Announce(int gamePort, bool spectators)
+    void Announce(int gamePort, bool spectators, bool serverListens)
     {
         std::vector<std::string> addresses = LanAddresses();
         std::cout << "Waiting for black on port " << gamePort << ".";
@@ -263,11 +263,19 @@ private:
             for (const std::string& address : addresses)
                 std::cout << "  velmora watch " << address << " " << gamePort + 1 << "\n";
         }
-        std::cout << "After the game, port " << gamePort
-                  << " can be taken again only about a minute later\n"
-                     "(the system keeps it in TIME-WAIT): choose another one to play again at "
-                     "once."
-                  << std::endl;
+        // The server's listening socket sets no address-reuse option: the
+        // port it listened on stays taken while the system keeps the ended
+        // game's connection (TIME-WAIT). The referee, ours, reuses its port.
+        if (serverListens)
+            std::cout << "After the game, port " << gamePort
+                      << " can be taken again only about a minute later\n"
+                         "(the system keeps it in TIME-WAIT): choose another one to play again at "
+                         "once."
+                      << std::endl;
+        else
+            std::cout << "The referee keeps the scoresheet here; the same port can be used "
+                         "again right after the game."
+                      << std::endl;
     }
 
     int Server()
@@ -279,7 +287,7 @@ private:
             session.Start(ServerWindow("white", port));
             if (!Listening(port, "white", status))
                 return status;
-            Announce(port, false);
+            Announce(port, false, true);
             return session.Run([] {});
         }
         const int gamePort = options.port ? options.port : FreePort(true);
@@ -290,7 +298,7 @@ private:
         session.Start(Referee(gamePort, serverPort, gamePort + 1));
         if (!Listening(gamePort, "the referee", status))
             return status;
-        Announce(gamePort, true);
+        Announce(gamePort, true, false);
         return session.Run([] {});
     }
 

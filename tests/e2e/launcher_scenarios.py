@@ -275,19 +275,24 @@ def scenario_launcher_client_prompts():
 
 def scenario_launcher_server():
     """velmora server with no port: a free one, announced with this
-    machine's network addresses (those a client elsewhere can use) and the
-    TIME-WAIT warning before anyone connects; the port listens, and a
+    machine's network addresses (those a client elsewhere can use) and,
+    when the server itself listens there, the TIME-WAIT warning, before
+    anyone connects; the port listens, and a
     client connecting to it opens white's window. With the referee, a
     spectator joins with velmora watch on the spectator port announced."""
     x, client_x = Xvfb(), Xvfb()
     args = ["server"] if ARGS.referee else ["server", "--no-referee"]
     launcher = Launcher(x, args)
+    # The announcement's last line: the TIME-WAIT warning when the server
+    # itself listens on the game port; the referee reuses its port at once.
+    last = "referee keeps the scoresheet" if ARGS.referee else "TIME-WAIT"
     deadline = time.monotonic() + liveness(20)
-    while "TIME-WAIT" not in launcher.stdout() and time.monotonic() < deadline:
+    while last not in launcher.stdout() and time.monotonic() < deadline:
         time.sleep(0.05)
     out = launcher.stdout()
     match = re.search(r"^Waiting for black on port (\d+)\.", out, re.M)
-    check(match and "TIME-WAIT" in out, "no announcement: %r" % out)
+    check(match and last in out, "no announcement: %r" % out)
+    check(("TIME-WAIT" in out) == (not ARGS.referee), "TIME-WAIT warning: %r" % out)
     port = int(match.group(1))
     check(listening(port), "nothing listens on the announced port %d" % port)
     addresses = subprocess.run(["hostname", "-I"], capture_output=True, text=True).stdout.split()
