@@ -19,6 +19,7 @@
 #include "net/server_stream.h"
 #include "window/display_loss.h"
 #include "window/gl_driver.h"
+#include "programs/dialogue_texts.h"
 #include "programs/main_win.h"
 #include "programs/message_pump.h"
 #include "programs/network_failure.h"
@@ -123,14 +124,14 @@ CConnectionTarget AskTarget(bool connects)
 {
     CConnectionTarget target;
     if (connects) {
-        std::cout << "Entrez le IP auquel se connecter:" << std::endl;
+        std::cout << CLIENT_HOST_PROMPT << std::endl;
         CBoundedWord word;
         ReadBoundedWord(std::cin, word);
         // A cut word is no host name: it fails to resolve, and is shown as kept.
         target.address = word.text;
-        std::cout << "Entrez le port auquel se connecter: " << std::flush;
+        std::cout << CLIENT_PORT_PROMPT << std::flush;
     } else {
-        std::cout << "Entrez le port a ecouter: " << std::flush;
+        std::cout << SERVER_PORT_PROMPT << std::flush;
     }
     if (!ReadPort(std::cin, target.port))
         ExitInvalidPort();

@@ -12,6 +12,7 @@
 #include "programs/launcher/game_files.h"
 #include "programs/launcher/lan_addresses.h"
 #include "programs/launcher/launch_options.h"
+#include "programs/dialogue_texts.h"
 #include "programs/launcher/ports.h"
 #include "programs/launcher/session.h"
 #include "programs/launcher/window_placement.h"
@@ -21,11 +22,6 @@
 #endif
 
 namespace {
-
-// The game programs' own prompts, which the launcher answers.
-const char* const SERVER_PORT_PROMPT = "Entrez le port a ecouter: ";
-const char* const CLIENT_HOST_PROMPT = "Entrez le IP auquel se connecter:\n";
-const char* const CLIENT_PORT_PROMPT = "Entrez le port auquel se connecter: ";
 
 // How long a program may take to listen once started.
 const double LISTEN_SECONDS = 20.0;
@@ -106,7 +102,7 @@ private:
                             {},   true};
         if (!host.empty()) {
             start.answers += host + "\n";
-            start.prompts.push_back(CLIENT_HOST_PROMPT);
+            start.prompts.push_back(std::string(CLIENT_HOST_PROMPT) + "\n");
             if (port) {
                 start.answers += std::to_string(port) + "\n";
                 start.prompts.push_back(CLIENT_PORT_PROMPT);
