@@ -7,24 +7,25 @@
 // reads what it is sent until our side closes. Each input leaves no thread,
 // descriptor or memory behind.
 
-#include <dirent.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "chess/board.h"
 #include "net/net_stream.h"
 #include "net/receiver.h"
+#include "tests/support/open_descriptors.h"
 #include "tests/support/pair_stream.h"
 
 namespace {
@@ -117,19 +118,6 @@ void Drain(CMessageQueue& queue, CBoard& board, CNetStream& stream, CWakeUp& wak
     }
 }
 
-// Descriptors this process has open.
-int OpenDescriptors()
-{
-    DIR* listing = opendir("/proc/self/fd");
-    if (listing == nullptr)
-        abort();
-    int count = 0;
-    while (readdir(listing) != nullptr)
-        ++count;
-    closedir(listing);
-    return count;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
@@ -137,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     // Made once, since its constructor asks the resolver; each input gives it
     // a descriptor of its own.
     static CPairStream stream(-1);
-    const int descriptorsBefore = OpenDescriptors();
+    const std::set<int> descriptorsBefore = OpenDescriptors();
     int fds[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0)
         return 0;

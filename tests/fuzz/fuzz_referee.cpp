@@ -8,7 +8,6 @@
 // thread or descriptor behind. The connections are local sockets, the
 // client's and spectators' ports abstract ones (no file, no TCP port).
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -20,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -30,6 +30,7 @@
 #include "programs/referee/judge.h"
 #include "programs/referee/record_keeper.h"
 #include "programs/referee/relay.h"
+#include "tests/support/open_descriptors.h"
 
 namespace {
 
@@ -123,25 +124,13 @@ bool SpectatorsFrames(const Bytes& bytes)
     return true;
 }
 
-int OpenDescriptors()
-{
-    DIR* listing = opendir("/proc/self/fd");
-    if (listing == nullptr)
-        abort();
-    int count = 0;
-    while (readdir(listing) != nullptr)
-        ++count;
-    closedir(listing);
-    return count;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     if (size == 0)
         return 0;
-    const int descriptorsBefore = OpenDescriptors();
+    const std::set<int> descriptorsBefore = OpenDescriptors();
     const size_t split = 1 + (size - 1) * bytes[0] / 255;
     const Bytes fromWhite(bytes + 1, bytes + split);
     const Bytes fromBlack(bytes + split, bytes + size);

@@ -3,7 +3,6 @@
 #include "window/display_loss.h"
 
 #include <GL/freeglut.h>
-#include <dirent.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/open_descriptors.h"
 #include "window/window_waker.h"
 
 // After the test framework: Xlib's macros (None, Bool) would break it.
@@ -22,20 +22,6 @@
 #include <X11/Xlib.h>
 
 namespace {
-
-std::set<int> OpenDescriptors()
-{
-    std::set<int> fds;
-    DIR* listing = opendir("/proc/self/fd");
-    if (listing == nullptr)
-        std::abort();
-    while (const dirent* entry = readdir(listing)) {
-        if (entry->d_name[0] != '.')
-            fds.insert(std::atoi(entry->d_name));
-    }
-    closedir(listing);
-    return fds;
-}
 
 void SayExitHandlersRan() { std::fputs("exit handlers ran\n", stderr); }
 
