@@ -55,10 +55,10 @@ TEST(HasLegalMove, FalseForMateAndStalemateOnly)
         bool has;
     } cases[] = {
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", COLOUR_WHITE, true},
-        {"7k/5Q2/6K1/8/8/8/8/8 b - -", COLOUR_BLACK, false},     // stalemate
-        {"7k/6Q1/6K1/8/8/8/8/8 b - -", COLOUR_BLACK, false},      // mate
-        {"7k/8/6K1/8/8/8/8/6Q1 b - -", COLOUR_BLACK, true},      // free to move
-        {"8/8/8/8/8/8/8/8 w - -", COLOUR_WHITE, false},          // no pieces at all
+        {"7k/5Q2/6K1/8/8/8/8/8 b - -", COLOUR_BLACK, false},  // stalemate
+        {"7k/6Q1/6K1/8/8/8/8/8 b - -", COLOUR_BLACK, false},  // mate
+        {"7k/8/6K1/8/8/8/8/6Q1 b - -", COLOUR_BLACK, true},   // free to move
+        {"8/8/8/8/8/8/8/8 w - -", COLOUR_WHITE, false},       // no pieces at all
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.has, HasLegalMove(FromFen(c.fen), c.colour)) << c.fen;
