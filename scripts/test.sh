@@ -13,12 +13,15 @@ JOBS="$(nproc)"
 PACKAGE_COMMANDS=(velmora-server velmora-client velmora-computer)
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
 
-# One X server for the tests that draw in a GLUT window; the end-to-end
-# tests start their own, one per program.
+# X servers for the tests that draw in a GLUT window, one test on each at a
+# time, handed out by ctest from the resource spec file (see
+# discover_drawing_tests in tests/CMakeLists.txt); the end-to-end tests
+# start their own, one per program.
 # shellcheck source=scripts/xvfb.sh
 . "$ROOT/scripts/xvfb.sh"
-start_xvfb
-trap stop_xvfb EXIT
+DISPLAY_SPEC="$(mktemp)"
+trap 'stop_xvfb; rm -f "$DISPLAY_SPEC"' EXIT
+start_xvfb_pool "$JOBS" "$DISPLAY_SPEC"
 
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
@@ -30,13 +33,22 @@ export LP_NUM_THREADS=0
 # the cache held), so that a test passed or failed from one run to the next.
 export MESA_SHADER_CACHE_DISABLE=true
 
-stage() { echo; echo "=== $* ==="; }
+# Each stage prints its seconds when it ends, and the last line of the
+# run lists them all.
+STAGE="" STAGE_START=0 STAGE_TIMES=""
+end_stage() {
+  [ -n "$STAGE" ] || return 0
+  echo "--- $STAGE: $((SECONDS - STAGE_START)) s"
+  STAGE_TIMES+="${STAGE_TIMES:+, }$STAGE $((SECONDS - STAGE_START)) s"
+}
+stage() { end_stage; STAGE="$*" STAGE_START=$SECONDS; echo; echo "=== $* ==="; }
 
 # Runs ctest in a build directory; a test that was skipped (for instance for
 # want of a display) fails the run as surely as one that failed.
 run_ctest() {  # run_ctest DIR [ctest options...]
   local dir="$1"; shift
-  (cd "$dir" && ctest --output-on-failure "$@") 2>&1 | tee "$dir/ctest.log"
+  (cd "$dir" && ctest --output-on-failure --resource-spec-file "$DISPLAY_SPEC" "$@") 2>&1 \
+    | tee "$dir/ctest.log"
   if grep -q "The following tests did not run" "$dir/ctest.log"; then
     echo "Some tests were skipped." >&2
     exit 1
@@ -107,7 +119,8 @@ done
 
 stage "End-to-end tests under ThreadSanitizer"
 build "$ROOT/build-tsan" -DSANITIZE=thread -DBUILD_BENCHMARKS=OFF
-run_ctest "$ROOT/build-tsan" -L 'e2e|threads'
+run_ctest "$ROOT/build-tsan" -L 'e2e|threads' -j "$JOBS"
 
+end_stage
 echo
-echo "All test stages passed."
+echo "All test stages passed in $SECONDS s ($STAGE_TIMES)."
