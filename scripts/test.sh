@@ -55,10 +55,13 @@ run_ctest() {  # run_ctest DIR [ctest options...]
   fi
 }
 
-build() {  # build DIR [cmake options...]
-  local dir="$1"; shift
-  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  if ! cmake --build "$dir" -j "$JOBS" >"$dir/build.log" 2>&1; then
+# Configures and builds DIR: everything, or only the targets after --target.
+build() {  # build DIR [cmake options...] [--target TARGET...]
+  local dir="$1" options=() targets=(); shift
+  while [ $# -gt 0 ] && [ "$1" != --target ]; do options+=("$1"); shift; done
+  [ $# -gt 0 ] && shift && targets=(--target "$@")
+  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+  if ! cmake --build "$dir" -j "$JOBS" "${targets[@]}" >"$dir/build.log" 2>&1; then
     cat "$dir/build.log"
     exit 1
   fi
@@ -83,16 +86,13 @@ build "$ROOT/build-asan" -DSANITIZE=address,undefined -DBUILD_BENCHMARKS=OFF
 run_ctest "$ROOT/build-asan" -j "$JOBS"
 
 stage "Fuzzing (${FUZZ_SECONDS} s per harness)"
-build "$ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DSANITIZE=address,undefined -DBUILD_BENCHMARKS=OFF
+build "$ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DSANITIZE=address,undefined \
+  -DBUILD_BENCHMARKS=OFF --target fuzz_harnesses
 # The harnesses once more, instrumented for line coverage, to replay what
 # the fuzzing reached.
 COVERAGE="$ROOT/build-fuzz-coverage"
-cmake -S "$ROOT" -B "$COVERAGE" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DFUZZ=ON -DFUZZ_COVERAGE=ON -DBUILD_BENCHMARKS=OFF >/dev/null
-if ! cmake --build "$COVERAGE" -j "$JOBS" --target fuzz_harnesses >"$COVERAGE/build.log" 2>&1; then
-  cat "$COVERAGE/build.log"
-  exit 1
-fi
+build "$COVERAGE" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DFUZZ_COVERAGE=ON -DBUILD_BENCHMARKS=OFF \
+  --target fuzz_harnesses
 for harness in "$ROOT"/build-fuzz/tests/fuzz/fuzz_*; do
   [ -x "$harness" ] || continue
   name="$(basename "$harness")"
@@ -118,7 +118,7 @@ for harness in "$ROOT"/build-fuzz/tests/fuzz/fuzz_*; do
 done
 
 stage "End-to-end tests under ThreadSanitizer"
-build "$ROOT/build-tsan" -DSANITIZE=thread -DBUILD_BENCHMARKS=OFF
+build "$ROOT/build-tsan" -DSANITIZE=thread -DBUILD_BENCHMARKS=OFF --target thread_checked
 run_ctest "$ROOT/build-tsan" -L 'e2e|threads' -j "$JOBS"
 
 end_stage
