@@ -13,16 +13,6 @@ JOBS="$(nproc)"
 PACKAGE_COMMANDS=(velmora-server velmora-client velmora-computer)
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
 
-# X servers for the tests that draw in a GLUT window, one test on each at a
-# time, handed out by ctest from the resource spec file (see
-# discover_drawing_tests in tests/CMakeLists.txt); the end-to-end tests
-# start their own, one per program.
-# shellcheck source=scripts/xvfb.sh
-. "$ROOT/scripts/xvfb.sh"
-DISPLAY_SPEC="$(mktemp)"
-trap 'stop_xvfb; rm -f "$DISPLAY_SPEC"' EXIT
-start_xvfb_pool "$JOBS" "$DISPLAY_SPEC"
-
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
@@ -43,11 +33,13 @@ end_stage() {
 }
 stage() { end_stage; STAGE="$*" STAGE_START=$SECONDS; echo; echo "=== $* ==="; }
 
-# Runs ctest in a build directory; a test that was skipped (for instance for
+# Runs ctest in a build directory, beside X servers for the tests that draw
+# in a GLUT window, one test on each at a time (the end-to-end tests start
+# their own, one per program); a test that was skipped (for instance for
 # want of a display) fails the run as surely as one that failed.
 run_ctest() {  # run_ctest DIR [ctest options...]
   local dir="$1"; shift
-  (cd "$dir" && ctest --output-on-failure --resource-spec-file "$DISPLAY_SPEC" "$@") 2>&1 \
+  (cd "$dir" && DISPLAYS="$JOBS" "$ROOT/scripts/ctest-on-displays.sh" --output-on-failure "$@") 2>&1 \
     | tee "$dir/ctest.log"
   if grep -q "The following tests did not run" "$dir/ctest.log"; then
     echo "Some tests were skipped." >&2

@@ -18,7 +18,7 @@ launch_xvfbs() {  # launch_xvfbs COUNT
     mkfifo "$dir/$i"
     exec {fd}<>"$dir/$i"
     fds+=("$fd")
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$dir/$i" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>&"$fd" >/dev/null 2>&1 &
     XVFB_PIDS+=($!)
   done
   rm -rf "$dir"
