@@ -49,12 +49,25 @@ std::string DisplayFromCtest()
 // A connection to the display, open as long as the process: an X server
 // started without -noreset resets when its last client leaves, and GLUT
 // opening the display during that reset would fail.
-Display* keptOpen = nullptr;
+class CKeptConnection {
+public:
+    CKeptConnection() = default;
+    CKeptConnection(const CKeptConnection&) = delete;
+    CKeptConnection& operator=(const CKeptConnection&) = delete;
+    ~CKeptConnection()
+    {
+        if (display != nullptr)
+            XCloseDisplay(display);
+    }
+    Display* display = nullptr;
+};
+
+CKeptConnection keptOpen;
 
 bool Answers(const std::string& display)
 {
-    keptOpen = XOpenDisplay(display.c_str());
-    return keptOpen != nullptr;
+    keptOpen.display = XOpenDisplay(display.c_str());
+    return keptOpen.display != nullptr;
 }
 
 // Waits until this process alone holds display; the lock goes with the
