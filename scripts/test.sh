@@ -48,10 +48,14 @@ run_ctest() {  # run_ctest DIR [ctest options...]
 }
 
 # Configures and builds DIR: everything, or only the targets after --target.
+# A new build folder is made for Ninja, which compiles a target's sources
+# while the libraries it links are still being built (make waits for them);
+# a folder made before keeps its generator.
 build() {  # build DIR [cmake options...] [--target TARGET...]
   local dir="$1" options=() targets=(); shift
   while [ $# -gt 0 ] && [ "$1" != --target ]; do options+=("$1"); shift; done
   [ $# -gt 0 ] && shift && targets=(--target "$@")
+  [ -f "$dir/CMakeCache.txt" ] || options+=(-G Ninja)
   cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
   if ! cmake --build "$dir" -j "$JOBS" "${targets[@]}" >"$dir/build.log" 2>&1; then
     cat "$dir/build.log"
