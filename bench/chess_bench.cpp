@@ -50,7 +50,7 @@ void BM_IsValidMove(benchmark::State& state)
         Empty(board, 6, 0);
     }
     const CMove m = MoveOf(c.move);
-    const CBasePiece& piece = *board.squares[SquareX(m.from)][SquareY(m.from)];
+    const CBasePiece& piece = PieceOn(board, m.from);
     bool legal = false;
     for (auto _ : state) {
         legal = piece.IsValidMove(m);

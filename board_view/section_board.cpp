@@ -1,7 +1,6 @@
 #include "board_view/section_board.h"
 
 #include <cassert>
-#include <new>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -113,9 +112,7 @@ void CSectionBoard::Display()
 // Fills the square under the pointer dark red when the held piece may go there.
 void CSectionBoard::DrawTarget()
 {
-    assert(IsOnBoard(move.from));
-    const CBasePiece* source = board.squares[SquareX(move.from)][SquareY(move.from)];
-    if (!source->IsValidMove(move))
+    if (!PieceOn(board, move.from).IsValidMove(move))
         return;
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.3f, 0.0f, 0.0f, 1.0f);
@@ -155,19 +152,6 @@ void CSectionBoard::DrawHeldPiece()
     glPopMatrix();
 }
 
-namespace {
-
-// A texture of file, or CFatalError when its memory cannot be had.
-CTexture* NewTexture(const std::string& file)
-{
-    CTexture* texture = new (std::nothrow) CTexture(file);
-    if (texture == nullptr)
-        throw CFatalError(NOT_SUFFICIENT_MEMORY);
-    return texture;
-}
-
-}  // namespace
-
 void CSectionBoard::LoadTextures()
 {
     if (boardTexture != nullptr && boardTexture->fileName != boardImageFile) {
@@ -179,7 +163,7 @@ void CSectionBoard::LoadTextures()
         pieceTexture = nullptr;
     }
     if (boardTexture == nullptr)
-        boardTexture = NewTexture(boardImageFile);
+        boardTexture = NewOrThrow<CTexture>(boardImageFile);
     if (pieceTexture == nullptr)
-        pieceTexture = NewTexture(pieceImageFile);
+        pieceTexture = NewOrThrow<CTexture>(pieceImageFile);
 }

@@ -3,21 +3,12 @@
 #include "chess/board.h"
 
 #include <cassert>
-#include <cstdlib>
-#include <new>
 
 #include "chess/pieces.h"
+#include "chess/promotion.h"
 #include "chess/square_walk.h"
 
 namespace {
-
-// Allocation failures here have no handler above them: report and end.
-CBasePiece* OrExit(CBasePiece* piece)
-{
-    if (!piece)
-        ExitOutOfMemory();
-    return piece;
-}
 
 // Swaps the pieces of columns a and b on row y, keeping their x in step.
 void ExchangeColumns(CBoard& board, int a, int b, int y)
@@ -55,7 +46,7 @@ void CBoard::ApplyMove(const CMove& m)
     mover->x = (int8_t)toX;
     mover->y = (int8_t)toY;
     squares[toX][toY] = mover;
-    squares[fromX][fromY] = OrExit(new (std::nothrow) CEmpty(this, fromX, fromY));
+    squares[fromX][fromY] = NewOrExit<CEmpty>(this, fromX, fromY);
     DeletePiece(pending);  // the pawn that has just promoted, if any
     pending = nullptr;
 }
@@ -105,28 +96,28 @@ void CPawn::OnMove(const CMove& m)
         && IsEmptySquare(*board->squares[toX][SquareY(m.to)])) {
         // En passant: the pawn passed by stands beside this one.
         DeletePiece(board->squares[toX][y]);
-        board->squares[toX][y] = OrExit(new (std::nothrow) CEmpty(board, toX, y));
+        board->squares[toX][y] = NewOrExit<CEmpty>(board, toX, y);
     }
-    if (y == PawnPromotesFromRow(colour)) {
+    if (PromotesOnItsMove(*this)) {
         // The new piece takes this pawn's place and makes the move; the
         // board deletes this pawn once the move is done.
         CBasePiece* promoted = nullptr;
-        switch (board->promotion) {
+        switch (PromotedKind(board->promotion)) {
         case KIND_KNIGHT:
-            promoted = new (std::nothrow) CKnight(board, x, y, colour);
+            promoted = NewOrExit<CKnight>(board, x, y, colour);
             break;
         case KIND_BISHOP:
-            promoted = new (std::nothrow) CBishop(board, x, y, colour);
+            promoted = NewOrExit<CBishop>(board, x, y, colour);
             break;
         case KIND_CASTLE:
-            promoted = new (std::nothrow) CCastle(board, x, y, colour, true);
+            promoted = NewOrExit<CCastle>(board, x, y, colour, true);
             break;
-        default:
-            promoted = new (std::nothrow) CQueen(board, x, y, colour);
+        default:  // KIND_QUEEN
+            promoted = NewOrExit<CQueen>(board, x, y, colour);
             break;
         }
         assert(!board->pending);
-        board->squares[x][y] = OrExit(promoted);
+        board->squares[x][y] = promoted;
         board->pending = this;
     }
 }

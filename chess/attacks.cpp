@@ -1,6 +1,7 @@
 // Attack tests: which pieces reach the king of a colour, and IsInCheck.
 #include "chess/board.h"
 
+#include "chess/piece_letters.h"
 #include "chess/pieces.h"
 #include "chess/square_walk.h"
 
@@ -12,26 +13,24 @@ const Step kKnightJumps[8] = {{1, 2},   {2, 1},   {2, -1}, {1, -2},
                               {-2, -1}, {-1, -2}, {-2, 1}, {-1, 2}};
 const Step kNeighbours[8] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
 
-char KingLetter(int c) { return c == COLOUR_WHITE ? 'K' : 'k'; }
-
 // Pieces never threaten their own side's king, and no king has colour 2.
 bool CannotThreaten(const CBasePiece& piece, int c)
 {
     return c == COLOUR_NONE || c == piece.colour;
 }
 
-// Whether a piece that a scan meets answers the target letter. Only a king
-// answers a king's letter, and only that of its own side: empty squares and
-// the pieces of the other side, most of what a scan meets, are passed over
+// Whether a piece that a scan meets is the king of side c, which it tells
+// by its letter. Only a piece of that side can be: empty squares and the
+// pieces of the other side, most of what a scan meets, are passed over
 // without a virtual call.
-bool AnswersLetter(const CBasePiece& met, char target)
+bool IsKingOf(const CBasePiece& met, int c)
 {
-    return !IsEmptySquare(met) && (met.colour == COLOUR_WHITE) == (target == 'K')
-           && met.GetSymbol() == target;
+    return !IsEmptySquare(met) && (met.colour == COLOUR_WHITE) == (c == COLOUR_WHITE)
+           && met.GetSymbol() == PieceLetter(KIND_KING, c);
 }
 
 // Slides from the piece along each step until the first non-empty square.
-bool SlideHits(const CBasePiece& piece, const Step* steps, int count, char target)
+bool SlideHits(const CBasePiece& piece, const Step* steps, int count, int c)
 {
     const CBoard& board = *piece.board;
     for (int i = 0; i < count; ++i) {
@@ -40,7 +39,7 @@ bool SlideHits(const CBasePiece& piece, const Step* steps, int count, char targe
         while (IsOnBoard(x, y)) {
             const CBasePiece* met = board.squares[x][y];
             if (!IsEmptySquare(*met)) {
-                if (AnswersLetter(*met, target))
+                if (IsKingOf(*met, c))
                     return true;
                 break;
             }
@@ -52,14 +51,14 @@ bool SlideHits(const CBasePiece& piece, const Step* steps, int count, char targe
 }
 
 // Looks at the squares one step away from the piece.
-bool JumpHits(const CBasePiece& piece, const Step* steps, int count, char target)
+bool JumpHits(const CBasePiece& piece, const Step* steps, int count, int c)
 {
     for (int i = 0; i < count; ++i) {
         const int x = piece.x + steps[i].dx;
         const int y = piece.y + steps[i].dy;
         if (!IsOnBoard(x, y))
             continue;
-        if (AnswersLetter(*piece.board->squares[x][y], target))
+        if (IsKingOf(*piece.board->squares[x][y], c))
             return true;
     }
     return false;
@@ -71,30 +70,29 @@ bool CEmpty::ThreatensKing(int) const { return false; }
 
 bool CCastle::ThreatensKing(int c) const
 {
-    return !CannotThreaten(*this, c) && SlideHits(*this, kStraight, 4, KingLetter(c));
+    return !CannotThreaten(*this, c) && SlideHits(*this, kStraight, 4, c);
 }
 
 bool CBishop::ThreatensKing(int c) const
 {
-    return !CannotThreaten(*this, c) && SlideHits(*this, kDiagonal, 4, KingLetter(c));
+    return !CannotThreaten(*this, c) && SlideHits(*this, kDiagonal, 4, c);
 }
 
 bool CQueen::ThreatensKing(int c) const
 {
     if (CannotThreaten(*this, c))
         return false;
-    const char target = KingLetter(c);
-    return SlideHits(*this, kStraight, 4, target) || SlideHits(*this, kDiagonal, 4, target);
+    return SlideHits(*this, kStraight, 4, c) || SlideHits(*this, kDiagonal, 4, c);
 }
 
 bool CKnight::ThreatensKing(int c) const
 {
-    return !CannotThreaten(*this, c) && JumpHits(*this, kKnightJumps, 8, KingLetter(c));
+    return !CannotThreaten(*this, c) && JumpHits(*this, kKnightJumps, 8, c);
 }
 
 bool CKing::ThreatensKing(int c) const
 {
-    return !CannotThreaten(*this, c) && JumpHits(*this, kNeighbours, 8, KingLetter(c));
+    return !CannotThreaten(*this, c) && JumpHits(*this, kNeighbours, 8, c);
 }
 
 bool CPawn::ThreatensKing(int c) const
@@ -103,7 +101,7 @@ bool CPawn::ThreatensKing(int c) const
         return false;
     const int forward = PawnForward(colour);
     const Step captures[2] = {{-1, forward}, {1, forward}};
-    return JumpHits(*this, captures, 2, KingLetter(c));
+    return JumpHits(*this, captures, 2, c);
 }
 
 bool CBoard::IsInCheck(int colour) const

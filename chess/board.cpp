@@ -1,34 +1,25 @@
 #include "chess/board.h"
 
 #include <cassert>
-#include <new>
 
 #include "chess/pieces.h"
 #include "chess/square_walk.h"
 
 namespace {
 
-// Tests an allocation made while building a board.
-CBasePiece* Checked(CBasePiece* piece)
-{
-    if (!piece)
-        ThrowNoMemory();
-    return piece;
-}
-
 // The back row in its starting order: castle, knight, bishop, queen, king,
 // bishop, knight, castle.
 void PlaceBackRow(CBoard& board, int y, int colour)
 {
     CBoard* b = &board;
-    board.squares[0][y] = Checked(new (std::nothrow) CCastle(b, 0, y, colour, false));
-    board.squares[1][y] = Checked(new (std::nothrow) CKnight(b, 1, y, colour));
-    board.squares[2][y] = Checked(new (std::nothrow) CBishop(b, 2, y, colour));
-    board.squares[3][y] = Checked(new (std::nothrow) CQueen(b, 3, y, colour));
-    board.squares[4][y] = Checked(new (std::nothrow) CKing(b, 4, y, colour, false));
-    board.squares[5][y] = Checked(new (std::nothrow) CBishop(b, 5, y, colour));
-    board.squares[6][y] = Checked(new (std::nothrow) CKnight(b, 6, y, colour));
-    board.squares[7][y] = Checked(new (std::nothrow) CCastle(b, 7, y, colour, false));
+    board.squares[0][y] = NewOrThrow<CCastle>(b, 0, y, colour, false);
+    board.squares[1][y] = NewOrThrow<CKnight>(b, 1, y, colour);
+    board.squares[2][y] = NewOrThrow<CBishop>(b, 2, y, colour);
+    board.squares[3][y] = NewOrThrow<CQueen>(b, 3, y, colour);
+    board.squares[4][y] = NewOrThrow<CKing>(b, 4, y, colour, false);
+    board.squares[5][y] = NewOrThrow<CBishop>(b, 5, y, colour);
+    board.squares[6][y] = NewOrThrow<CKnight>(b, 6, y, colour);
+    board.squares[7][y] = NewOrThrow<CCastle>(b, 7, y, colour, false);
 }
 
 void NullSquares(CBoard& board)
@@ -96,10 +87,10 @@ void CBoard::SetUp()
 {
     for (int x = 0; x < 8; ++x) {
         assert(!squares[x][1] && !squares[x][6]);
-        squares[x][1] = Checked(new (std::nothrow) CPawn(this, x, 1, COLOUR_WHITE));
-        squares[x][6] = Checked(new (std::nothrow) CPawn(this, x, 6, COLOUR_BLACK));
+        squares[x][1] = NewOrThrow<CPawn>(this, x, 1, COLOUR_WHITE);
+        squares[x][6] = NewOrThrow<CPawn>(this, x, 6, COLOUR_BLACK);
         for (int y = 2; y <= 5; ++y)
-            squares[x][y] = Checked(new (std::nothrow) CEmpty(this, x, y));
+            squares[x][y] = NewOrThrow<CEmpty>(this, x, y);
     }
     PlaceBackRow(*this, 0, COLOUR_WHITE);
     PlaceBackRow(*this, 7, COLOUR_BLACK);

@@ -14,6 +14,8 @@ CFatalError::CFatalError(const std::string& text) : message(text) {}
 
 std::string CFatalError::GetMessage() const { return message; }
 
+void ThrowOutOfMemory() { throw CFatalError(NOT_SUFFICIENT_MEMORY); }
+
 void RaiseMemoryFailuresOnThisThread() { raiseMemoryFailures = true; }
 
 void ExitOnFatal(const CFatalError& error)

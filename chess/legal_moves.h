@@ -15,11 +15,12 @@ template <typename Visit>
 void ForEachLegalMove(const CBoard& board, int colour, Visit visit)
 {
     for (int from = 0; from < 64; ++from) {
-        const CBasePiece& mover = *board.squares[from % 8][from / 8];
+        const unsigned char fromCode = SquareCode(from % 8, from / 8);
+        const CBasePiece& mover = PieceOn(board, fromCode);
         if (mover.colour != colour)
             continue;
         for (int to = 0; to < 64; ++to) {
-            const CMove m(SquareCode(from % 8, from / 8), SquareCode(to % 8, to / 8));
+            const CMove m(fromCode, SquareCode(to % 8, to / 8));
             if (!mover.IsValidMove(m))
                 continue;
             if constexpr (std::is_same_v<decltype(visit(m)), bool>) {

@@ -5,6 +5,8 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "chess/piece_letters.h"
+
 namespace {
 
 // The move starts on the piece's square and ends on a square of the board
@@ -19,7 +21,7 @@ const CBasePiece& At(const CBoard& board, int x, int y) { return *board.squares[
 
 const CBasePiece& Destination(const CBasePiece& piece, const CMove& m)
 {
-    return At(*piece.board, SquareX(m.to), SquareY(m.to));
+    return PieceOn(*piece.board, m.to);
 }
 
 bool DestinationNotOwn(const CBasePiece& piece, const CMove& m)
@@ -102,8 +104,8 @@ __attribute__((noinline)) bool PawnMoveIsLegal(const CPawn& pawn, const CMove& m
     else if ((d.dx == 1 || d.dx == -1) && d.dy == forward) {
         const int enemy = OtherColour(pawn.colour);
         const CBasePiece& beside = At(board, toX, pawn.y);
-        // Only a pawn answers 'p' or 'P'.
-        const bool passedBy = beside.GetSymbol() == (pawn.colour == COLOUR_WHITE ? 'p' : 'P')
+        // Only a pawn of the other side answers its pawn letter.
+        const bool passedBy = beside.GetSymbol() == PieceLetter(KIND_PAWN, enemy)
                               && static_cast<const CPawn&>(beside).doubleStep;
         fits = target.colour == enemy || (IsEmptySquare(target) && passedBy);
     }

@@ -5,11 +5,13 @@
 #include <mutex>
 #include <new>
 
+#include "sanitizer/address_sanitizer.h"
+
 using namespace piece_pool_internal;
 
 namespace {
 
-#ifdef PIECE_POOL_ASAN
+#if ADDRESS_SANITIZER
 // Under AddressSanitizer every block is an allocation of its own, and the
 // pool keeps no list of them: LeakSanitizer then sees each piece, so that a
 // piece, or a board (which its pieces point to), that is never deleted is
@@ -24,7 +26,7 @@ constexpr std::size_t kBatch = kCacheLimit / 2;
 static_assert(kBlocksPerSlab <= kCacheLimit, "a new slab fills an empty cache");
 
 struct Slab {
-#ifndef PIECE_POOL_ASAN
+#if !ADDRESS_SANITIZER
     Slab* next;  // the slab made before this one
 #endif
     alignas(kPieceBlockAlign) unsigned char blocks[kBlocksPerSlab][kPieceBlockSize];
@@ -38,7 +40,7 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-#ifdef PIECE_POOL_ASAN
+#if ADDRESS_SANITIZER
 void PoisonPastLink(void* block)
 {
     ASAN_POISON_MEMORY_REGION(static_cast<unsigned char*>(block) + sizeof(FreeBlock),
@@ -120,7 +122,7 @@ bool Refill()
     Slab* slab = new (std::nothrow) Slab;
     if (!slab)
         return false;
-#ifndef PIECE_POOL_ASAN
+#if !ADDRESS_SANITIZER
     slab->next = depot.slabs;
     depot.slabs = slab;
 #endif

@@ -3,15 +3,9 @@
 
 #include <cstddef>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PIECE_POOL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PIECE_POOL_ASAN 1
-#endif
-#endif
+#include "sanitizer/address_sanitizer.h"
 
-#ifdef PIECE_POOL_ASAN
+#if ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -76,7 +70,7 @@ void Spill() noexcept;
 // There, too, a cache slot is cleared once its block is gone, so that no
 // stale pointer keeps a piece, or a board, that is never deleted from being
 // reported as a leak.
-#ifdef PIECE_POOL_ASAN
+#if ADDRESS_SANITIZER
 inline void Poison(void* block) { ASAN_POISON_MEMORY_REGION(block, kPieceBlockSize); }
 inline void Unpoison(void* block) { ASAN_UNPOISON_MEMORY_REGION(block, kPieceBlockSize); }
 inline void ClearSlot(void*& slot) { slot = nullptr; }

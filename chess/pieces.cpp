@@ -2,12 +2,9 @@
 
 #include <new>
 
-namespace {
+#include "chess/piece_letters.h"
 
-char Letter(int colour, char white)
-{
-    return colour == COLOUR_WHITE ? white : (char)(white + ('a' - 'A'));
-}
+namespace {
 
 template <class T>
 constexpr bool FitsABlock()
@@ -16,8 +13,6 @@ constexpr bool FitsABlock()
 }
 
 }  // namespace
-
-void ThrowNoMemory() { throw CFatalError(NOT_SUFFICIENT_MEMORY); }
 
 CBasePiece::CBasePiece(CBoard* b, int px, int py, int c)
     : x((int8_t)px), y((int8_t)py), colour(c), board(b)
@@ -42,17 +37,17 @@ char CEmpty::GetSymbol() const { return (x + y) % 2 == 0 ? '*' : ' '; }
 int CEmpty::GetKind() const { return KIND_EMPTY; }
 
 CPawn::CPawn(CBoard* b, int px, int py, int c) : CBasePiece(b, px, py, c), doubleStep(false) {}
-char CPawn::GetSymbol() const { return Letter(colour, 'P'); }
+char CPawn::GetSymbol() const { return PieceLetter(KIND_PAWN, colour); }
 int CPawn::GetKind() const { return KIND_PAWN; }
 CBasePiece* CPawn::Clone(CBoard* b) const { return CloneAs(*this, b); }
 
 CKnight::CKnight(CBoard* b, int px, int py, int c) : CBasePiece(b, px, py, c) {}
-char CKnight::GetSymbol() const { return Letter(colour, 'N'); }
+char CKnight::GetSymbol() const { return PieceLetter(KIND_KNIGHT, colour); }
 int CKnight::GetKind() const { return KIND_KNIGHT; }
 CBasePiece* CKnight::Clone(CBoard* b) const { return CloneAs(*this, b); }
 
 CBishop::CBishop(CBoard* b, int px, int py, int c) : CBasePiece(b, px, py, c) {}
-char CBishop::GetSymbol() const { return Letter(colour, 'B'); }
+char CBishop::GetSymbol() const { return PieceLetter(KIND_BISHOP, colour); }
 int CBishop::GetKind() const { return KIND_BISHOP; }
 CBasePiece* CBishop::Clone(CBoard* b) const { return CloneAs(*this, b); }
 
@@ -60,12 +55,12 @@ CCastle::CCastle(CBoard* b, int px, int py, int c, bool hasMoved)
     : CBasePiece(b, px, py, c), moved(hasMoved)
 {
 }
-char CCastle::GetSymbol() const { return Letter(colour, 'R'); }
+char CCastle::GetSymbol() const { return PieceLetter(KIND_CASTLE, colour); }
 int CCastle::GetKind() const { return KIND_CASTLE; }
 CBasePiece* CCastle::Clone(CBoard* b) const { return CloneAs(*this, b); }
 
 CQueen::CQueen(CBoard* b, int px, int py, int c) : CBasePiece(b, px, py, c) {}
-char CQueen::GetSymbol() const { return Letter(colour, 'Q'); }
+char CQueen::GetSymbol() const { return PieceLetter(KIND_QUEEN, colour); }
 int CQueen::GetKind() const { return KIND_QUEEN; }
 CBasePiece* CQueen::Clone(CBoard* b) const { return CloneAs(*this, b); }
 
@@ -73,6 +68,6 @@ CKing::CKing(CBoard* b, int px, int py, int c, bool hasMoved)
     : CBasePiece(b, px, py, c), moved(hasMoved)
 {
 }
-char CKing::GetSymbol() const { return Letter(colour, 'K'); }
+char CKing::GetSymbol() const { return PieceLetter(KIND_KING, colour); }
 int CKing::GetKind() const { return KIND_KING; }
 CBasePiece* CKing::Clone(CBoard* b) const { return CloneAs(*this, b); }

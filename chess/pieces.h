@@ -60,17 +60,11 @@ public:
     void OnMove(const CMove& m) override;
 };
 
-// Throws the CFatalError of a piece that cannot be allocated. Out of line,
-// so that a clone needs no frame for the throw.
-[[noreturn]] __attribute__((cold)) void ThrowNoMemory();
-
 // Copies the piece with all its fields and attaches the copy to b.
 template <class T>
 CBasePiece* CloneAs(const T& piece, CBoard* b)
 {
-    T* copy = new (std::nothrow) T(piece);  // owned by b, or by the caller
-    if (!copy)
-        ThrowNoMemory();
+    T* copy = NewOrThrow<T>(piece);  // owned by b, or by the caller
     copy->board = b;
     return copy;
 }

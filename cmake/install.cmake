@@ -1,6 +1,7 @@
 # Install layout: the programs under lib/velmora, their images under
-# share/velmora/images, and in bin one command per program that runs it in
-# share/velmora (the programs load images/ from the working directory).
+# share/velmora/images, and in bin one command per program that runs it:
+# the game programs in share/velmora (they load images/ from the working
+# directory), the engine peer, which loads no image, where it was started.
 # Included after programs/ is added, so that only the targets that exist are
 # installed.
 set(VELMORA_PROGRAM_DIR lib/velmora)
@@ -11,6 +12,8 @@ set(VELMORA_COMMANDS
   velmora-server=server
   velmora-client=client
   velmora-computer=engine_peer)
+# The programs that run in the data folder.
+set(VELMORA_DATA_PROGRAMS server client)
 
 set(VELMORA_INSTALLED_PROGRAMS "")
 set(VELMORA_INSTALLED_COMMANDS "")
@@ -19,6 +22,11 @@ foreach(entry IN LISTS VELMORA_COMMANDS)
   list(GET entry 0 VELMORA_COMMAND)
   list(GET entry 1 VELMORA_PROGRAM)
   if(TARGET ${VELMORA_PROGRAM})
+    if(VELMORA_PROGRAM IN_LIST VELMORA_DATA_PROGRAMS)
+      set(VELMORA_NEEDS_DATA yes)
+    else()
+      set(VELMORA_NEEDS_DATA no)
+    endif()
     install(TARGETS ${VELMORA_PROGRAM} RUNTIME DESTINATION ${VELMORA_PROGRAM_DIR})
     configure_file(${CMAKE_CURRENT_LIST_DIR}/command.sh.in
                    ${PROJECT_BINARY_DIR}/commands/${VELMORA_COMMAND} @ONLY)

@@ -3,12 +3,24 @@
 
 #include <string>
 
+// What went wrong with the engine.
+enum class EngineFailure {
+    NotFound,  // no program to run, or it could not be started
+    Ended,     // it ended, or its pipes broke
+    TimedOut,  // it did not answer, or read, within its time
+    Protocol,  // it said something we cannot accept
+};
+
 // Raised when the engine cannot be found, started or understood, or stops
 // answering. The text says what happened, in English, without a line end.
 class CEngineError {
 public:
-    explicit CEngineError(const std::string& text) : message(text) {}
+    CEngineError(EngineFailure failureKind, const std::string& text)
+        : kind(failureKind), message(text)
+    {
+    }
 
+    EngineFailure kind;
     std::string message;
 };
 

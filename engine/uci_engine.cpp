@@ -1,10 +1,18 @@
 #include "engine/uci_engine.h"
 
+#include <strings.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <sstream>
 
 #include "engine/engine_error.h"
+#include "engine/printable.h"
 
 namespace {
+
+using Clock = CChildProcess::Clock;
 
 std::string FirstWord(const std::string& line)
 {
@@ -14,41 +22,80 @@ std::string FirstWord(const std::string& line)
     return word;
 }
 
-// "option name NAME type ..." gives NAME, words joined by one space.
-std::string OptionName(const std::string& line)
+// What an "option name NAME type TYPE ..." line declares: NAME, words
+// joined by one space, and the numbers after "min" and "max" when given.
+struct COptionLine {
+    std::string name;
+    bool hasMin = false, hasMax = false;
+    long min = 0, max = 0;
+};
+
+bool ReadLong(const std::string& word, long& value)
 {
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtol(word.c_str(), &end, 10);
+    return !word.empty() && *end == '\0' && errno == 0;
+}
+
+COptionLine ReadOption(const std::string& line)
+{
+    COptionLine option;
     std::istringstream words(line);
-    std::string word, optionName;
+    std::string word;
     words >> word >> word;
     if (word != "name")
-        return "";
+        return option;
     while (words >> word && word != "type")
-        optionName += (optionName.empty() ? "" : " ") + word;
-    return optionName;
+        option.name += (option.name.empty() ? "" : " ") + word;
+    while (words >> word) {
+        std::string value;
+        if ((word == "min" || word == "max") && words >> value) {
+            bool& has = word == "min" ? option.hasMin : option.hasMax;
+            has = ReadLong(value, word == "min" ? option.min : option.max);
+        }
+    }
+    return option;
 }
+
+// Option names are matched without regard to case.
+bool SameName(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
 }  // namespace
 
-CUciEngine::CUciEngine(const std::vector<std::string>& command, int skillLevel, int graceMs)
-    : path(command.empty() ? std::string() : command[0]), grace(graceMs), child(command), name(path)
+CUciEngine::CUciEngine(const std::vector<std::string>& command, int skillLevel, int graceMs,
+                       int stopGraceMs)
+    : path(command.empty() ? std::string() : command[0]),
+      grace(graceMs),
+      stopGrace(stopGraceMs),
+      child(command, stopGraceMs),
+      name(Printable(path))
 {
     Send("uci");
-    const auto deadline = CChildProcess::Clock::now() + std::chrono::milliseconds(grace);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(grace);
     const std::string timeoutText = "The engine " + path
                                     + " did not answer \"uci\" with \"uciok\" within "
                                     + std::to_string(grace) + " ms: is it a UCI chess engine?";
-    for (;;) {
-        const std::string line = NextLine(deadline, timeoutText);
+    for (std::string line;;) {
+        NextLine(line, deadline, timeoutText);
         const std::string word = FirstWord(line);
         if (word == "uciok")
             break;
         if (word == "id" && line.compare(0, 8, "id name ") == 0)
-            name = line.substr(8);
-        if (word == "option" && OptionName(line) == "Skill Level")
-            skillOption = true;
+            name = Printable(line.substr(8));
+        if (word != "option")
+            continue;
+        const COptionLine option = ReadOption(line);
+        if (!SameName(option.name, "Skill Level"))
+            continue;
+        skillOption = true;
+        skillName = option.name;
+        skillRange = option.hasMin && option.hasMax && option.min <= option.max;
+        skillMin = option.min;
+        skillMax = option.max;
     }
     if (skillOption)
-        Send("setoption name Skill Level value " + std::to_string(skillLevel));
+        SetSkillLevel(skillLevel);
     Send("ucinewgame");
     Send("isready");
     WaitFor("readyok", grace, "\"isready\"");
@@ -56,62 +103,99 @@ CUciEngine::CUciEngine(const std::vector<std::string>& command, int skillLevel, 
 
 CUciEngine::~CUciEngine()
 {
+    // Without waiting: an engine that no longer reads is stopped all the same.
     if (running)
-        child.Write("quit\n");
-    child.Stop(1000);
+        child.Write("quit\n", Clock::now());
+    child.Stop(stopGrace);
 }
 
-std::string CUciEngine::BestMove(const std::string& fen, int movetimeMs)
+void CUciEngine::SetSkillLevel(int skillLevel)
+{
+    long level = skillLevel;
+    if (skillRange && (level < skillMin || level > skillMax)) {
+        level = std::clamp(level, skillMin, skillMax);
+        notices.push_back("The engine's " + Printable(skillName) + " goes from "
+                          + std::to_string(skillMin) + " to " + std::to_string(skillMax) + ": "
+                          + std::to_string(skillLevel) + " is set as " + std::to_string(level)
+                          + ".");
+    }
+    Send("setoption name " + skillName + " value " + std::to_string(level));
+}
+
+CUciEngine::Answer CUciEngine::BestMove(const std::string& fen, int movetimeMs, std::string& move,
+                                        int watched)
 {
     Send("position fen " + fen);
     Send("go movetime " + std::to_string(movetimeMs));
-    const std::string line = WaitFor("bestmove", movetimeMs + grace,
-                                     "\"go movetime " + std::to_string(movetimeMs) + "\"",
-                                     " (its thinking time plus " + std::to_string(grace) + " ms)");
+    const int waitMs = movetimeMs + grace;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    const std::string timeoutText = "The engine " + path + " did not answer \"go movetime "
+                                    + std::to_string(movetimeMs) + "\" within "
+                                    + std::to_string(waitMs) + " ms (its thinking time plus "
+                                    + std::to_string(grace) + " ms)";
+    std::string line;
+    do {
+        if (NextLine(line, deadline, timeoutText, watched) == CChildProcess::ReadResult::HungUp) {
+            // Without waiting: the engine is about to be stopped anyway.
+            child.Write("stop\n", Clock::now());
+            return Answer::HungUp;
+        }
+    } while (FirstWord(line) != "bestmove");
     std::istringstream words(line);
-    std::string word, move;
+    std::string word;
+    move.clear();
     words >> word >> move;
     if (move.empty())
-        throw CEngineError("The engine " + path + " answered \"bestmove\" without a move");
+        throw CEngineError(EngineFailure::Protocol,
+                           "The engine " + path + " answered \"bestmove\" without a move");
     if (move == "(none)" || move == "0000")
-        return "";
-    return move;
+        return Answer::NoMove;
+    return Answer::Move;
 }
 
 void CUciEngine::Send(const std::string& line)
 {
-    if (!child.Write(line + "\n"))
+    const auto deadline = Clock::now() + std::chrono::milliseconds(grace);
+    const CChildProcess::WriteResult result = child.Write(line + "\n", deadline);
+    if (result == CChildProcess::WriteResult::End)
         Ended();
+    if (result == CChildProcess::WriteResult::Timeout) {
+        // It may have read part of the line: nothing more can be said to it.
+        running = false;
+        throw CEngineError(EngineFailure::TimedOut, "The engine " + path
+                                                        + " did not read its input within "
+                                                        + std::to_string(grace) + " ms");
+    }
 }
 
 std::string CUciEngine::WaitFor(const std::string& word, int waitMs, const std::string& what,
                                 const std::string& why)
 {
-    const auto deadline = CChildProcess::Clock::now() + std::chrono::milliseconds(waitMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
     const std::string timeoutText = "The engine " + path + " did not answer " + what + " within "
                                     + std::to_string(waitMs) + " ms" + why;
-    for (;;) {
-        std::string line = NextLine(deadline, timeoutText);
-        if (FirstWord(line) == word)
-            return line;
-    }
+    std::string line;
+    do
+        NextLine(line, deadline, timeoutText);
+    while (FirstWord(line) != word);
+    return line;
 }
 
-std::string CUciEngine::NextLine(CChildProcess::Clock::time_point deadline,
-                                 const std::string& timeoutText)
+CChildProcess::ReadResult CUciEngine::NextLine(std::string& line, Clock::time_point deadline,
+                                               const std::string& timeoutText, int watched)
 {
-    std::string line;
-    CChildProcess::ReadResult result = child.ReadLine(line, deadline);
+    const CChildProcess::ReadResult result = child.ReadLine(line, deadline, watched);
     if (result == CChildProcess::ReadResult::End)
         Ended();
     if (result == CChildProcess::ReadResult::Timeout)
-        throw CEngineError(timeoutText);
-    return line;
+        throw CEngineError(EngineFailure::TimedOut, timeoutText);
+    return result;
 }
 
 void CUciEngine::Ended()
 {
     running = false;
-    child.Stop(1000);
-    throw CEngineError("The engine " + path + " ended (" + child.Ending() + ")");
+    child.Stop(stopGrace);
+    throw CEngineError(EngineFailure::Ended,
+                       "The engine " + path + " ended (" + child.Ending() + ")");
 }

@@ -3,12 +3,22 @@
 
 #include <string>
 
+// What a failing network operation met.
+enum class NetFailure {
+    Failed,    // any failure but the one below
+    PeerLeft,  // the peer closed or reset the connection
+};
+
 // Raised by every failing network operation; thrown and caught by value.
 class CNetworkException {
 public:
-    explicit CNetworkException(const std::string& text) : message(text) {}
+    explicit CNetworkException(const std::string& text, NetFailure failureKind = NetFailure::Failed)
+        : message(text), kind(failureKind)
+    {
+    }
 
     std::string message;
+    NetFailure kind;
 };
 
 #endif

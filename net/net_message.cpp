@@ -7,13 +7,7 @@
 
 #include "chess/board.h"
 
-unsigned char* AllocatePayload(uint32_t count)
-{
-    unsigned char* buffer = new (std::nothrow) unsigned char[count];
-    if (buffer == nullptr)
-        ExitOutOfMemory();
-    return buffer;
-}
+unsigned char* AllocatePayload(uint32_t count) { return NewOrExit<unsigned char[]>(count); }
 
 // A new payload holding count bytes copied from source, or null without one.
 static unsigned char* CopyPayload(const void* source, uint32_t count)

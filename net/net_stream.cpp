@@ -1,5 +1,7 @@
 #include "net/net_stream.h"
 
+#include "net/answer_at_once.h"
+
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -44,6 +46,13 @@ CNetStream::~CNetStream()
         close(sock);
 }
 
+// What a send or receive that failed with error says of the peer: a
+// connection it closed (EPIPE) or reset is its leaving.
+static NetFailure PeerGone(int error)
+{
+    return error == EPIPE || error == ECONNRESET ? NetFailure::PeerLeft : NetFailure::Failed;
+}
+
 // MSG_NOSIGNAL: a peer that has gone away gives EPIPE (and so an exception)
 // instead of a SIGPIPE that would end the process.
 void CNetStream::Send(const void* bytes, int count)
@@ -53,8 +62,8 @@ void CNetStream::Send(const void* bytes, int count)
     while (done < count) {
         ssize_t sent = send(sock, from + done, count - done, MSG_NOSIGNAL);
         if (sent <= 0)
-            throw CNetworkException(std::string("Unable to send correctly: ")
-                                    + std::strerror(errno));
+            throw CNetworkException(
+                std::string("Unable to send correctly: ") + std::strerror(errno), PeerGone(errno));
         done += (int)sent;
     }
 }
@@ -64,12 +73,15 @@ void CNetStream::Receive(void* buffer, int count)
     char* into = static_cast<char*>(buffer);
     int done = 0;
     while (done < count) {
+        if (quickAck)
+            ArmQuickAck(sock);
         ssize_t got = read(sock, into + done, count - done);
         if (got < 0)
-            throw CNetworkException(std::string("Unable to receive correctly: ")
-                                    + std::strerror(errno));
+            throw CNetworkException(
+                std::string("Unable to receive correctly: ") + std::strerror(errno),
+                PeerGone(errno));
         if (got == 0)
-            throw CNetworkException("Connection lost.");
+            throw CNetworkException("Connection lost.", NetFailure::PeerLeft);
         done += (int)got;
     }
 }

@@ -27,6 +27,10 @@ public:
     std::string peer;
     int port;
     bool stop;
+    // Set by AnswerAtOnce (net/answer_at_once.h): Receive then asks for an
+    // immediate acknowledgement before each read. The game programs leave
+    // it unset: they set no socket option.
+    bool quickAck = false;
 };
 
 // Writes the frame: type, length, then the payload. A message whose length

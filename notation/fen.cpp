@@ -1,7 +1,6 @@
 #include "notation/fen.h"
 
-#include <cctype>
-
+#include "chess/piece_letters.h"
 #include "chess/pieces.h"
 #include "notation/notation.h"
 
@@ -9,12 +8,7 @@ namespace {
 
 const CBasePiece& At(const CBoard& board, int x, int y) { return *board.squares[x][y]; }
 
-// Upper case for white, lower case for black.
-char FenLetter(const CBasePiece& piece)
-{
-    const char letter = KindLetter(piece.GetKind());
-    return piece.colour == COLOUR_WHITE ? (char)std::toupper(letter) : letter;
-}
+char FenLetter(const CBasePiece& piece) { return PieceLetter(piece.GetKind(), piece.colour); }
 
 std::string Placement(const CBoard& board)
 {
@@ -56,19 +50,16 @@ bool UnmovedCastle(const CBoard& board, int colour, int x)
 
 std::string CastlingRights(const CBoard& board)
 {
+    // Each side's rights in its own letters: the king's for the short
+    // castling, the queen's for the long one.
     std::string rights;
-    const struct {
-        int colour;
-        char shortRight;
-        char longRight;
-    } sides[] = {{COLOUR_WHITE, 'K', 'Q'}, {COLOUR_BLACK, 'k', 'q'}};
-    for (const auto& side : sides) {
-        if (!UnmovedKing(board, side.colour))
+    for (int colour : {COLOUR_WHITE, COLOUR_BLACK}) {
+        if (!UnmovedKing(board, colour))
             continue;
-        if (UnmovedCastle(board, side.colour, 7))
-            rights += side.shortRight;
-        if (UnmovedCastle(board, side.colour, 0))
-            rights += side.longRight;
+        if (UnmovedCastle(board, colour, 7))
+            rights += PieceLetter(KIND_KING, colour);
+        if (UnmovedCastle(board, colour, 0))
+            rights += PieceLetter(KIND_QUEEN, colour);
     }
     return rights.empty() ? "-" : rights;
 }
@@ -97,9 +88,8 @@ void CMoveClocks::Count(const CBoard& board, const CMove& m)
 {
     bool resets = false;
     if (!IsIgnoredMove(m)) {
-        const CBasePiece& mover = At(board, SquareX(m.from), SquareY(m.from));
-        const CBasePiece& target = At(board, SquareX(m.to), SquareY(m.to));
-        resets = mover.GetKind() == KIND_PAWN || !IsEmptySquare(target);
+        resets =
+            PieceOn(board, m.from).GetKind() == KIND_PAWN || !IsEmptySquare(PieceOn(board, m.to));
     }
     halfMoves = resets ? 0 : halfMoves + 1;
     if (board.turn != COLOUR_WHITE)

@@ -1,12 +1,12 @@
 #include "notation/notation.h"
 
-#include <cstring>
-
 #include "chess/board.h"
+#include "chess/piece_letters.h"
 
 namespace {
 
-const char kKindLetters[] = "pnbrqk";  // in the order of the kind numbers
+// Coordinate notation writes every kind in lower case, black's letters.
+const int kLowerCase = COLOUR_BLACK;
 
 }  // namespace
 
@@ -24,11 +24,7 @@ const char* ColourName(int colour) { return colour == COLOUR_WHITE ? "white" : "
 
 char KindLetter(int kind)
 {
-    return kind >= KIND_PAWN && kind <= KIND_KING ? kKindLetters[kind] : '?';
+    return kind >= KIND_PAWN && kind <= KIND_KING ? PieceLetter(kind, kLowerCase) : '?';
 }
 
-int KindOfLetter(char letter)
-{
-    const char* found = letter != '\0' ? std::strchr(kKindLetters, letter) : nullptr;
-    return found ? (int)(found - kKindLetters) : -1;
-}
+int KindOfLetter(char letter) { return KindOfPieceLetter(letter, kLowerCase); }

@@ -1,6 +1,7 @@
 #include "notation/uci_move.h"
 
 #include "chess/pieces.h"
+#include "chess/promotion.h"
 #include "notation/notation.h"
 
 bool ParseUciMove(const std::string& text, CUciMove& out)
@@ -31,20 +32,6 @@ std::string UciMoveText(const CMove& m, int promotion)
     return text;
 }
 
-bool IsPromotion(const CBoard& board, const CMove& m)
-{
-    if (IsIgnoredMove(m))
-        return false;
-    const CBasePiece& mover = *board.squares[SquareX(m.from)][SquareY(m.from)];
-    return mover.GetKind() == KIND_PAWN && mover.y == PawnPromotesFromRow(mover.colour);
-}
-
-int PromotedKind(int promotionValue)
-{
-    return promotionValue >= KIND_KNIGHT && promotionValue <= KIND_CASTLE ? promotionValue
-                                                                          : KIND_QUEEN;
-}
-
 bool IsLegalUciMove(const CBoard& board, const CUciMove& m)
 {
     if (!IsOnBoard(m.move.from) || !IsOnBoard(m.move.to))
@@ -53,6 +40,6 @@ bool IsLegalUciMove(const CBoard& board, const CUciMove& m)
     if (written != IsPromotion(board, m.move)
         || (written && (m.promotion < KIND_KNIGHT || m.promotion > KIND_QUEEN)))
         return false;
-    const CBasePiece& mover = *board.squares[SquareX(m.move.from)][SquareY(m.move.from)];
+    const CBasePiece& mover = PieceOn(board, m.move.from);
     return mover.colour == board.turn && mover.IsValidMove(m.move);
 }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "chess/board.h"
+// When a move promotes and to what: the rules the promotion letter follows.
+#include "chess/promotion.h"
 
 // A move in coordinate notation: "e2e4", or "e7e8n" for a promotion.
 struct CUciMove {
@@ -19,15 +21,6 @@ bool ParseUciMove(const std::string& text, CUciMove& out);
 // from KIND_KNIGHT to KIND_QUEEN. A code that names no square has no
 // coordinates; such a move, which the board ignores, is written "0000".
 std::string UciMoveText(const CMove& m, int promotion = -1);
-
-// The piece on m's from square is a pawn on the row before its last, so
-// the move promotes it (the board promotes such a pawn wherever it goes,
-// unless it ignores the move: a code naming no square, or from == to).
-bool IsPromotion(const CBoard& board, const CMove& m);
-
-// The kind a promoting pawn becomes for a value of the board's promotion
-// field: a knight, bishop or castle for 1 to 3, a queen for any other.
-int PromotedKind(int promotionValue);
 
 // The move is one the side to move may play on board: the piece on its
 // from square is of colour board.turn and accepts it, and a promotion

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "chess/fatal_error.h"
 #include "net/net_exception.h"
@@ -34,9 +33,7 @@ CMainWin::CMainWin(const std::string& windowTitle, int windowWidth, int windowHe
     // Held by the smart pointer until its textures are loaded, so that a
     // failed load frees it on the way out.
     std::unique_ptr<CSectionBoard> section(
-        new (std::nothrow) CSectionBoard(this, boardImageFile, pieceImageFile, CBoard()));
-    if (!section)
-        throw CFatalError(NOT_SUFFICIENT_MEMORY);
+        NewOrThrow<CSectionBoard>(this, boardImageFile, pieceImageFile, CBoard()));
     section->LoadTextures();
     boardSection = section.release();
 }

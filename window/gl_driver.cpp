@@ -1,14 +1,8 @@
 #include "window/gl_driver.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KEEP_GL_DRIVERS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KEEP_GL_DRIVERS 1
-#endif
-#endif
+#include "sanitizer/address_sanitizer.h"
 
-#ifdef KEEP_GL_DRIVERS
+#if ADDRESS_SANITIZER
 
 #include <dlfcn.h>
 #include <link.h>

@@ -4,68 +4,69 @@
 
 #include <GL/freeglut.h>
 
-CWindow::CWindow(const std::string& windowTitle, int windowWidth, int windowHeight)
-    : width(windowWidth), height(windowHeight), title(windowTitle), callbackMask(0)
+namespace {
+
+// The rows of the callback table stand in the order of their kinds.
+constexpr int kRowKinds[] = {
+#define ROW_KIND(k, ...) k,
+    GLUT_CALLBACK_TABLE(ROW_KIND)
+#undef ROW_KIND
+};
+constexpr bool RowsInKindOrder()
 {
-    handlers.display = &CWindow::DisableDisplay;
-    handlers.reshape = &CWindow::DisableReshape;
-    handlers.keyboard = &CWindow::DisableKeyboard;
-    handlers.mouse = &CWindow::DisableMouse;
-    handlers.motion = &CWindow::DisableMotion;
-    handlers.passiveMotion = &CWindow::DisablePassiveMotion;
-    handlers.entry = &CWindow::DisableEntry;
-    handlers.visibility = &CWindow::DisableVisibility;
-    handlers.idle = &CWindow::DisableIdle;
-    handlers.menuState = &CWindow::DisableMenuState;
-    handlers.special = &CWindow::DisableSpecial;
-    handlers.spaceballMotion = &CWindow::DisableSpaceballMotion;
-    handlers.spaceballRotate = &CWindow::DisableSpaceballRotate;
-    handlers.spaceballButton = &CWindow::DisableSpaceballButton;
-    handlers.buttonBox = &CWindow::DisableButtonBox;
-    handlers.dials = &CWindow::DisableDials;
-    handlers.tabletMotion = &CWindow::DisableTabletMotion;
-    handlers.tabletButton = &CWindow::DisableTabletButton;
-    handlers.menuStatus = &CWindow::DisableMenuStatus;
-    handlers.overlayDisplay = &CWindow::DisableOverlayDisplay;
-    handlers.windowStatus = &CWindow::DisableWindowStatus;
-    handlers.keyboardUp = &CWindow::DisableKeyboardUp;
-    handlers.specialUp = &CWindow::DisableSpecialUp;
+    for (int k = 0; k < CALLBACK_KINDS; ++k)
+        if (kRowKinds[k] != k)
+            return false;
+    return true;
+}
+static_assert(CALLBACK_KINDS == 23 && RowsInKindOrder(), "rows 0 to 22, in order");
+
+// A default handler takes its kind's arguments and uses none of them.
+template <typename... Args>
+void IgnoreEventArguments(Args...)
+{
 }
 
-CWindow::~CWindow() {}
+// Unregisters the callback kind of bit: its registration function called
+// with a null callback.
+template <unsigned int bit, typename Callback>
+void Unregister(void (*registration)(Callback))
+{
+    registration(nullptr);
+}
 
-namespace {
 void IgnoreGlutError(const char*, va_list) {}
-}  // namespace
 
 // GLUT treats a null display callback as a fatal error and ends the process.
 // Its error hook lets the call return instead; the window then simply has no
 // display callback until a window that draws becomes current.
-void CWindow::DisableDisplay()
+template <>
+void Unregister<CB_DISPLAY>(void (*registration)(void (*)()))
 {
     glutInitErrorFunc(IgnoreGlutError);
-    glutDisplayFunc(nullptr);
+    registration(nullptr);
     glutInitErrorFunc(nullptr);
 }
-void CWindow::DisableReshape(int, int) { glutReshapeFunc(nullptr); }
-void CWindow::DisableKeyboard(unsigned char, int, int) { glutKeyboardFunc(nullptr); }
-void CWindow::DisableMouse(int, int, int, int) { glutMouseFunc(nullptr); }
-void CWindow::DisableMotion(int, int) { glutMotionFunc(nullptr); }
-void CWindow::DisablePassiveMotion(int, int) { glutPassiveMotionFunc(nullptr); }
-void CWindow::DisableEntry(int) { glutEntryFunc(nullptr); }
-void CWindow::DisableVisibility(int) { glutVisibilityFunc(nullptr); }
-void CWindow::DisableIdle() { glutIdleFunc(nullptr); }
-void CWindow::DisableMenuState(int) { glutMenuStateFunc(nullptr); }
-void CWindow::DisableSpecial(int, int, int) { glutSpecialFunc(nullptr); }
-void CWindow::DisableSpaceballMotion(int, int, int) { glutSpaceballMotionFunc(nullptr); }
-void CWindow::DisableSpaceballRotate(int, int, int) { glutSpaceballRotateFunc(nullptr); }
-void CWindow::DisableSpaceballButton(int, int) { glutSpaceballButtonFunc(nullptr); }
-void CWindow::DisableButtonBox(int, int) { glutButtonBoxFunc(nullptr); }
-void CWindow::DisableDials(int, int) { glutDialsFunc(nullptr); }
-void CWindow::DisableTabletMotion(int, int) { glutTabletMotionFunc(nullptr); }
-void CWindow::DisableTabletButton(int, int, int, int) { glutTabletButtonFunc(nullptr); }
-void CWindow::DisableMenuStatus(int, int, int) { glutMenuStatusFunc(nullptr); }
-void CWindow::DisableOverlayDisplay() { glutOverlayDisplayFunc(nullptr); }
-void CWindow::DisableWindowStatus(int) { glutWindowStatusFunc(nullptr); }
-void CWindow::DisableKeyboardUp(unsigned char, int, int) { glutKeyboardUpFunc(nullptr); }
-void CWindow::DisableSpecialUp(int, int, int) { glutSpecialUpFunc(nullptr); }
+
+}  // namespace
+
+CWindow::CWindow(const std::string& windowTitle, int windowWidth, int windowHeight)
+    : width(windowWidth), height(windowHeight), title(windowTitle), callbackMask(0)
+{
+#define INSTALL_DEFAULT(k, bit, registration, trampoline, byDefault, slot, ...) \
+    handlers.slot = &CWindow::byDefault;
+    GLUT_CALLBACK_TABLE(INSTALL_DEFAULT)
+#undef INSTALL_DEFAULT
+}
+
+CWindow::~CWindow() {}
+
+// DisableDisplay ... DisableSpecialUp.
+#define DEFINE_DEFAULT(k, bit, registration, trampoline, byDefault, slot, Handler, params, args) \
+    void CWindow::byDefault params                                                               \
+    {                                                                                            \
+        IgnoreEventArguments args;                                                               \
+        Unregister<bit>(registration);                                                           \
+    }
+GLUT_CALLBACK_TABLE(DEFINE_DEFAULT)
+#undef DEFINE_DEFAULT

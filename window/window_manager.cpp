@@ -22,52 +22,11 @@ CWindowManager::CWindowManager(const std::string& windowTitle)
 
 void CWindowManager::RegisterCallbacks(unsigned int mask)
 {
-    if (mask & CB_DISPLAY)
-        glutDisplayFunc(DispatchDisplay);
-    if (mask & CB_RESHAPE)
-        glutReshapeFunc(DispatchReshape);
-    if (mask & CB_KEYBOARD)
-        glutKeyboardFunc(DispatchKeyboard);
-    if (mask & CB_MOUSE)
-        glutMouseFunc(DispatchMouse);
-    if (mask & CB_MOTION)
-        glutMotionFunc(DispatchMotion);
-    if (mask & CB_PASSIVE_MOTION)
-        glutPassiveMotionFunc(DispatchPassiveMotion);
-    if (mask & CB_ENTRY)
-        glutEntryFunc(DispatchEntry);
-    if (mask & CB_VISIBILITY)
-        glutVisibilityFunc(DispatchVisibility);
-    if (mask & CB_IDLE)
-        glutIdleFunc(DispatchIdle);
-    if (mask & CB_MENU_STATE)
-        glutMenuStateFunc(DispatchMenuState);
-    if (mask & CB_SPECIAL)
-        glutSpecialFunc(DispatchSpecial);
-    if (mask & CB_SPACEBALL_MOTION)
-        glutSpaceballMotionFunc(DispatchSpaceballMotion);
-    if (mask & CB_SPACEBALL_ROTATE)
-        glutSpaceballRotateFunc(DispatchSpaceballRotate);
-    if (mask & CB_SPACEBALL_BUTTON)
-        glutSpaceballButtonFunc(DispatchSpaceballButton);
-    if (mask & CB_BUTTON_BOX)
-        glutButtonBoxFunc(DispatchButtonBox);
-    if (mask & CB_DIALS)
-        glutDialsFunc(DispatchDials);
-    if (mask & CB_TABLET_MOTION)
-        glutTabletMotionFunc(DispatchTabletMotion);
-    if (mask & CB_TABLET_BUTTON)
-        glutTabletButtonFunc(DispatchTabletButton);
-    if (mask & CB_MENU_STATUS)
-        glutMenuStatusFunc(DispatchMenuStatus);
-    if (mask & CB_OVERLAY_DISPLAY)
-        glutOverlayDisplayFunc(DispatchOverlayDisplay);
-    if (mask & CB_WINDOW_STATUS)
-        glutWindowStatusFunc(DispatchWindowStatus);
-    if (mask & CB_KEYBOARD_UP)
-        glutKeyboardUpFunc(DispatchKeyboardUp);
-    if (mask & CB_SPECIAL_UP)
-        glutSpecialUpFunc(DispatchSpecialUp);
+#define REGISTER_IF_SET(k, bit, registration, trampoline, ...) \
+    if (mask & bit)                                            \
+        registration(trampoline);
+    GLUT_CALLBACK_TABLE(REGISTER_IF_SET)
+#undef REGISTER_IF_SET
 }
 
 void CWindowManager::SetCurrentWindow(CWindow* window)
@@ -83,92 +42,47 @@ void CWindowManager::SetCurrentWindow(CWindow* window)
 
 namespace {
 
+// What the manager itself does with an event of the kind of bit before the
+// current window's handler gets it: nothing, but for the kinds below.
+template <unsigned int bit, typename... Args>
+void BeforeHandler(Args...)
+{
+}
+
+// Lets the program bring what is drawn up to date, whichever window is
+// current.
+template <>
+void BeforeHandler<CB_DISPLAY>()
+{
+    if (windowManager->beforeDisplay != nullptr)
+        windowManager->beforeDisplay();
+}
+
+// Keeps the live window size, whether or not the window handles reshapes.
+template <>
+void BeforeHandler<CB_RESHAPE>(int width, int height)
+{
+    windowManager->width = width;
+    windowManager->height = height;
+}
+
 // Hands an event unchanged to the handler in the current window's slot.
-template <typename Handler, typename... Args>
-void Forward(Handler CWindowHandlers::*slot, Args... args)
+template <auto slot, typename... Args>
+void Forward(Args... args)
 {
     CWindow* window = windowManager->current;
-    Handler handler = window->handlers.*slot;
-    (window->*handler)(args...);
+    (window->*(window->handlers.*slot))(args...);
 }
 
 }  // namespace
 
-void CWindowManager::DispatchDisplay()
-{
-    if (windowManager->beforeDisplay != nullptr)
-        windowManager->beforeDisplay();
-    Forward(&CWindowHandlers::display);
-}
-void CWindowManager::DispatchReshape(int w, int h)
-{
-    windowManager->width = w;
-    windowManager->height = h;
-    Forward(&CWindowHandlers::reshape, w, h);
-}
-void CWindowManager::DispatchKeyboard(unsigned char key, int x, int y)
-{
-    Forward(&CWindowHandlers::keyboard, key, x, y);
-}
-void CWindowManager::DispatchMouse(int button, int state, int x, int y)
-{
-    Forward(&CWindowHandlers::mouse, button, state, x, y);
-}
-void CWindowManager::DispatchMotion(int x, int y) { Forward(&CWindowHandlers::motion, x, y); }
-void CWindowManager::DispatchPassiveMotion(int x, int y)
-{
-    Forward(&CWindowHandlers::passiveMotion, x, y);
-}
-void CWindowManager::DispatchEntry(int state) { Forward(&CWindowHandlers::entry, state); }
-void CWindowManager::DispatchVisibility(int state) { Forward(&CWindowHandlers::visibility, state); }
-void CWindowManager::DispatchIdle() { Forward(&CWindowHandlers::idle); }
-void CWindowManager::DispatchMenuState(int status) { Forward(&CWindowHandlers::menuState, status); }
-void CWindowManager::DispatchSpecial(int key, int x, int y)
-{
-    Forward(&CWindowHandlers::special, key, x, y);
-}
-void CWindowManager::DispatchSpaceballMotion(int x, int y, int z)
-{
-    Forward(&CWindowHandlers::spaceballMotion, x, y, z);
-}
-void CWindowManager::DispatchSpaceballRotate(int x, int y, int z)
-{
-    Forward(&CWindowHandlers::spaceballRotate, x, y, z);
-}
-void CWindowManager::DispatchSpaceballButton(int button, int state)
-{
-    Forward(&CWindowHandlers::spaceballButton, button, state);
-}
-void CWindowManager::DispatchButtonBox(int button, int state)
-{
-    Forward(&CWindowHandlers::buttonBox, button, state);
-}
-void CWindowManager::DispatchDials(int dial, int value)
-{
-    Forward(&CWindowHandlers::dials, dial, value);
-}
-void CWindowManager::DispatchTabletMotion(int x, int y)
-{
-    Forward(&CWindowHandlers::tabletMotion, x, y);
-}
-void CWindowManager::DispatchTabletButton(int button, int state, int x, int y)
-{
-    Forward(&CWindowHandlers::tabletButton, button, state, x, y);
-}
-void CWindowManager::DispatchMenuStatus(int status, int x, int y)
-{
-    Forward(&CWindowHandlers::menuStatus, status, x, y);
-}
-void CWindowManager::DispatchOverlayDisplay() { Forward(&CWindowHandlers::overlayDisplay); }
-void CWindowManager::DispatchWindowStatus(int state)
-{
-    Forward(&CWindowHandlers::windowStatus, state);
-}
-void CWindowManager::DispatchKeyboardUp(unsigned char key, int x, int y)
-{
-    Forward(&CWindowHandlers::keyboardUp, key, x, y);
-}
-void CWindowManager::DispatchSpecialUp(int key, int x, int y)
-{
-    Forward(&CWindowHandlers::specialUp, key, x, y);
-}
+// DispatchDisplay ... DispatchSpecialUp.
+#define DEFINE_TRAMPOLINE(k, bit, registration, trampoline, byDefault, slot, Handler, params, \
+                          args)                                                               \
+    void CWindowManager::trampoline params                                                    \
+    {                                                                                         \
+        BeforeHandler<bit> args;                                                              \
+        Forward<&CWindowHandlers::slot> args;                                                 \
+    }
+GLUT_CALLBACK_TABLE(DEFINE_TRAMPOLINE)
+#undef DEFINE_TRAMPOLINE

@@ -18,29 +18,14 @@ public:
     void RegisterCallbacks(unsigned int mask);
     void SetCurrentWindow(CWindow* window);
 
-    static void DispatchDisplay();
-    static void DispatchReshape(int w, int h);
-    static void DispatchKeyboard(unsigned char key, int x, int y);
-    static void DispatchMouse(int button, int state, int x, int y);
-    static void DispatchMotion(int x, int y);
-    static void DispatchPassiveMotion(int x, int y);
-    static void DispatchEntry(int state);
-    static void DispatchVisibility(int state);
-    static void DispatchIdle();
-    static void DispatchMenuState(int status);
-    static void DispatchSpecial(int key, int x, int y);
-    static void DispatchSpaceballMotion(int x, int y, int z);
-    static void DispatchSpaceballRotate(int x, int y, int z);
-    static void DispatchSpaceballButton(int button, int state);
-    static void DispatchButtonBox(int button, int state);
-    static void DispatchDials(int dial, int value);
-    static void DispatchTabletMotion(int x, int y);
-    static void DispatchTabletButton(int button, int state, int x, int y);
-    static void DispatchMenuStatus(int status, int x, int y);
-    static void DispatchOverlayDisplay();
-    static void DispatchWindowStatus(int state);
-    static void DispatchKeyboardUp(unsigned char key, int x, int y);
-    static void DispatchSpecialUp(int key, int x, int y);
+    // The 23 trampolines, DispatchDisplay ... DispatchSpecialUp: GLUT's
+    // callbacks, each with the signature of its kind, which hand the event to
+    // the current window's slot of that kind.
+#define DECLARE_TRAMPOLINE(k, bit, registration, trampoline, byDefault, slot, Handler, params, \
+                           args)                                                               \
+    static void trampoline params;
+    GLUT_CALLBACK_TABLE(DECLARE_TRAMPOLINE)
+#undef DECLARE_TRAMPOLINE
 
     CWindow* current;  // not owned
     int width;         // live size of the GLUT window

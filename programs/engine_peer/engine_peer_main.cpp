@@ -8,11 +8,12 @@
 #include "chess/board.h"
 #include "engine/engine_error.h"
 #include "engine/engine_path.h"
-#include "notation/notation.h"
 #include "engine/uci_engine.h"
+#include "net/answer_at_once.h"
 #include "net/client_stream.h"
 #include "net/net_exception.h"
 #include "net/server_stream.h"
+#include "notation/notation.h"
 #include "programs/engine_peer/peer_game.h"
 #include "programs/engine_peer/peer_options.h"
 
@@ -25,6 +26,8 @@ int Run(const CPeerOptions& options)
     const std::string path = FindEngine(options.engine, std::getenv("PATH"));
     CUciEngine engine({path}, options.skill);
     std::cout << "Engine: " << engine.Name() << " (" << path << ")" << std::endl;
+    for (const std::string& notice : engine.Notices())
+        std::cout << notice << std::endl;
 
     std::unique_ptr<CNetStream> stream;
     if (options.server) {
@@ -34,6 +37,7 @@ int Run(const CPeerOptions& options)
         stream.reset(new CClientStream(options.port, options.host));
     }
     stream->Open();
+    AnswerAtOnce(*stream);
     const int colour = options.server ? COLOUR_WHITE : COLOUR_BLACK;
     std::cout << "Connected to " << stream->peer << "; the engine plays " << ColourName(colour)
               << "." << std::endl;
@@ -44,30 +48,44 @@ int Run(const CPeerOptions& options)
     return 0;
 }
 
+// Runs the game. A failure of one of the kinds Failures (each with its
+// text in message) is written to standard error, status 1. The engine and
+// the stream are gone (the engine reaped) before it is written.
+template <typename Failure, typename... Others>
+int RunReporting(const CPeerOptions& options)
+{
+    try {
+        if constexpr (sizeof...(Others) == 0)
+            return Run(options);
+        else
+            return RunReporting<Others...>(options);
+    } catch (const Failure& failure) {
+        std::cerr << failure.message << std::endl;
+        return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    const std::string command = CommandName(argc > 0 ? argv[0] : nullptr);
     CPeerOptions options;
     std::string error;
     if (!ParsePeerOptions(argc, argv, options, error)) {
-        std::cerr << error << "\n" << PEER_USAGE;
+        std::cerr << error << "\n" << PeerUsage(command);
         return 2;
     }
     if (options.help) {
-        std::cout << PEER_USAGE;
+        std::cout << PeerUsage(command);
         return 0;
     }
-    // The engine and the stream are gone (the engine reaped) before a
-    // handler runs.
+    if (options.version) {
+        std::cout << command << " " << VELMORA_VERSION << std::endl;
+        return 0;
+    }
     try {
-        return Run(options);
-    } catch (const CEngineError& failure) {
-        std::cerr << failure.message << std::endl;
-    } catch (const CGameError& failure) {
-        std::cerr << failure.message << std::endl;
-    } catch (const CNetworkException& failure) {
-        std::cerr << failure.message << std::endl;
+        return RunReporting<CEngineError, CGameError, CNetworkException>(options);
     } catch (const CFatalError& failure) {
         ExitOnFatal(failure);
     } catch (const std::bad_alloc&) {

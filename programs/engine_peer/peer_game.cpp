@@ -1,30 +1,24 @@
 #include "programs/engine_peer/peer_game.h"
 
 #include <arpa/inet.h>
-#include <poll.h>
-#include <sys/socket.h>
 
-#include <cerrno>
+#include <cassert>
 
+#include "chess/legal_moves.h"
 #include "engine/engine_error.h"
-#include "notation/notation.h"
-#include "engine/play_move.h"
-#include "engine/playable.h"
-#include "notation/uci_move.h"
+#include "engine/printable.h"
 #include "net/receiver.h"
+#include "notation/notation.h"
+#include "notation/uci_move.h"
+#include "programs/engine_peer/play_move.h"
+#include "programs/engine_peer/playable.h"
 
 namespace {
 
-// The peer has closed or reset the connection: what a failed send or
-// receive means when the player has simply left.
-bool PeerHasLeft(int sock)
+// The message is one that ApplyMessage carries out as a move.
+bool IsMoveMessage(const CNetMessage& message)
 {
-    pollfd state = {sock, POLLIN | POLLRDHUP, 0};
-    if (poll(&state, 1, 0) > 0 && (state.revents & (POLLHUP | POLLRDHUP | POLLERR)) != 0)
-        return true;
-    char byte;
-    const ssize_t peeked = recv(sock, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    return peeked == 0 || (peeked < 0 && (errno == ECONNRESET || errno == EPIPE));
+    return message.GetType() == MSG_MOVE && message.GetLength() >= UsedPayloadLength(MSG_MOVE);
 }
 
 }  // namespace
@@ -55,8 +49,8 @@ void CPeerGame::Play()
             return;
         try {
             stream >> message;
-        } catch (const CNetworkException&) {
-            if (PeerHasLeft(stream.sock))
+        } catch (const CNetworkException& failure) {
+            if (failure.kind == NetFailure::PeerLeft)
                 return;
             throw;
         }
@@ -64,16 +58,24 @@ void CPeerGame::Play()
     }
 }
 
+void CPeerGame::Played(const CUciMove& m) { out << UciMoveText(m.move, m.promotion) << std::endl; }
+
 bool CPeerGame::ApplyReceived(const CNetMessage& message)
 {
-    const CBoard before(board);
-    if (!ApplyMessage(message, board))
+    if (!IsMoveMessage(message)) {
+        ApplyMessage(message, board);
         return false;
-    const CMove m(message.data[0], message.data[1]);
-    const bool promotes = IsPromotion(before, m);
-    lastPeerMove = UciMoveText(m, promotes ? PromotedKind(before.promotion) : -1);
-    clocks.Count(before, m);
-    out << lastPeerMove << std::endl;
+    }
+    CUciMove m;
+    m.move = CMove(message.data[0], message.data[1]);
+    if (IsPromotion(board, m.move))
+        m.promotion = PromotedKind(board.promotion);
+    Played(m);
+    clocks.Count(board, m.move);
+    const bool applied = ApplyMessage(message, board);
+    assert(applied);
+    (void)applied;
+    lastPeerMove = UciMoveText(m.move, m.promotion);
     return true;
 }
 
@@ -87,15 +89,26 @@ bool CPeerGame::EngineMoves()
                          + " leaves a position the engine cannot play: " + reason + ".");
     }
     const std::string fen = BuildFen(board, clocks);
-    const std::string text = engine.BestMove(fen, movetime);
-    if (text.empty()) {
+    std::string text;
+    // The peer leaving while the engine thinks ends the game at once,
+    // however long the engine may think.
+    const CUciEngine::Answer answer = engine.BestMove(fen, movetime, text, stream.sock);
+    if (answer == CUciEngine::Answer::HungUp)
+        return false;
+    if (answer == CUciEngine::Answer::NoMove) {
+        if (HasLegalMove(board, board.turn))
+            throw CEngineError(EngineFailure::Protocol, "The engine answered \"bestmove "
+                                                            + Printable(text) + "\" (no move), but "
+                                                            + ColourName(board.turn)
+                                                            + " has a move in the position " + fen);
         out << NoMoveText(board) << std::endl;
         return true;
     }
     CUciMove m;
     if (!ParseUciMove(text, m) || !IsLegalUciMove(board, m))
-        throw CEngineError("The engine's move \"" + text + "\" is not one " + ColourName(board.turn)
-                           + " may play in the position " + fen);
+        throw CEngineError(EngineFailure::Protocol, "The engine's move \"" + Printable(text)
+                                                        + "\" is not one " + ColourName(board.turn)
+                                                        + " may play in the position " + fen);
 
     // The peer's board makes the piece its promotion field says: for
     // another piece, that kind is sent before the move and the queen after
@@ -107,8 +120,8 @@ bool CPeerGame::EngineMoves()
         return false;
     if (announce && !SendPromotion(KIND_QUEEN))
         return false;
+    Played(m);
     PlayUciMove(board, clocks, m);
-    out << UciMoveText(m.move, m.promotion) << std::endl;
     return true;
 }
 
@@ -122,8 +135,8 @@ bool CPeerGame::Send(const CNetMessage& message)
 {
     try {
         stream << message;
-    } catch (const CNetworkException&) {
-        if (PeerHasLeft(stream.sock))
+    } catch (const CNetworkException& failure) {
+        if (failure.kind == NetFailure::PeerLeft)
             return false;
         throw;
     }

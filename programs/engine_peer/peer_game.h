@@ -5,9 +5,10 @@
 #include <string>
 
 #include "chess/board.h"
-#include "notation/fen.h"
 #include "engine/uci_engine.h"
 #include "net/net_stream.h"
+#include "notation/fen.h"
+#include "notation/uci_move.h"
 
 // Raised when the peer's moves lead to a position the engine cannot play.
 class CGameError {
@@ -33,10 +34,12 @@ public:
     CPeerGame(CNetStream& stream, CUciEngine& engine, int engineColour, int movetimeMs,
               std::ostream& out);
 
-    // Plays until the peer leaves, which is the normal end. When the
-    // engine has no move, says so and goes on reading the peer's messages.
-    // Throws CEngineError for a fault of the engine or a move of its that
-    // the rules refuse, CGameError for a position it cannot be given, and
+    // Plays until the peer leaves, which is the normal end; leaving while
+    // the engine thinks ends the game at once. When the engine has no
+    // move (and the rules agree), says so and goes on reading the peer's
+    // messages. Throws CEngineError for a fault of the engine, a move of
+    // its that the rules refuse or no move where the rules give one,
+    // CGameError for a position it cannot be given, and
     // CNetworkException for a network failure other than the peer leaving.
     void Play();
 
@@ -48,6 +51,9 @@ private:
     bool EngineMoves();
     // Applies one received message; returns true when it was a move.
     bool ApplyReceived(const CNetMessage& message);
+    // Reports m, a move of either side, about to be carried out on board
+    // (which is still the position before it).
+    void Played(const CUciMove& m);
     // false when the peer has left.
     bool Send(const CNetMessage& message);
     bool SendPromotion(int kind);

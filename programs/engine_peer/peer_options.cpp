@@ -3,18 +3,31 @@
 #include <cerrno>
 #include <cstdlib>
 
-const char* const PEER_USAGE =
-    "usage: engine_peer server PORT [options]\n"
-    "       engine_peer client HOST PORT [options]\n"
-    "Plays one side of a game against a player's server or client window; a UCI\n"
-    "chess engine chooses the moves.\n"
-    "  server PORT        listen on PORT, accept one connection and play white\n"
-    "  client HOST PORT   connect to the server waiting at HOST on PORT and play black\n"
-    "options:\n"
-    "  --engine PATH      the engine to run (default: stockfish on PATH, then\n"
-    "                     /usr/games/stockfish)\n"
-    "  --movetime MS      thinking time per move in milliseconds (default 500)\n"
-    "  --skill N          the engine's skill level, 0 (weakest) to 20 (default)\n";
+std::string PeerUsage(const std::string& command)
+{
+    return "usage: " + command + " server PORT [options]\n"
+           "       " + command + " client HOST PORT [options]\n"
+           "       " + command + " --help | --version\n"
+           "Plays one side of a game against a player's server or client window; a UCI\n"
+           "chess engine chooses the moves.\n"
+           "  server PORT        listen on PORT, accept one connection and play white\n"
+           "  client HOST PORT   connect to the server waiting at HOST on PORT and play black\n"
+           "options:\n"
+           "  --engine PATH      the engine to run (default: stockfish on PATH, then\n"
+           "                     /usr/games/stockfish)\n"
+           "  --movetime MS      thinking time per move in milliseconds (default 500)\n"
+           "  --skill N          the engine's skill level, 0 (weakest) to 20 (default)\n"
+           "  --help             show this text\n"
+           "  --version          show the program's version\n";
+}
+
+std::string CommandName(const char* argv0)
+{
+    const std::string path = argv0 != nullptr && argv0[0] != '\0' ? argv0 : "engine_peer";
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name.empty() ? "engine_peer" : name;
+}
 
 namespace {
 
@@ -37,20 +50,26 @@ bool ReadNumber(const std::string& text, long low, long high, int& value)
 bool ParsePeerOptions(int argc, const char* const* argv, CPeerOptions& options, std::string& error)
 {
     CPeerOptions parsed;
+    const std::string me = CommandName(argc > 0 ? argv[0] : nullptr) + ": ";
     std::string positional[2];
     int positionals = 0;
+    // Asked for anywhere, --help and --version are answered whatever else
+    // the line holds.
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h" || arg == "--version") {
+            options = parsed;
+            (arg == "--version" ? options.version : options.help) = true;
+            return true;
+        }
+    }
     if (argc < 2) {
-        error = "engine_peer: say server or client";
+        error = me + "say server or client";
         return false;
     }
     const std::string mode = argv[1];
-    if (mode == "--help" || mode == "-h") {
-        options = parsed;
-        options.help = true;
-        return true;
-    }
     if (mode != "server" && mode != "client") {
-        error = "engine_peer: the first argument must be server or client, not \"" + mode + "\"";
+        error = me + "the first argument must be server or client, not \"" + mode + "\"";
         return false;
     }
     parsed.server = mode == "server";
@@ -59,46 +78,45 @@ bool ParsePeerOptions(int argc, const char* const* argv, CPeerOptions& options, 
         const std::string arg = argv[i];
         if (arg.compare(0, 2, "--") != 0) {
             if (positionals == wanted) {
-                error = "engine_peer: unexpected argument \"" + arg + "\"";
+                error = me + "unexpected argument \"" + arg + "\"";
                 return false;
             }
             positional[positionals++] = arg;
             continue;
         }
         if (arg != "--engine" && arg != "--movetime" && arg != "--skill") {
-            error = "engine_peer: unknown option " + arg;
+            error = me + "unknown option " + arg;
             return false;
         }
         if (i + 1 == argc) {
-            error = "engine_peer: " + arg + " needs a value";
+            error = me + "" + arg + " needs a value";
             return false;
         }
         const std::string value = argv[++i];
         if (arg == "--engine") {
             if (value.empty()) {
-                error = "engine_peer: --engine needs a path";
+                error = me + "--engine needs a path";
                 return false;
             }
             parsed.engine = value;
         } else if (arg == "--movetime") {
             if (!ReadNumber(value, 1, 3600000, parsed.movetimeMs)) {
-                error = "engine_peer: --movetime takes milliseconds from 1 to 3600000, not \""
-                        + value + "\"";
+                error =
+                    me + "--movetime takes milliseconds from 1 to 3600000, not \"" + value + "\"";
                 return false;
             }
         } else if (!ReadNumber(value, 0, 20, parsed.skill)) {
-            error = "engine_peer: --skill takes a level from 0 to 20, not \"" + value + "\"";
+            error = me + "--skill takes a level from 0 to 20, not \"" + value + "\"";
             return false;
         }
     }
     if (positionals < wanted) {
-        error = parsed.server ? "engine_peer: server needs a PORT"
-                              : "engine_peer: client needs a HOST and a PORT";
+        error = me + (parsed.server ? "server needs a PORT" : "client needs a HOST and a PORT");
         return false;
     }
     const std::string& port = positional[wanted - 1];
     if (!ReadNumber(port, 1, 65535, parsed.port)) {
-        error = "engine_peer: the port must be a number from 1 to 65535, not \"" + port + "\"";
+        error = me + "the port must be a number from 1 to 65535, not \"" + port + "\"";
         return false;
     }
     if (!parsed.server)

@@ -6,6 +6,7 @@
 // What the engine peer's command line asks for.
 struct CPeerOptions {
     bool help = false;
+    bool version = false;
     bool server = false;  // listen and play white; otherwise connect and play black
     std::string host;     // client only
     int port = 0;
@@ -14,10 +15,16 @@ struct CPeerOptions {
     int skill = 20;
 };
 
-extern const char* const PEER_USAGE;
+// The usage text, naming the program as command.
+std::string PeerUsage(const std::string& command);
 
-// Reads "server PORT [options]", "client HOST PORT [options]" or "--help".
-// Returns false, with error saying what is wrong, for anything else.
+// The name the program was started as: the last part of argv0 (the
+// program's own name when argv0 is missing or empty).
+std::string CommandName(const char* argv0);
+
+// Reads "server PORT [options]", "client HOST PORT [options]", or a line
+// holding "--help" (or "-h") or "--version". Returns false, with error
+// saying what is wrong (after the command's name), for anything else.
 bool ParsePeerOptions(int argc, const char* const* argv, CPeerOptions& options, std::string& error);
 
 #endif

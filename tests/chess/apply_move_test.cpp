@@ -9,11 +9,7 @@
 
 namespace {
 
-const CBasePiece& At(const CBoard& board, const char* square)
-{
-    const unsigned char code = Sq(square);
-    return *board.squares[SquareX(code)][SquareY(code)];
-}
+const CBasePiece& At(const CBoard& board, const char* square) { return PieceOn(board, Sq(square)); }
 
 bool Moved(const CBasePiece& piece)
 {

@@ -206,6 +206,38 @@ TEST_F(OutOfMemory, WhenNothingCanBeAllocated)
         testing::ExitedWithCode(1), kMessage);
 }
 
+// The two allocation policies, for an object and for an array: NewOrThrow
+// hands the failure to a handler above, NewOrExit ends the process; both
+// hand over what they made when memory is there.
+TEST_F(OutOfMemory, NewOrThrowThrowsAndNewOrExitEnds)
+{
+    struct CPair {
+        CPair(int a, int b) : first(a), second(b) {}
+        int first;
+        int second;
+    };
+    const CPair* pair = NewOrThrow<CPair>(3, 4);
+    EXPECT_EQ(pair->first + 10 * pair->second, 43);
+    delete pair;
+    delete[] NewOrExit<unsigned char[]>(8);
+
+    GrantNothrowAllocations(0);
+    for (bool array : {false, true}) {
+        SCOPED_TRACE(array ? "array" : "object");
+        try {
+            if (array)
+                NewOrThrow<unsigned char[]>(8);
+            else
+                NewOrThrow<CPair>(1, 2);
+            ADD_FAILURE() << "no CFatalError";
+        } catch (const CFatalError& error) {
+            EXPECT_EQ(error.GetMessage(), "Not sufficient memory.\n");
+        }
+        EXPECT_EXIT(array ? (void)NewOrExit<unsigned char[]>(8) : (void)NewOrExit<CPair>(1, 2),
+                    testing::ExitedWithCode(1), kMessage);
+    }
+}
+
 TEST_F(OutOfMemory, CloneThrowsForItsCaller)
 {
     const CBoard board;

@@ -9,10 +9,7 @@ namespace {
 const char* const kInitial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 const char* const kCastles = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -";
 
-bool Asks(const CBoard& board, const CMove& m)
-{
-    return board.squares[SquareX(m.from)][SquareY(m.from)]->IsValidMove(m);
-}
+bool Asks(const CBoard& board, const CMove& m) { return PieceOn(board, m.from).IsValidMove(m); }
 
 struct RuleCase {
     const char* what;

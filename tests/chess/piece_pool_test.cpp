@@ -10,9 +10,10 @@
 
 #include "chess/board.h"
 #include "chess/pieces.h"
+#include "sanitizer/address_sanitizer.h"
 #include "tests/chess/position.h"
 
-#ifdef PIECE_POOL_ASAN
+#if ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -111,7 +112,7 @@ TEST(PiecePool, ABoardHoldsOneBlockPerSquare)
     EXPECT_EQ(PieceBlocksInUse(), before + 128);
 }
 
-#ifdef PIECE_POOL_ASAN
+#if ADDRESS_SANITIZER
 // Several of each, since a stale copy of the last pointer left in a register
 // or on the stack may keep one of them from being found.
 __attribute__((noinline)) void LeakPieces()

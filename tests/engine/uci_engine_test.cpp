@@ -1,6 +1,7 @@
 #include "engine/uci_engine.h"
 
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,34 @@ namespace {
 const char* const kFake = FAKE_ENGINE;
 const char* const kInitial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 const int kGraceMs = 300;  // short, so that the failure cases end soon
+const int kStopMs = 50;    // as short, for the engines that do not quit
+
+// The engine's answer to "go" as text: the move, or "" for none.
+std::string Best(CUciEngine& engine, const std::string& fen, int movetimeMs)
+{
+    std::string move;
+    const CUciEngine::Answer answer = engine.BestMove(fen, movetimeMs, move);
+    EXPECT_NE(CUciEngine::Answer::HungUp, answer);
+    return answer == CUciEngine::Answer::Move ? move : "";
+}
+
+// Whether process pid has ended (gone, or a zombie left for its parent),
+// waiting up to 5 s for it.
+bool HasEnded(pid_t pid)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text;
+        std::getline(stat, text);
+        const size_t paren = text.rfind(')');
+        if (!stat || paren == std::string::npos || text.compare(paren, 4, ") Z ") == 0)
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
 
 // True when this process has no child left, running or unreaped.
 bool NoChildLeft() { return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
@@ -51,9 +80,10 @@ TEST(UciEngine, HandshakeMovesAndQuit)
         CUciEngine engine({kFake, "--log", log, "e7e5", "e1g1", "none"}, 7, kGraceMs);
         EXPECT_EQ("Fake Engine 1.0", engine.Name());
         EXPECT_TRUE(engine.OffersSkillLevel());
-        EXPECT_EQ("e7e5", engine.BestMove(kInitial, 123));
-        EXPECT_EQ("e1g1", engine.BestMove("4k3/8/8/8/8/8/8/4K2R w K - 0 1", 50));
-        EXPECT_EQ("", engine.BestMove("7k/5QQ1/8/8/8/8/8/4K3 b - - 0 1", 50));  // (none)
+        EXPECT_TRUE(engine.Notices().empty());
+        EXPECT_EQ("e7e5", Best(engine, kInitial, 123));
+        EXPECT_EQ("e1g1", Best(engine, "4k3/8/8/8/8/8/8/4K2R w K - 0 1", 50));
+        EXPECT_EQ("", Best(engine, "7k/5QQ1/8/8/8/8/8/4K3 b - - 0 1", 50));  // (none)
     }
     EXPECT_TRUE(NoChildLeft());
     const std::vector<std::string> expected = {"uci",
@@ -78,7 +108,7 @@ TEST(UciEngine, NoSkillLevelForAnEngineWithoutTheOptionAndCarriageReturnsDropped
         CUciEngine engine({kFake, "--log", log, "--no-skill", "--crlf", "a7a8q"}, 3, kGraceMs);
         EXPECT_EQ("Fake Engine 1.0", engine.Name());
         EXPECT_FALSE(engine.OffersSkillLevel());
-        EXPECT_EQ("a7a8q", engine.BestMove(kInitial, 10));
+        EXPECT_EQ("a7a8q", Best(engine, kInitial, 10));
     }
     const std::vector<std::string> lines = Lines(log);
     ASSERT_GE(lines.size(), 3u);
@@ -87,8 +117,8 @@ TEST(UciEngine, NoSkillLevelForAnEngineWithoutTheOptionAndCarriageReturnsDropped
     std::remove(log.c_str());
 }
 
-// Each engine fault is an error with a clear text, never a hang, and
-// leaves no child process behind.
+// Each engine fault is an error with a clear text and its kind, never a
+// hang, however fast the engine writes, and leaves no child process behind.
 TEST(UciEngine, FaultsAreErrorsAndLeaveNoChild)
 {
     const std::string fake = kFake;
@@ -96,55 +126,218 @@ TEST(UciEngine, FaultsAreErrorsAndLeaveNoChild)
         const char* name;
         std::vector<std::string> command;
         bool duringHandshake;
+        EngineFailure kind;
         std::string message;
     } cases[] = {
         {"missing program",
          {"/nonexistent/engine"},
          true,
+         EngineFailure::NotFound,
          "Unable to start the engine /nonexistent/engine: No such file or directory"},
         {"not a program",
          {"/etc/passwd"},
          true,
+         EngineFailure::NotFound,
          "Unable to start the engine /etc/passwd: Permission denied"},
         {"ends at once",
          {fake, "--exit-at-start", "5"},
          true,
+         EngineFailure::Ended,
          "The engine " + fake + " ended (exit status 5)"},
         {"never says uciok",
          {fake, "--no-uciok"},
          true,
+         EngineFailure::TimedOut,
          "The engine " + fake
              + " did not answer \"uci\" with \"uciok\" within 300 ms:"
                " is it a UCI chess engine?"},
+        {"writes lines without end instead of uciok",
+         {"/usr/bin/yes"},
+         true,
+         EngineFailure::TimedOut,
+         "The engine /usr/bin/yes did not answer \"uci\" with \"uciok\" within 300 ms:"
+         " is it a UCI chess engine?"},
         {"endless line",
          {fake, "--long-line"},
          true,
+         EngineFailure::Protocol,
          "The engine wrote a line longer than 65536 bytes"},
         {"ends while thinking",
          {fake, "die"},
          false,
+         EngineFailure::Ended,
          "The engine " + fake + " ended (exit status 3)"},
         {"silent while thinking",
          {fake, "silent"},
          false,
+         EngineFailure::TimedOut,
+         "The engine " + fake
+             + " did not answer \"go movetime 100\" within 400 ms"
+               " (its thinking time plus 300 ms)"},
+        {"floods info lines while thinking",
+         {fake, "flood"},
+         false,
+         EngineFailure::TimedOut,
          "The engine " + fake
              + " did not answer \"go movetime 100\" within 400 ms"
                " (its thinking time plus 300 ms)"},
     };
     for (const auto& c : cases) {
         std::string message = "(no error)";
+        EngineFailure kind = EngineFailure::NotFound;
         bool handshakeDone = false;
         try {
-            CUciEngine engine(c.command, 20, kGraceMs);
+            CUciEngine engine(c.command, 20, kGraceMs, kStopMs);
             handshakeDone = true;
-            engine.BestMove(kInitial, 100);
+            Best(engine, kInitial, 100);
         } catch (const CEngineError& error) {
             message = error.message;
+            kind = error.kind;
         }
         EXPECT_EQ(c.message, message) << c.name;
+        EXPECT_EQ((int)c.kind, (int)kind) << c.name;
         EXPECT_EQ(!c.duringHandshake, handshakeDone) << c.name;
         EXPECT_TRUE(NoChildLeft()) << c.name;
     }
+}
+
+// An engine that stops reading its input fills the pipe: the write that
+// cannot complete is an error within the grace, and the engine is still
+// stopped (the "quit" that cannot be written is not waited for).
+TEST(UciEngine, AnEngineThatStopsReadingIsAnErrorAndStillStops)
+{
+    std::string message;
+    EngineFailure kind = EngineFailure::NotFound;
+    pid_t pid = -1;
+    try {
+        CUciEngine engine({kFake, "--deaf"}, 20, kGraceMs, kStopMs);
+        pid = engine.Pid();
+        // Far more than a pipe holds.
+        Best(engine, std::string(1 << 20, 'x'), 100);
+    } catch (const CEngineError& error) {
+        message = error.message;
+        kind = error.kind;
+    }
+    EXPECT_EQ(std::string("The engine ") + kFake + " did not read its input within 300 ms",
+              message);
+    EXPECT_EQ((int)EngineFailure::TimedOut, (int)kind);
+    EXPECT_NE(-1, pid);
+    EXPECT_TRUE(NoChildLeft());
+}
+
+// The engine runs in a process group of its own and stopping it ends the
+// group: what it started does not outlive it, and a process it started
+// that holds its output open does not turn its end into a timeout.
+TEST(UciEngine, WhatTheEngineStartsEndsWithIt)
+{
+    const std::string fake = kFake;
+    const struct {
+        const char* reply;  // to the one "go"
+        std::string message;
+    } cases[] = {
+        {"e7e5", ""},  // then quits when asked
+        {"die", "The engine " + fake + " ended (exit status 3)"},
+    };
+    for (const auto& c : cases) {
+        const std::string sleeperFile = TempPath();
+        std::string message;
+        try {
+            CUciEngine engine({kFake, "--sleeper", sleeperFile, c.reply}, 20, kGraceMs, kStopMs);
+            Best(engine, kInitial, 10);
+        } catch (const CEngineError& error) {
+            message = error.message;
+        }
+        EXPECT_EQ(c.message, message) << c.reply;
+        pid_t sleeper = 0;
+        std::ifstream(sleeperFile) >> sleeper;
+        ASSERT_GT(sleeper, 0) << c.reply;
+        EXPECT_TRUE(HasEnded(sleeper)) << c.reply;
+        if (!HasEnded(sleeper))
+            kill(sleeper, SIGKILL);
+        EXPECT_TRUE(NoChildLeft()) << c.reply;
+        std::remove(sleeperFile.c_str());
+    }
+}
+
+// "Skill Level" is found whatever the case of its name, sent as the engine
+// spells it, and a level outside the range it declares is clamped to it,
+// with a notice saying so.
+TEST(UciEngine, TheSkillLevelOptionIsMatchedWithoutCaseAndClampedToItsRange)
+{
+    const struct {
+        const char* optionLine;
+        int skill;
+        const char* setoption;  // "" when none is sent
+        const char* notice;     // "" when none is given
+    } cases[] = {
+        {"option name skill level type spin default 5 min 1 max 10", 20,
+         "setoption name skill level value 10",
+         "The engine's skill level goes from 1 to 10: 20 is set as 10."},
+        {"option name SKILL LEVEL type spin default 5 min 1 max 10", 0,
+         "setoption name SKILL LEVEL value 1",
+         "The engine's SKILL LEVEL goes from 1 to 10: 0 is set as 1."},
+        {"option name Skill Level type spin default 5 min 1 max 10", 10,
+         "setoption name Skill Level value 10", ""},
+        {"option name Skill Level type spin default 3", 20, "setoption name Skill Level value 20",
+         ""},
+        {"option name Skill Level Extra type spin default 3 min 0 max 5", 20, "", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string log = TempPath();
+        std::vector<std::string> notices;
+        {
+            CUciEngine engine({kFake, "--log", log, "--skill-option", c.optionLine}, c.skill,
+                              kGraceMs, kStopMs);
+            notices = engine.Notices();
+            EXPECT_EQ(c.setoption[0] != '\0', engine.OffersSkillLevel()) << c.optionLine;
+        }
+        const std::vector<std::string> lines = Lines(log);
+        ASSERT_GE(lines.size(), 2u) << c.optionLine;
+        EXPECT_EQ(c.setoption[0] != '\0' ? c.setoption : "ucinewgame", lines[1]) << c.optionLine;
+        EXPECT_EQ(
+            c.notice[0] != '\0' ? std::vector<std::string>{c.notice} : std::vector<std::string>{},
+            notices)
+            << c.optionLine;
+        std::remove(log.c_str());
+    }
+}
+
+TEST(UciEngine, TheEnginesNameIsKeptPrintable)
+{
+    CUciEngine engine({kFake, "--name",
+                       "\x1b]0;owned\x07"
+                       "Evil\x1b[2J"},
+                      20, kGraceMs, kStopMs);
+    EXPECT_EQ("\\x1b]0;owned\\x07Evil\\x1b[2J", engine.Name());
+}
+
+// A hang-up of the watched descriptor while the engine thinks ends the
+// wait at once, however long the thinking time: the engine is told to
+// stop, then to quit.
+TEST(UciEngine, AHangUpWhileTheEngineThinksStopsIt)
+{
+    const std::string log = TempPath();
+    int pair[2];
+    ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, pair));
+    {
+        CUciEngine engine({kFake, "--log", log, "think"}, 20, kGraceMs, kStopMs);
+        std::thread leaver([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            close(pair[1]);
+        });
+        std::string move = "unchanged";
+        const CUciEngine::Answer answer = engine.BestMove(kInitial, 3600000, move, pair[0]);
+        leaver.join();
+        EXPECT_EQ((int)CUciEngine::Answer::HungUp, (int)answer);
+    }
+    close(pair[0]);
+    const std::vector<std::string> lines = Lines(log);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ("go movetime 3600000", lines[lines.size() - 3]);
+    EXPECT_EQ("stop", lines[lines.size() - 2]);
+    EXPECT_EQ("quit", lines[lines.size() - 1]);
+    EXPECT_TRUE(NoChildLeft());
+    std::remove(log.c_str());
 }
 
 TEST(UciEngine, ABestMoveWithoutAMoveIsAnError)
@@ -152,8 +345,8 @@ TEST(UciEngine, ABestMoveWithoutAMoveIsAnError)
     // The fake writes "bestmove " + reply: an empty reply gives no move.
     std::string message;
     try {
-        CUciEngine engine({kFake, ""}, 20, kGraceMs);
-        engine.BestMove(kInitial, 10);
+        CUciEngine engine({kFake, ""}, 20, kGraceMs, kStopMs);
+        Best(engine, kInitial, 10);
     } catch (const CEngineError& error) {
         message = error.message;
     }
@@ -185,8 +378,8 @@ TEST(ChildProcess, WritingToAChildThatHasEndedRaisesNoSignal)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ("exit status 0", child.Ending());
     // Were SIGPIPE raised, it would end this test program.
-    EXPECT_FALSE(child.Write("uci\n"));
-    EXPECT_FALSE(child.Write("isready\n"));
+    EXPECT_EQ(CChildProcess::WriteResult::End, child.Write("uci\n", deadline));
+    EXPECT_EQ(CChildProcess::WriteResult::End, child.Write("isready\n", deadline));
     sigset_t pending;
     sigpending(&pending);
     EXPECT_EQ(0, sigismember(&pending, SIGPIPE));
@@ -198,7 +391,8 @@ TEST(ChildProcess, AChildThatIgnoresItsInputEndingIsKilled)
     {
         CChildProcess child({kFake, "--no-uciok"});
         pid = child.Pid();
-        ASSERT_TRUE(child.Write("uci\n"));
+        ASSERT_EQ(CChildProcess::WriteResult::Written,
+                  child.Write("uci\n", CChildProcess::Clock::now() + std::chrono::seconds(30)));
         std::string line;
         EXPECT_EQ(CChildProcess::ReadResult::Line,
                   child.ReadLine(line, CChildProcess::Clock::now() + std::chrono::seconds(30)));
@@ -209,6 +403,19 @@ TEST(ChildProcess, AChildThatIgnoresItsInputEndingIsKilled)
         EXPECT_EQ("signal 9, Killed", child.Ending());
     }
     EXPECT_EQ(-1, kill(pid, 0));
+    EXPECT_TRUE(NoChildLeft());
+}
+
+// A child that does not read its input: a write that fills the pipe keeps
+// its deadline.
+TEST(ChildProcess, AWriteThatCannotCompleteKeepsItsDeadline)
+{
+    CChildProcess child({"/bin/sleep", "300"}, 50);
+    EXPECT_EQ(CChildProcess::WriteResult::Timeout,
+              child.Write(std::string(1 << 20, 'x'),
+                          CChildProcess::Clock::now() + std::chrono::milliseconds(100)));
+    child.Stop(50);
+    EXPECT_EQ("signal 9, Killed", child.Ending());
     EXPECT_TRUE(NoChildLeft());
 }
 

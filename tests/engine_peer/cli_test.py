@@ -4,10 +4,11 @@ standard output and standard error, the default engine found on PATH, and a
 short game over 127.0.0.1 against this script playing the peer, with the
 scripted fake engine standing in for a real one.
 
-Usage: cli_test.py --peer BIN --fake BIN
+Usage: cli_test.py --peer BIN --fake BIN --version VERSION
 """
 import argparse
 import os
+import shlex
 import socket
 import struct
 import subprocess
@@ -25,8 +26,8 @@ def check(condition, text):
         print("FAILED: " + text)
 
 
-def run(args, env=None, timeout=60):
-    result = subprocess.run([ARGS.peer] + args, capture_output=True, text=True,
+def run(args, env=None, timeout=60, program=None):
+    result = subprocess.run([program or ARGS.peer] + args, capture_output=True, text=True,
                             env=env, timeout=timeout, stdin=subprocess.DEVNULL)
     return result.returncode, result.stdout, result.stderr
 
@@ -42,7 +43,7 @@ def wrapper(folder, name, replies):
     no arguments, so the script carries them."""
     path = os.path.join(folder, name)
     with open(path, "w") as f:
-        f.write("#!/bin/sh\nexec %s %s\n" % (ARGS.fake, " ".join(replies)))
+        f.write("#!/bin/sh\nexec %s %s\n" % (ARGS.fake, " ".join(shlex.quote(r) for r in replies)))
     os.chmod(path, 0o755)
     return path
 
@@ -74,8 +75,29 @@ def test_bad_arguments():
         check(status == 2, "%r: status %r" % (args, status))
         check(err.startswith(first_line + "\n" + usage), "%r: stderr %r" % (args, err))
         check(out == "", "%r: stdout %r" % (args, out))
-    status, out, err = run(["--help"])
-    check(status == 0 and out.startswith(usage) and err == "", "--help: %r %r %r" % (status, out, err))
+    for args in (["--help"], ["-h"], ["server", "4000", "--help"]):
+        status, out, err = run(args)
+        check(status == 0 and out.startswith(usage) and "a UCI\nchess engine chooses the moves" in out
+              and err == "", "%r: %r %r %r" % (args, status, out, err))
+    status, out, err = run(["--version"])
+    check(status == 0 and out == "engine_peer %s\n" % ARGS.version and err == "",
+          "--version: %r %r %r" % (status, out, err))
+
+
+def test_usage_names_the_command(folder):
+    """Started under another name (the installed command is a link or a
+    copy), the program's messages and usage use that name."""
+    link = os.path.join(folder, "velmora-computer")
+    os.symlink(os.path.abspath(ARGS.peer), link)
+    status, out, err = run(["serve"], program=link)
+    check(status == 2 and err.startswith(
+        'velmora-computer: the first argument must be server or client, not "serve"\n'
+        "usage: velmora-computer server PORT [options]\n"
+        "       velmora-computer client HOST PORT [options]\n"), "renamed: %r %r" % (status, err))
+    check("engine_peer" not in err, "renamed: stderr %r" % err)
+    status, out, err = run(["--version"], program=link)
+    check(status == 0 and out == "velmora-computer %s\n" % ARGS.version,
+          "renamed --version: %r %r" % (status, out))
 
 
 def test_engine_not_found():
@@ -95,6 +117,64 @@ def test_connection_refused(folder):
     check(status == 1, "refused: status %r" % status)
     check(err == "Unable to connect :Connection refused\n", "refused: stderr %r" % err)
     check(out == "Engine: Fake Engine 1.0 (%s)\n" % engine, "refused: stdout %r" % out)
+
+
+def test_engine_faults(folder):
+    """Engines that are no use: each ends the program with its message and
+    status 1, however fast it writes."""
+    # Lines without end instead of an answer: the handshake's deadline holds.
+    status, out, err = run(["server", str(free_port()), "--engine", "/usr/bin/yes"])
+    check(status == 1, "yes: status %r" % status)
+    check(err == 'The engine /usr/bin/yes did not answer "uci" with "uciok" within 5000 ms:'
+          " is it a UCI chess engine?\n", "yes: stderr %r" % err)
+
+    # No move in the initial position, where white has twenty.
+    engine = wrapper(folder, "no-move-engine", ["none"])
+    peer, port, sock = start_server(["--engine", engine])
+    check(read_exactly(sock, 10) == b"", "no move: the connection closes")
+    sock.close()
+    out, err = peer.communicate(timeout=30)
+    check(peer.returncode == 1, "no move: status %r" % peer.returncode)
+    check(err == 'The engine answered "bestmove (none)" (no move), but white has a move in the'
+          " position rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n",
+          "no move: stderr %r" % err)
+    check("Stalemate" not in out, "no move: stdout %r" % out)
+
+
+def test_the_engines_name_is_printed_escaped(folder):
+    engine = wrapper(folder, "odd-name-engine", ["--name", "\x1b]0;owned\x07Evil\x1b[2J"])
+    status, out, err = run(["client", "127.0.0.1", str(free_port()), "--engine", engine])
+    check(status == 1, "odd name: status %r" % status)
+    check(out == "Engine: \\x1b]0;owned\\x07Evil\\x1b[2J (%s)\n" % engine,
+          "odd name: stdout %r" % out)
+    check("\x1b" not in out + err, "odd name: an escape reached the terminal")
+
+
+def test_a_peer_gone_while_the_engine_thinks_ends_it_at_once(folder):
+    """The player's window closes while the engine thinks for a minute: the
+    program tells the engine to stop, then to quit, and ends at once."""
+    log = os.path.join(folder, "thinking.log")
+    engine = wrapper(folder, "thinking-engine", ["--log", log, "think"])
+    peer, port, sock = start_server(["--engine", engine, "--movetime", "60000"])
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline and not (
+            os.path.exists(log) and "go movetime 60000\n" in open(log).read()):
+        time.sleep(0.01)
+    sock.close()
+    closed = time.monotonic()
+    try:
+        out, err = peer.communicate(timeout=30)
+    except subprocess.TimeoutExpired:
+        peer.kill()
+        out, err = peer.communicate()
+    took = time.monotonic() - closed
+    print("engine peer ended %.3f s after the window closed at --movetime 60000" % took)
+    check(took < 0.5, "the engine peer took %.3f s to end" % took)
+    check(peer.returncode == 0, "thinking: status %r, stderr %r" % (peer.returncode, err))
+    check(out.endswith("the engine plays white.\nThe peer has left.\n"), "thinking: stdout %r" % out)
+    with open(log) as f:
+        lines = f.read().splitlines()
+    check(lines[-3:] == ["go movetime 60000", "stop", "quit"], "thinking: the engine got %r" % lines)
 
 
 def start_server(args, env=None):
@@ -145,6 +225,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--peer", required=True)
     parser.add_argument("--fake", required=True)
+    parser.add_argument("--version", required=True, help="the project's version")
     ARGS = parser.parse_args()
     with tempfile.TemporaryDirectory() as folder:
         test_bad_arguments()
@@ -152,6 +233,10 @@ def main():
         test_connection_refused(folder)
         test_game_ends_when_the_peer_leaves(folder)
         test_engine_death_ends_the_game(folder)
+        test_usage_names_the_command(folder)
+        test_engine_faults(folder)
+        test_the_engines_name_is_printed_escaped(folder)
+        test_a_peer_gone_while_the_engine_thinks_ends_it_at_once(folder)
     if FAILURES:
         print("%d failed" % len(FAILURES))
         return 1

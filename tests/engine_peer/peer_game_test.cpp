@@ -73,12 +73,12 @@ public:
 
     // Starts the game: the engine plays colour and answers each "go" with
     // the next of replies (see fake_engine.cpp).
-    void Start(int colour, std::vector<std::string> replies)
+    void Start(int colour, std::vector<std::string> replies, int movetimeMs = 20)
     {
         std::vector<std::string> command = {kFake, "--log", log};
         command.insert(command.end(), replies.begin(), replies.end());
-        engine.reset(new CUciEngine(command, 20, 300));
-        game.reset(new CPeerGame(stream, *engine, colour, 20, out));
+        engine.reset(new CUciEngine(command, 20, 300, 50));
+        game.reset(new CPeerGame(stream, *engine, colour, movetimeMs, out));
         thread = std::thread([this] {
             try {
                 game->Play();
@@ -144,11 +144,20 @@ public:
         return recv(pair.theirs, &byte, 1, MSG_DONTWAIT) < 0 && errno == EAGAIN;
     }
 
-    std::vector<std::string> Positions()
+    // The lines the engine received.
+    std::vector<std::string> EngineLines()
     {
         std::ifstream in(log);
-        std::vector<std::string> positions;
+        std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    std::vector<std::string> Positions()
+    {
+        std::vector<std::string> positions;
+        for (const std::string& line : EngineLines())
             if (line.compare(0, 13, "position fen ") == 0)
                 positions.push_back(line.substr(13));
         return positions;
@@ -258,6 +267,10 @@ TEST(PeerGame, EngineFaultsEndTheGameWithoutSendingAnything)
          "engine: The engine's move \"e7e5\" is not one white may play in the position " + initial},
         {"zz99",
          "engine: The engine's move \"zz99\" is not one white may play in the position " + initial},
+        {"none",
+         "engine: The engine answered \"bestmove (none)\" (no move), but white has a move in the"
+         " position "
+             + initial},
     };
     for (const auto& c : cases) {
         Game g;
@@ -268,6 +281,27 @@ TEST(PeerGame, EngineFaultsEndTheGameWithoutSendingAnything)
         g.engine.reset();
         EXPECT_EQ(-1, waitpid(pid, nullptr, WNOHANG)) << c.reply;  // reaped
     }
+}
+
+// The player's window closing while the engine thinks ends the game at
+// once, whatever the thinking time: the engine is told to stop, then to quit.
+TEST(PeerGame, APeerGoneWhileTheEngineThinksEndsTheGameAtOnce)
+{
+    Game g;
+    g.Start(COLOUR_WHITE, {"think"}, 60000);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (g.EngineLines().empty() || g.EngineLines().back() != "go movetime 60000") {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the engine was not asked";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ("", g.Finish());
+    EXPECT_EQ("", g.out.str());
+    g.engine.reset();
+    const std::vector<std::string> lines = g.EngineLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ("go movetime 60000", lines[lines.size() - 3]);
+    EXPECT_EQ("stop", lines[lines.size() - 2]);
+    EXPECT_EQ("quit", lines[lines.size() - 1]);
 }
 
 TEST(PeerGame, APositionTheEngineCannotPlayIsAnErrorAndTheEngineIsNotAsked)

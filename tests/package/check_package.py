@@ -15,6 +15,7 @@ import argparse
 import os
 import re
 import shutil
+import socket
 import stat
 import subprocess
 import sys
@@ -24,6 +25,9 @@ PROGRAM_DIR = "usr/lib/velmora"
 DATA_DIR = "usr/share/velmora"
 IMAGES = ("board1.png", "chess1.png")
 ENGINE_COMMAND = "velmora-computer"
+# The programs that run in the data folder, where images/ is; the others
+# run where their command was started.
+DATA_PROGRAMS = ("server", "client")
 
 
 class Failure(Exception):
@@ -179,6 +183,7 @@ def check_commands(root, scratch, commands, version):
     data = os.path.realpath(os.path.join(tree, DATA_DIR))
     elsewhere = os.path.join(scratch, "some other folder")
     os.makedirs(elsewhere)
+    elsewhere = os.path.realpath(elsewhere)
     links = os.path.join(scratch, "links")
     os.makedirs(links)
 
@@ -201,7 +206,8 @@ def check_commands(root, scratch, commands, version):
             result = subprocess.run(invocation + args, cwd=elsewhere, env=environment,
                                     input="typed\nanswers\n", capture_output=True, text=True)
             expected = "program %s\ncwd %s\n%sstdin [typed\nanswers]\n" % (
-                program, data, "".join("arg [%s]\n" % a for a in args))
+                program, data if program in DATA_PROGRAMS else elsewhere,
+                "".join("arg [%s]\n" % a for a in args))
             check(result.returncode == 7, "%s: status %r, stderr %r"
                   % (what, result.returncode, result.stderr))
             check(result.stdout == expected, "%s: output %r" % (what, result.stdout))
@@ -222,6 +228,38 @@ def check_commands(root, scratch, commands, version):
               command, os.path.join(os.path.realpath(tree), PROGRAM_DIR, program)),
           "%s without its program: status %r, stdout %r, stderr %r"
           % (command, result.returncode, result.stdout, result.stderr))
+
+
+SCRIPT_ENGINE = """#!/bin/sh
+# Just enough of a UCI engine for the handshake.
+while read -r line; do
+  case "$line" in
+    uci) echo "id name Script Engine"; echo uciok ;;
+    isready) echo readyok ;;
+    quit) exit 0 ;;
+  esac
+done
+"""
+
+
+def check_relative_engine(root, scratch):
+    """The unpacked computer command takes a relative --engine from the
+    folder it was started in."""
+    folder = os.path.join(scratch, "engine folder")
+    os.makedirs(folder)
+    engine = os.path.join(folder, "myengine")
+    with open(engine, "w") as f:
+        f.write(SCRIPT_ENGINE)
+    os.chmod(engine, 0o755)
+    with socket.socket() as s:  # a port where nothing listens
+        s.bind(("127.0.0.1", 0))
+        port = s.getsockname()[1]
+    result = run([os.path.join(root, "usr/bin", ENGINE_COMMAND), "client", "127.0.0.1", str(port),
+                  "--engine", "./myengine"], cwd=folder, stdin=subprocess.DEVNULL, timeout=60)
+    check(result.returncode == 1 and result.stdout == "Engine: Script Engine (./myengine)\n"
+          and result.stderr == "Unable to connect :Connection refused\n",
+          "%s --engine ./myengine: status %r, stdout %r, stderr %r"
+          % (ENGINE_COMMAND, result.returncode, result.stdout, result.stderr))
 
 
 def play(root, scratch, slow):
@@ -256,6 +294,8 @@ def main():
             check_contents(root, commands, args.source)
             version = check_control(args.package, root, commands)
             check_commands(root, scratch, commands, version)
+            if ENGINE_COMMAND in commands:
+                check_relative_engine(root, scratch)
             play(root, scratch, args.slow)
     except Failure as failure:
         print("FAILED: %s" % failure)

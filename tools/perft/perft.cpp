@@ -1,19 +1,14 @@
 #include "tools/perft/perft.h"
 
 #include "chess/legal_moves.h"
-#include "chess/pieces.h"
+#include "chess/promotion.h"
 
 namespace {
-
-bool IsPromotion(const CBasePiece& mover)
-{
-    return mover.GetKind() == KIND_PAWN && mover.y == PawnPromotesFromRow(mover.colour);
-}
 
 void Walk(const CBoard& board, int depth, PerftCount& count)
 {
     ForEachLegalMove(board, board.turn, [&](const CMove& m) {
-        count.promotions += IsPromotion(PieceOn(board, m.from));
+        count.promotions += IsPromotion(board, m);
         if (depth == 1) {
             ++count.leaves;
             return;

@@ -12,8 +12,9 @@
 
 #include "chess/board.h"
 #include "chess/legal_moves.h"
+#include "chess/promotion.h"
 #include "notation/fen.h"
-#include "engine/play_move.h"
+#include "programs/engine_peer/play_move.h"
 #include "notation/uci_move.h"
 
 namespace {

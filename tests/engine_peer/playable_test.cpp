@@ -1,4 +1,4 @@
-#include "engine/playable.h"
+#include "programs/engine_peer/playable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/play_move.h"
+#include "programs/engine_peer/play_move.h"
 
 bool AnnouncesPromotion(const CBoard& board, const CUciMove& m)
 {

@@ -1,5 +1,5 @@
-#ifndef ENGINE_PLAY_MOVE_H
-#define ENGINE_PLAY_MOVE_H
+#ifndef PROGRAMS_ENGINE_PEER_PLAY_MOVE_H
+#define PROGRAMS_ENGINE_PEER_PLAY_MOVE_H
 
 #include "chess/board.h"
 #include "notation/fen.h"
