@@ -7,9 +7,10 @@
 #include <X11/Xlib.h>
 
 #include <cctype>
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
