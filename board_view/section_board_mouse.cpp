@@ -57,14 +57,28 @@ void PickUp(CSectionBoard& section)
     glutSetCursor(GLUT_CURSOR_DESTROY);
 }
 
+// Whether the drag still belongs to the board as it is: the piece picked up
+// still stands on its square and it is still the player's turn. A received
+// move can change either while the piece is held (the pump ends the drag
+// then; this is checked again at the drop all the same).
+bool DragStillHolds(const CSectionBoard& section)
+{
+    const CBasePiece& onSquare = PieceOn(section.board, section.move.from);
+    return onSquare.colour == section.heldPiece->colour
+           && onSquare.GetKind() == section.heldPiece->GetKind()
+           && section.board.turn == localColour;
+}
+
 // Carries out the dropped move when the piece's rules accept it or when Ctrl
 // alone is held, sends it to the peer and hands the turn over. A drop back on
 // the square the piece was taken from moves nothing, so it is never a move,
-// not even with Ctrl: the player keeps his turn.
+// not even with Ctrl: the player keeps his turn. Nor is a drop whose drag
+// no longer holds (DragStillHolds).
 void Drop(CSectionBoard& section, int px, int py)
 {
+    const bool holds = DragStillHolds(section);
     section.CancelDrag();
-    if (!InsideSection(section, px, py))
+    if (!InsideSection(section, px, py) || !holds)
         return;
     section.move.to = PointerSquare(section);
     if (section.move.to == section.move.from)

@@ -1,5 +1,9 @@
 #include "glpng/glpng.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -147,9 +151,31 @@ bool DecodeStream(FILE* fp, bool keepAlpha, const TextureLimits& limits, Decoded
     return ok;
 }
 
+// Opens file for reading when it is a regular file. Anything else is
+// refused before a byte is read: a FIFO would block the open (or the
+// reads) until some writer came, and a device could give bytes for ever.
+// The descriptor is opened without blocking and judged by fstat, so what is
+// judged is what is read.
+FILE* OpenRegularFile(const char* file)
+{
+    const int fd = open(file, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat status;
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* fp = fdopen(fd, "rb");
+    if (fp == nullptr)
+        close(fd);
+    return fp;
+}
+
 bool DecodeFile(const char* file, bool keepAlpha, const TextureLimits& limits, DecodedImage* image)
 {
-    FILE* fp = fopen(file, "rb");
+    FILE* fp = OpenRegularFile(file);
     if (fp == nullptr)
         return false;
     unsigned char signature[8];

@@ -22,9 +22,9 @@ struct pngInfo {
 // one. Gamma correction is applied when the environment variable
 // VIEWING_GAMMA holds a positive number. Needs a current GL context.
 // Returns the texture name, or 0 when the file is missing, unreadable, not a
-// PNG, or declares an image too large to load (see ImageWithinLimits, judged
-// from the header before anything is decoded); no texture is left behind.
-// info is filled whenever the file's header could be read, even when 0 is
+// regular file (a FIFO or a device is refused without waiting), not a PNG, or declares an image too
+// large to load (see ImageWithinLimits, judged from the header before anything is decoded); no
+// texture is left behind. info is filled whenever the file's header could be read, even when 0 is
 // returned.
 unsigned int pngBind(const char* file, int mipmap, int trans, pngInfo* info, int wrapst,
                      int minfilter, int magfilter);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "chess/board.h"
+#include "chess/fatal_error.h"
 
 unsigned char* AllocatePayload(uint32_t count) { return NewOrExit<unsigned char[]>(count); }
 

@@ -8,6 +8,7 @@
 
 #include "chess/fatal_error.h"
 #include "net/net_exception.h"
+#include "programs/message_pump.h"
 #include "programs/network_failure.h"
 #include "programs/start_up_win.h"
 #include "window/matrix_scope.h"
@@ -28,7 +29,8 @@ CMainWin::CMainWin(const std::string& windowTitle, int windowWidth, int windowHe
     handlers.keyboard = static_cast<HandlerKey>(&CMainWin::Keyboard);
     handlers.mouse = static_cast<HandlerInt4>(&CMainWin::Mouse);
     handlers.motion = static_cast<HandlerInt2>(&CMainWin::Motion);
-    callbackMask |= CB_DISPLAY | CB_RESHAPE | CB_KEYBOARD | CB_MOUSE | CB_MOTION;
+    handlers.entry = static_cast<HandlerInt>(&CMainWin::Entry);
+    callbackMask |= CB_DISPLAY | CB_RESHAPE | CB_KEYBOARD | CB_MOUSE | CB_MOTION | CB_ENTRY;
 
     // Held by the smart pointer until its textures are loaded, so that a
     // failed load frees it on the way out.
@@ -109,3 +111,7 @@ void CMainWin::Motion(int px, int py)
 {
     boardSection->Motion(px - boardSection->x, py - boardSection->y);
 }
+
+// Real crossings and the receiving side's wake-ups alike: what was received
+// is applied whether or not the window is drawn.
+void CMainWin::Entry(int) { PumpAndRequestRedraw(); }

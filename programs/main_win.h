@@ -23,6 +23,8 @@ public:
     void Display();
     void Reshape(int newWidth, int newHeight);
     void Keyboard(unsigned char key, int px, int py);
+    // Applies what was received (PumpAndRequestRedraw).
+    void Entry(int state);
     void Mouse(int button, int state, int px, int py);
     void Motion(int px, int py);
 

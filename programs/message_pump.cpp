@@ -2,61 +2,63 @@
 
 #include <GL/glut.h>
 
-#include <deque>
-#include <new>
-
 #include "chess/fatal_error.h"
+#include "net/receiver.h"
 #include "programs/main_win.h"
 #include "programs/network_failure.h"
 #include "window/window_manager.h"
 #include "window/window_waker.h"
 
-bool ApplyQueuedMessages(CMessageQueue& queue, CBoard& board, bool& redraw,
-                         std::string& failureText)
+bool ApplyTakenMessages(const CTakenMessages& taken, CBoard& board)
 {
-    std::deque<CNetMessage> messages;
-    bool failed = queue.TakeAll(messages, failureText);
-    redraw = false;
-    for (const CNetMessage& message : messages) {
-        if (ApplyMessage(message, board))
+    bool redraw = false;
+    for (size_t i = 0; i < taken.count; ++i) {
+        if (ApplyReceived(taken.messages[i], board))
             redraw = true;
     }
-    return failed;
+    return redraw;
 }
 
 namespace {
 
 pthread_t receiverThread;
+CTakenMessages taken;  // the GLUT thread's only: the pump does not recurse
 
 void WakeGlutThread(void* waker) { static_cast<CWindowWaker*>(waker)->Wake(); }
 
-// Applies what was received to the main window's board and ends the program
-// when receiving failed. Returns whether the board must be redrawn.
-bool Pump()
+}  // namespace
+
+bool PumpReceived()
 {
-    bool redraw = false;
-    std::string failureText;
-    bool failed = false;
-    // Taking the messages over needs memory.
-    RunOrExitOnFatal([&] {
-        failed = ApplyQueuedMessages(*receivedMessages, *mainWin->GetBoard(), redraw, failureText);
-    });
-    if (failed) {
+    receivedMessages->TakeAll(taken);
+    const bool moved = ApplyTakenMessages(taken, *mainWin->GetBoard());
+    // The piece held was picked up on the board before the move: dropped on
+    // this one, it could be another piece, or not the player's turn.
+    if (moved)
+        mainWin->boardSection->CancelDrag();
+    if (taken.failure.kind != CReceiveFailure::Kind::None) {
         pthread_join(receiverThread, nullptr);
-        if (receivedMessages->RanOutOfMemory())
+        if (taken.failure.kind == CReceiveFailure::Kind::OutOfMemory)
             ExitOutOfMemory();
-        ExitOnNetworkFailure(failureText);
+        ExitOnNetworkFailure(taken.failure.text);
     }
-    return redraw;
+    return moved;
 }
 
+void PumpAndRequestRedraw()
+{
+    if (PumpReceived())
+        glutPostRedisplay();
+}
+
+namespace {
+
 // The frame about to be drawn shows whatever was applied.
-void PumpBeforeDisplay() { Pump(); }
+void PumpBeforeDisplay() { PumpReceived(); }
 
 void PumpTimer(int interval)
 {
-    if (Pump())
-        glutPostRedisplay();
+    PumpAndRequestRedraw();
     glutTimerFunc((unsigned int)interval, PumpTimer, interval);
 }
 

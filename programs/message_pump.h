@@ -3,10 +3,8 @@
 
 #include <pthread.h>
 
-#include <string>
-
 #include "chess/board.h"
-#include "net/receiver.h"
+#include "net/message_queue.h"
 
 // Interval of the GLUT timer that applies received messages in case no
 // wake-up came, in ms: for a window that is not mapped, which GLUT does not
@@ -15,11 +13,21 @@ const unsigned int FALLBACK_PUMP_INTERVAL_MS = 2000;
 // The same when the GLUT thread cannot be woken at all.
 const unsigned int POLLING_PUMP_INTERVAL_MS = 15;
 
-// Takes everything queued and applies each message to board in order.
-// redraw tells whether any asked for a redraw. Returns true, with
-// failureText set, when the receiving thread recorded a failure.
-bool ApplyQueuedMessages(CMessageQueue& queue, CBoard& board, bool& redraw,
-                         std::string& failureText);
+// Applies each message taken to board in order. Returns whether any asked
+// for a redraw: a move was carried out.
+bool ApplyTakenMessages(const CTakenMessages& taken, CBoard& board);
+
+// Takes everything receivedMessages holds and applies it to the main
+// window's board; a move carried out ends a drag in progress as a release
+// outside the board does. When receiving has failed it ends the program:
+// see StartReceiving. Returns whether the board must be redrawn. Runs on
+// the GLUT thread and allocates nothing.
+bool PumpReceived();
+
+// PumpReceived, and a redraw requested when it asks for one: what a
+// wake-up of the GLUT loop runs, through the windows' entry callbacks,
+// whatever the window's state (see CWindowWaker).
+void PumpAndRequestRedraw();
 
 // Starts the receiving thread and hands what it receives in receivedMessages
 // to the GLUT thread: the receiving thread wakes the GLUT loop (see

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "programs/main_win.h"
+#include "programs/message_pump.h"
 #include "window/window_manager.h"
 
 CStartUpWin* startUpWin = nullptr;
@@ -16,7 +17,8 @@ CStartUpWin::CStartUpWin(const std::string& windowTitle, int windowWidth, int wi
     handlers.display = static_cast<HandlerVoid>(&CStartUpWin::Display);
     handlers.reshape = static_cast<HandlerInt2>(&CStartUpWin::Reshape);
     handlers.keyboard = static_cast<HandlerKey>(&CStartUpWin::Keyboard);
-    callbackMask |= CB_DISPLAY | CB_RESHAPE | CB_KEYBOARD;
+    handlers.entry = static_cast<HandlerInt>(&CStartUpWin::Entry);
+    callbackMask |= CB_DISPLAY | CB_RESHAPE | CB_KEYBOARD | CB_ENTRY;
 }
 
 void CStartUpWin::Init() { glClearColor(0.0f, 0.0f, 0.3f, 0.0f); }
@@ -44,3 +46,7 @@ void CStartUpWin::Keyboard(unsigned char key, int, int)
     if (key == 'W')
         windowManager->SetCurrentWindow(mainWin);
 }
+
+// Real crossings and the receiving side's wake-ups alike: what was received
+// is applied whether or not the window is drawn.
+void CStartUpWin::Entry(int) { PumpAndRequestRedraw(); }

@@ -15,6 +15,8 @@ public:
     void Display();
     void Reshape(int newWidth, int newHeight);
     void Keyboard(unsigned char key, int px, int py);
+    // Applies what was received (PumpAndRequestRedraw).
+    void Entry(int state);
 };
 
 // The welcome window, set once at start-up.

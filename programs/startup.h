@@ -6,12 +6,15 @@
 
 enum class ProgramRole { Server, Client };
 
-// Reads a port number as one whitespace-delimited word, a decimal integer
-// that fits an int and whose low 16 bits (the socket's port) are not 0.
-// Returns false on end of input or any other word.
+// Reads a port number as one whitespace-delimited word (ReadBoundedWord):
+// ASCII digits only, a number that fits an int and whose low 16 bits (the
+// socket's port) are not 0. Returns false on end of input, on a word longer
+// than MAX_WORD_BYTES and on any other word.
 bool ReadPort(std::istream& in, int& port);
 
-// The whole start-up of one program: the terminal dialogue, the connection,
+// The whole start-up of one program: closed standard streams opened on
+// /dev/null; "--help" or "--version" as the only argument answered (status
+// 0, nothing else done); otherwise the terminal dialogue, the connection,
 // the windows, the receiving thread and the GLUT main loop. Failures end the
 // process with status 1; the space bar ends it with status 0.
 int RunProgram(ProgramRole programRole, int argc, char** argv);

@@ -13,6 +13,7 @@ PACKAGES=(
   dpkg-dev file
   clang-format
   stockfish
+  nodejs
 )
 # Playing needs only the build tools, the libraries and, to play against the
 # computer, the chess engine (Debian puts it in /usr/games); making the
@@ -30,6 +31,11 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
+# The tests read the game records with chess.js, which npm installs: Debian
+# packages npm apart from nodejs, other builds of nodejs carry it.
+if [[ " ${PACKAGES[*]} " == *" nodejs "* ]] && ! command -v npm >/dev/null; then
+  missing+=(npm)
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then

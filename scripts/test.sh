@@ -107,10 +107,16 @@ for harness in "$ROOT"/build-fuzz/tests/fuzz/fuzz_*; do
   LLVM_PROFILE_FILE="$profiles/%p.profraw" "$COVERAGE/tests/fuzz/$name" -runs=0 "$corpus" "$seeds" \
     >"$profiles/replay.log" 2>&1 || { cat "$profiles/replay.log"; exit 1; }
   llvm-profdata-14 merge -sparse "$profiles"/*.profraw -o "$profiles/merged.profdata"
-  echo "Line coverage of net/ by the corpus of $name:"
+  # The sources each harness is for.
+  case "$name" in
+    fuzz_referee) sources=(programs/referee/frame_reader.cpp programs/referee/judge.cpp
+                           programs/referee/relay.cpp programs/referee/spectators.cpp) ;;
+    *) sources=(net/net_stream.cpp net/net_message.cpp net/receiver.cpp) ;;
+  esac
+  echo "Line coverage of ${sources[*]} by the corpus of $name:"
   llvm-cov-14 report "$COVERAGE/tests/fuzz/$name" -instr-profile="$profiles/merged.profdata" \
     -show-region-summary=false -show-branch-summary=false -show-instantiation-summary=false \
-    "$ROOT/net/net_stream.cpp" "$ROOT/net/net_message.cpp" "$ROOT/net/receiver.cpp"
+    "${sources[@]/#/$ROOT/}"
 done
 
 stage "End-to-end tests under ThreadSanitizer"

@@ -1,6 +1,7 @@
 // engine_peer: plays one side of a game against a player's server or client
 // window over the game protocol, a UCI chess engine choosing its moves.
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -16,11 +17,17 @@
 #include "notation/notation.h"
 #include "programs/engine_peer/peer_game.h"
 #include "programs/engine_peer/peer_options.h"
+#include "programs/record/game_record.h"
 
 namespace {
 
 int Run(const CPeerOptions& options)
 {
+    if (!options.pgn.empty()) {
+        const std::string problem = CheckRecordFolder(options.pgn);
+        if (!problem.empty())
+            throw CRecordError(problem);
+    }
     // The engine is started first: a missing one is reported before the
     // player's window has connected.
     const std::string path = FindEngine(options.engine, std::getenv("PATH"));
@@ -42,7 +49,11 @@ int Run(const CPeerOptions& options)
     std::cout << "Connected to " << stream->peer << "; the engine plays " << ColourName(colour)
               << "." << std::endl;
 
-    CPeerGame game(*stream, engine, colour, options.movetimeMs, std::cout);
+    CPgnTags tags = GameTags(std::time(nullptr));
+    (colour == COLOUR_WHITE ? tags.white : tags.black) = engine.Name();
+    CGameRecord record(tags, options.pgn);
+    record.Write();
+    CPeerGame game(*stream, engine, colour, options.movetimeMs, std::cout, record);
     game.Play();
     std::cout << "The peer has left." << std::endl;
     return 0;
@@ -85,7 +96,7 @@ int main(int argc, char** argv)
         return 0;
     }
     try {
-        return RunReporting<CEngineError, CGameError, CNetworkException>(options);
+        return RunReporting<CEngineError, CGameError, CRecordError, CNetworkException>(options);
     } catch (const CFatalError& failure) {
         ExitOnFatal(failure);
     } catch (const std::bad_alloc&) {

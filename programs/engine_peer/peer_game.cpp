@@ -23,20 +23,14 @@ bool IsMoveMessage(const CNetMessage& message)
 
 }  // namespace
 
-std::string NoMoveText(const CBoard& board)
-{
-    if (board.IsInCheck(board.turn))
-        return std::string("Checkmate: ") + ColourName(OtherColour(board.turn)) + " wins.";
-    return std::string("Stalemate: ") + ColourName(board.turn) + " has no move; the game is drawn.";
-}
-
 CPeerGame::CPeerGame(CNetStream& gameStream, CUciEngine& gameEngine, int colour, int movetimeMs,
-                     std::ostream& output)
+                     std::ostream& output, CGameRecord& gameRecord)
     : stream(gameStream),
       engine(gameEngine),
       engineColour(colour),
       movetime(movetimeMs),
-      out(output)
+      out(output),
+      record(gameRecord)
 {
 }
 
@@ -58,7 +52,16 @@ void CPeerGame::Play()
     }
 }
 
-void CPeerGame::Played(const CUciMove& m) { out << UciMoveText(m.move, m.promotion) << std::endl; }
+void CPeerGame::Played(const CUciMove& m)
+{
+    out << UciMoveText(m.move, m.promotion) << std::endl;
+    // The sheet's first line is the move in its own notation: only the
+    // endings after it are told.
+    const std::vector<std::string> lines =
+        record.Play(m.move, m.promotion == -1 ? KIND_QUEEN : m.promotion);
+    for (size_t i = 1; i < lines.size(); ++i)
+        out << lines[i] << std::endl;
+}
 
 bool CPeerGame::ApplyReceived(const CNetMessage& message)
 {
@@ -101,7 +104,6 @@ bool CPeerGame::EngineMoves()
                                                             + Printable(text) + "\" (no move), but "
                                                             + ColourName(board.turn)
                                                             + " has a move in the position " + fen);
-        out << NoMoveText(board) << std::endl;
         return true;
     }
     CUciMove m;

@@ -9,6 +9,7 @@
 #include "net/net_stream.h"
 #include "notation/fen.h"
 #include "notation/uci_move.h"
+#include "programs/record/game_record.h"
 
 // Raised when the peer's moves lead to a position the engine cannot play.
 class CGameError {
@@ -18,28 +19,28 @@ public:
     std::string message;
 };
 
-// What to say when the side to move on board has no move: checkmate when
-// it is in check, stalemate otherwise.
-std::string NoMoveText(const CBoard& board);
-
 // One game for the engine against the peer at the other end of stream.
 // The board is kept as the windows keep theirs: a received message is
 // applied unchecked (a move flips the turn, a promotion message sets the
 // promotion kind). On its turn the engine is given the position and its
 // answer is checked with the board's own rules before it is carried out
 // and sent. Every move, of either side, is written to out as a line in
-// coordinate notation.
+// coordinate notation, and played on record, whose scoresheet judges it:
+// each ending it brings about, whichever side it concerns, is written on
+// a line of its own right after it ("Checkmate: black wins.").
 class CPeerGame {
 public:
     CPeerGame(CNetStream& stream, CUciEngine& engine, int engineColour, int movetimeMs,
-              std::ostream& out);
+              std::ostream& out, CGameRecord& record);
 
     // Plays until the peer leaves, which is the normal end; leaving while
     // the engine thinks ends the game at once. When the engine has no
-    // move (and the rules agree), says so and goes on reading the peer's
-    // messages. Throws CEngineError for a fault of the engine, a move of
-    // its that the rules refuse or no move where the rules give one,
-    // CGameError for a position it cannot be given, and
+    // move (and the rules agree: the mate or stalemate is announced after
+    // the move that made it), goes on reading the peer's messages. Throws
+    // CEngineError for a fault of the engine, a move of its that the rules
+    // refuse or no move where the rules give one, CGameError for a
+    // position it cannot be given, CRecordError for a record file that
+    // cannot be written, and
     // CNetworkException for a network failure other than the peer leaving.
     void Play();
 
@@ -52,7 +53,7 @@ private:
     // Applies one received message; returns true when it was a move.
     bool ApplyReceived(const CNetMessage& message);
     // Reports m, a move of either side, about to be carried out on board
-    // (which is still the position before it).
+    // (which is still the position before it), and plays it on the record.
     void Played(const CUciMove& m);
     // false when the peer has left.
     bool Send(const CNetMessage& message);
@@ -63,6 +64,7 @@ private:
     const int engineColour;
     const int movetime;
     std::ostream& out;
+    CGameRecord& record;
     CBoard board;
     CMoveClocks clocks;
     std::string lastPeerMove;  // the text of the peer's latest move

@@ -1,7 +1,6 @@
 #include "programs/engine_peer/peer_options.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include "input/decimal_number.h"
 
 std::string PeerUsage(const std::string& command)
 {
@@ -17,6 +16,8 @@ std::string PeerUsage(const std::string& command)
            "                     /usr/games/stockfish)\n"
            "  --movetime MS      thinking time per move in milliseconds (default 500)\n"
            "  --skill N          the engine's skill level, 0 (weakest) to 20 (default)\n"
+           "  --pgn FILE         keep the game's record in FILE (PGN), rewritten after\n"
+           "                     every move\n"
            "  --help             show this text\n"
            "  --version          show the program's version\n";
 }
@@ -31,15 +32,12 @@ std::string CommandName(const char* argv0)
 
 namespace {
 
-// A whole decimal number from low to high.
+// A whole decimal number from low to high, read by the rule of every
+// number a user gives the programs.
 bool ReadNumber(const std::string& text, long low, long high, int& value)
 {
-    if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ')
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long number = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE || number < low || number > high)
+    long number = 0;
+    if (!ReadDecimal(text, low, high, number))
         return false;
     value = (int)number;
     return true;
@@ -84,7 +82,7 @@ bool ParsePeerOptions(int argc, const char* const* argv, CPeerOptions& options, 
             positional[positionals++] = arg;
             continue;
         }
-        if (arg != "--engine" && arg != "--movetime" && arg != "--skill") {
+        if (arg != "--engine" && arg != "--movetime" && arg != "--skill" && arg != "--pgn") {
             error = me + "unknown option " + arg;
             return false;
         }
@@ -99,6 +97,12 @@ bool ParsePeerOptions(int argc, const char* const* argv, CPeerOptions& options, 
                 return false;
             }
             parsed.engine = value;
+        } else if (arg == "--pgn") {
+            if (value.empty()) {
+                error = me + "--pgn needs a file name";
+                return false;
+            }
+            parsed.pgn = value;
         } else if (arg == "--movetime") {
             if (!ReadNumber(value, 1, 3600000, parsed.movetimeMs)) {
                 error =

@@ -13,6 +13,7 @@ struct CPeerOptions {
     std::string engine;  // empty: the default engine
     int movetimeMs = 500;
     int skill = 20;
+    std::string pgn;  // the record file to keep; empty: none
 };
 
 // The usage text, naming the program as command.

@@ -70,7 +70,9 @@ def test_bad_arguments():
             (["server"], "engine_peer: server needs a PORT"),
             (["server", "4000", "--skill", "30"],
              'engine_peer: --skill takes a level from 0 to 20, not "30"'),
-            (["client", "localhost", "4000", "--ponder"], "engine_peer: unknown option --ponder")):
+            (["client", "localhost", "4000", "--ponder"], "engine_peer: unknown option --ponder"),
+            (["server", "4000", "--pgn"], "engine_peer: --pgn needs a value"),
+            (["server", "4000", "--pgn", ""], "engine_peer: --pgn needs a file name")):
         status, out, err = run(args)
         check(status == 2, "%r: status %r" % (args, status))
         check(err.startswith(first_line + "\n" + usage), "%r: stderr %r" % (args, err))
@@ -210,6 +212,47 @@ def test_game_ends_when_the_peer_leaves(folder):
     check(err == "", "game: stderr %r" % err)
 
 
+def test_the_record_and_every_ending(folder):
+    """--pgn keeps the record, the engine's name in its colour's tag; the
+    player's mate is announced after his move, and the record loads whole
+    in an independent reader."""
+    engine = wrapper(folder, "mated-engine", ["f2f3", "g2g4", "none"])
+    record = os.path.join(folder, "game.pgn")
+    peer, port, sock = start_server(["--engine", engine, "--movetime", "20", "--pgn", record])
+    check(read_exactly(sock, 10) == move_frame("f2f3"), "record: the engine's first move")
+    sock.sendall(move_frame("e7e5"))
+    check(read_exactly(sock, 10) == move_frame("g2g4"), "record: the engine's second move")
+    sock.sendall(move_frame("d8h4"))
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline and "Qh4#" not in (open(record).read() if os.path.exists(record) else ""):
+        time.sleep(0.01)
+    sock.close()
+    out, err = peer.communicate(timeout=30)
+    check(peer.returncode == 0 and err == "", "record: status %r, stderr %r" % (peer.returncode, err))
+    check(out.endswith("f2f3\ne7e5\ng2g4\nd8h4\nCheckmate: black wins.\nThe peer has left.\n"),
+          "record: stdout %r" % out)
+    with open(record) as f:
+        text = f.read()
+    check('[White "Fake Engine 1.0"]\n[Black "?"]\n[Result "0-1"]\n' in text, "record: tags %r" % text)
+    check("\n1. f3 e5 2. g4 Qh4# {Checkmate: black wins.} 0-1\n" in text, "record: moves %r" % text)
+    checker = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pgn", "check_pgn.sh")
+    result = subprocess.run([checker, record], capture_output=True, text=True, timeout=300)
+    check(result.returncode == 0 and result.stdout.startswith("game 1: 4 plies, result 0-1, fen "),
+          "record: chess.js read %r %r" % (result.stdout, result.stderr))
+
+
+def test_an_unwritable_record_is_reported_before_connecting(folder):
+    engine = wrapper(folder, "unused-engine", ["e2e4"])
+    record = os.path.join(folder, "missing", "game.pgn")
+    # Nobody listens on the port: a connection attempt would fail otherwise.
+    status, out, err = run(["client", "127.0.0.1", str(free_port()), "--engine", engine,
+                            "--pgn", record])
+    check(status == 1, "unwritable record: status %r" % status)
+    check(err == "Unable to write the record %s: No such file or directory\n" % record,
+          "unwritable record: stderr %r" % err)
+    check(out == "", "unwritable record: stdout %r" % out)
+
+
 def test_engine_death_ends_the_game(folder):
     engine = wrapper(folder, "dying-engine", ["die"])
     peer, port, sock = start_server(["--engine", engine])
@@ -233,6 +276,8 @@ def main():
         test_connection_refused(folder)
         test_game_ends_when_the_peer_leaves(folder)
         test_engine_death_ends_the_game(folder)
+        test_the_record_and_every_ending(folder)
+        test_an_unwritable_record_is_reported_before_connecting(folder)
         test_usage_names_the_command(folder)
         test_engine_faults(folder)
         test_the_engines_name_is_printed_escaped(folder)

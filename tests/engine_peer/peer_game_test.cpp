@@ -23,6 +23,7 @@
 #include "net/receiver.h"
 #include "tests/chess/position.h"
 #include "tests/net/net_test_util.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -78,7 +79,8 @@ public:
         std::vector<std::string> command = {kFake, "--log", log};
         command.insert(command.end(), replies.begin(), replies.end());
         engine.reset(new CUciEngine(command, 20, 300, 50));
-        game.reset(new CPeerGame(stream, *engine, colour, movetimeMs, out));
+        record.reset(new CGameRecord(CPgnTags(), pgnPath));
+        game.reset(new CPeerGame(stream, *engine, colour, movetimeMs, out, *record));
         thread = std::thread([this] {
             try {
                 game->Play();
@@ -86,6 +88,8 @@ public:
                 error = "engine: " + e.message;
             } catch (const CGameError& e) {
                 error = "game: " + e.message;
+            } catch (const CRecordError& e) {
+                error = "record: " + e.message;
             } catch (const CNetworkException& e) {
                 error = "network: " + e.message;
             }
@@ -167,6 +171,8 @@ public:
     CPairStream stream{pair.ours};  // closes ours
     std::string log;
     std::unique_ptr<CUciEngine> engine;
+    std::string pgnPath;  // the record file, if any, set before Start
+    std::unique_ptr<CGameRecord> record;
     std::unique_ptr<CPeerGame> game;
     std::ostringstream out;
     std::thread thread;
@@ -238,6 +244,53 @@ TEST(PeerGame, TheEngineWithoutAMoveSaysSoAndTheGameGoesOnUntilThePeerLeaves)
     EXPECT_EQ("", g.Finish());
     EXPECT_EQ("f2f3\ne7e5\ng2g4\nd8h4\nCheckmate: black wins.\na7a6\n", g.out.str());
     EXPECT_EQ(Describe(g.mirror), Describe(g.game->Board()));
+}
+
+// Every ending is announced right after its move, whichever side made it
+// and whichever it concerns.
+TEST(PeerGame, TheEnginesOwnMateIsAnnounced)
+{
+    Game g;
+    g.Start(COLOUR_BLACK, {"e7e5", "d8h4"});
+    g.PeerMoves("f2f3");
+    EXPECT_EQ(MoveFrame("e7e5"), g.Received());
+    g.PeerMoves("g2g4");
+    EXPECT_EQ(MoveFrame("d8h4"), g.Received());
+    EXPECT_EQ("", g.Finish());
+    EXPECT_EQ("f2f3\ne7e5\ng2g4\nd8h4\nCheckmate: black wins.\n", g.out.str());
+}
+
+TEST(PeerGame, ADrawIsAnnouncedAfterThePeersMoveAndTheGameGoesOn)
+{
+    Game g;
+    g.Start(COLOUR_WHITE, {"g1f3", "f3g1", "g1f3", "f3g1", "b1c3"});
+    for (const char* reply : {"g8f6", "f6g8", "g8f6", "f6g8"}) {
+        g.Received();
+        g.PeerMoves(reply);
+    }
+    EXPECT_EQ(MoveFrame("b1c3"), g.Received());
+    EXPECT_EQ("", g.Finish());
+    EXPECT_EQ(
+        "g1f3\ng8f6\nf3g1\nf6g8\ng1f3\ng8f6\nf3g1\nf6g8\n"
+        "Threefold repetition: a draw may be claimed.\nb1c3\n",
+        g.out.str());
+}
+
+TEST(PeerGame, TheRecordIsWrittenAfterEveryMove)
+{
+    CTempDir dir;
+    Game g;
+    g.pgnPath = dir.File("game.pgn");
+    g.Start(COLOUR_BLACK, {"e7e5", "d8h4"});
+    g.PeerMoves("f2f3");
+    EXPECT_EQ(MoveFrame("e7e5"), g.Received());
+    g.PeerMoves("g2g4");
+    EXPECT_EQ(MoveFrame("d8h4"), g.Received());
+    EXPECT_EQ("", g.Finish());
+    const std::vector<unsigned char> bytes = ReadFileBytes(g.pgnPath);
+    EXPECT_EQ(PgnText(g.record->Sheet(), CPgnTags()), std::string(bytes.begin(), bytes.end()));
+    EXPECT_NE(std::string::npos, PgnText(g.record->Sheet(), CPgnTags())
+                                     .find("\n1. f3 e5 2. g4 Qh4# {Checkmate: black wins.} 0-1\n"));
 }
 
 TEST(PeerGame, APeerGoneBeforeTheEngineMovesIsTheNormalEnd)
@@ -332,21 +385,6 @@ TEST(PeerGame, APositionTheEngineCannotPlayIsAnErrorAndTheEngineIsNotAsked)
         EXPECT_EQ(c.error, g.Ended());
         EXPECT_EQ(c.moves.size() - 1, g.Positions().size()) << c.error;
     }
-}
-
-TEST(NoMoveText, CheckmateOrStalemateOfEitherSide)
-{
-    const struct {
-        const char* fen;
-        const char* text;
-    } cases[] = {
-        {"7k/6Q1/6K1/8/8/8/8/8 b - -", "Checkmate: white wins."},
-        {"7k/5Q2/6K1/8/8/8/8/8 b - -", "Stalemate: black has no move; the game is drawn."},
-        {"8/8/8/8/8/6k1/6q1/7K w - -", "Checkmate: black wins."},
-        {"8/8/8/8/8/6k1/5q2/7K w - -", "Stalemate: white has no move; the game is drawn."},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.text, NoMoveText(FromFen(c.fen))) << c.fen;
 }
 
 }  // namespace

@@ -100,3 +100,28 @@ TEST(PeerOptions, BadArgumentsSayWhatIsWrong)
 }
 
 }  // namespace
+
+namespace {
+
+// Every number is read by one rule: ASCII digits and nothing else, so a
+// blank or a NUL that a C library conversion would skip or stop at is
+// refused wherever it stands.
+TEST(PeerOptions, NumbersAreDigitsOnly)
+{
+    for (const char* option : {"--movetime", "--skill"}) {
+        for (const char* value : {"\t5", " 5", "\n5", "5 ", "5\t"}) {
+            SCOPED_TRACE(std::string(option) + testing::PrintToString(value));
+            CPeerOptions options;
+            std::string error;
+            EXPECT_FALSE(Parse({"server", "4000", option, value}, options, error));
+            EXPECT_NE(error.find(std::string("not \"") + value + "\""), std::string::npos) << error;
+        }
+    }
+    for (const char* port : {"\t4000", "4000 ", "4000\n"}) {
+        CPeerOptions options;
+        std::string error;
+        EXPECT_FALSE(Parse({"server", port}, options, error)) << port;
+    }
+}
+
+}  // namespace

@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <condition_variable>
 #include <cstdlib>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -98,24 +97,23 @@ void Drain(CMessageQueue& queue, CBoard& board, CNetStream& stream, CWakeUp& wak
         wake.Wait();
         if (queue.Queued() > CMessageQueue::CAPACITY)
             abort();
-        std::deque<CNetMessage> messages;
-        std::string failure;
-        const bool ended = queue.TakeAll(messages, failure);
-        for (const CNetMessage& message : messages) {
-            if (!ApplyMessage(message, board) || !answering)
+        static CTakenMessages taken;  // one input at a time
+        queue.TakeAll(taken);
+        for (size_t i = 0; i < taken.count; ++i) {
+            const CReceivedMessage& message = taken.messages[i];
+            if (!ApplyReceived(message, board) || !answering)
                 continue;
-            const unsigned char answer[2] = {message.data[1], message.data[0]};
+            const unsigned char answer[2] = {message.payload[1], message.payload[0]};
             try {
                 stream << CNetMessage(MSG_MOVE, 2, answer);
             } catch (const CNetworkException&) {
                 answering = false;
             }
         }
-        if (ended) {
-            if (queue.RanOutOfMemory())
-                abort();
+        if (taken.failure.kind == CReceiveFailure::Kind::OutOfMemory)
+            abort();
+        if (taken.failure.kind != CReceiveFailure::Kind::None)
             return;
-        }
     }
 }
 

@@ -1,9 +1,18 @@
 // pngBind on small files of every colour type, and on broken files.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <GL/gl.h>
@@ -406,6 +415,50 @@ TEST_F(GlpngTest, BrokenFilesGiveZeroAndNoTexture)
     EXPECT_EQ((GLuint)binding, previous);
     glDeleteTextures(1, &previous);
     EXPECT_EQ(LiveTextureNames(), before);
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+}
+
+// A FIFO would hold an open for reading until a writer came, and a device
+// can give bytes for ever: neither is read at all. A helper thread stands by
+// as the writer a blocked load would wait for: should it ever find the FIFO
+// open for reading, the load is waiting on it, and it lets the load go.
+TEST_F(GlpngTest, FilesThatAreNotRegularAreRefusedWithoutWaiting)
+{
+    const std::string fifo = dir.File("fifo.png");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A load that opens the FIFO waits there for a writer. The writer comes
+    // only when no answer has come for a long while, to release such a
+    // load, and says so; a load that refuses at once never meets it.
+    std::mutex lock;
+    std::condition_variable done;
+    bool loaded = false;
+    bool released = false;
+    std::thread writer([&] {
+        std::unique_lock<std::mutex> guard(lock);
+        while (!loaded) {
+            if (done.wait_for(guard, std::chrono::seconds(3)) == std::cv_status::timeout
+                && !loaded) {
+                const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {  // a reader was waiting in its open
+                    released = true;
+                    close(fd);
+                }
+            }
+        }
+    });
+    for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/dev/null")}) {
+        EXPECT_EQ(pngBind(path.c_str(), PNG_NOMIPMAPS, PNG_ALPHA, nullptr, GL_REPEAT, GL_NEAREST,
+                          GL_NEAREST),
+                  0u)
+            << path;
+    }
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        loaded = true;
+    }
+    done.notify_all();
+    writer.join();
+    EXPECT_FALSE(released) << "the load opened the FIFO and waited for a writer";
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 

@@ -55,22 +55,25 @@ TEST(ReceiverMemory, FloodOfLargeMovesIsHeldBackAndDeliveredInOrder)
     // The receiving thread has stopped reading: the peer cannot finish.
     EXPECT_LT(written.load(), frames);
 
-    std::deque<CNetMessage> taken;
-    std::string failure;
-    while (!run.Queue().TakeAll(taken, failure))
+    std::vector<CReceivedMessage> taken;
+    std::unique_ptr<CTakenMessages> take(new CTakenMessages);
+    do {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        run.Queue().TakeAll(*take);
+        taken.insert(taken.end(), take->messages, take->messages + take->count);
+    } while (take->failure.kind == CReceiveFailure::Kind::None);
     peer.join();
     run.Join();
-    for (CNetMessage& message : run.messages)
-        taken.push_back(std::move(message));
+    taken.insert(taken.end(), run.taken->messages, run.taken->messages + run.taken->count);
 
-    EXPECT_EQ("Connection lost.", failure);
+    EXPECT_STREQ("Connection lost.", take->failure.text);
     ASSERT_EQ(frames, taken.size());
     for (size_t i = 0; i < frames; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ((uint32_t)MSG_MOVE, taken[i].GetType());
-        ASSERT_EQ((std::vector<unsigned char>{(unsigned char)(i & 0xFF), (unsigned char)(i >> 8)}),
-                  Payload(taken[i]));
+        EXPECT_EQ((uint32_t)MSG_MOVE, taken[i].type);
+        ASSERT_EQ(2u, taken[i].length);
+        ASSERT_EQ((unsigned char)(i & 0xFF), taken[i].payload[0]);
+        ASSERT_EQ((unsigned char)(i >> 8), taken[i].payload[1]);
     }
 }
 
@@ -94,10 +97,9 @@ TEST(ReceiverMemory, FailedAllocationOnTheReceivingThreadIsHandedOver)
         pair.CloseTheirs();
         run.Join();
         StopFailingAllocations();
-        EXPECT_TRUE(run.failed);
-        EXPECT_TRUE(run.Queue().RanOutOfMemory());
-        EXPECT_EQ("", run.failure);
-        EXPECT_TRUE(run.messages.empty());
+        EXPECT_EQ(CReceiveFailure::Kind::OutOfMemory, run.taken->failure.kind);
+        EXPECT_STREQ("", run.taken->failure.text);
+        EXPECT_EQ(0u, run.taken->count);
     }
 }
 

@@ -3,8 +3,7 @@
 
 #include <pthread.h>
 
-#include <deque>
-#include <string>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -44,13 +43,12 @@ public:
             return;
         pthread_join(thread, nullptr);
         joined = true;
-        failed = receivedMessages->TakeAll(messages, failure);
+        receivedMessages->TakeAll(*taken);
     }
 
     pthread_t thread;
-    std::deque<CNetMessage> messages;
-    bool failed = false;
-    std::string failure;
+    // What the thread queued, taken at Join.
+    std::unique_ptr<CTakenMessages> taken{new CTakenMessages};
 
 private:
     CMessageQueue* programQueue;

@@ -2,7 +2,7 @@
 
 #include <sys/socket.h>
 
-#include <deque>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -87,42 +87,52 @@ TEST(ApplyMessage, ShortAndUnknownMessagesChangeNothing)
     }
 }
 
+std::vector<unsigned char> Payload(const CReceivedMessage& message)
+{
+    return std::vector<unsigned char>(message.payload, message.payload + message.length);
+}
+
+CReceivedMessage Received(uint32_t type, const std::vector<unsigned char>& payload)
+{
+    return ReceivedMessageOf(MessageOf(type, payload));
+}
+
 TEST(MessageQueue, HandsOverCopiesInOrderAndKeepsTheFailure)
 {
     CMessageQueue queue;
-    std::deque<CNetMessage> taken;
-    std::string failure = "untouched";
-    EXPECT_FALSE(queue.TakeAll(taken, failure));
-    EXPECT_TRUE(taken.empty());
-    EXPECT_EQ("untouched", failure);
+    std::unique_ptr<CTakenMessages> taken(new CTakenMessages);
+    taken->count = 7;  // replaced, not added to
+    queue.TakeAll(*taken);
+    EXPECT_EQ(0u, taken->count);
+    EXPECT_EQ(CReceiveFailure::Kind::None, taken->failure.kind);
+    EXPECT_STREQ("", taken->failure.text);
 
-    CNetMessage received = MessageOf(MSG_MOVE, {1, 2});
+    CReceivedMessage received = Received(MSG_MOVE, {1, 2});
     queue.Push(received);
-    received = MessageOf(MSG_PROMOTION, {0, 0, 0, 2});  // the queue kept a copy
+    received = Received(MSG_PROMOTION, {0, 0, 0, 2});  // the queue kept a copy
     queue.Push(received);
-    taken.push_back(MessageOf(9, {}));
-    EXPECT_FALSE(queue.TakeAll(taken, failure));
-    ASSERT_EQ(3u, taken.size());
-    EXPECT_EQ(9u, taken[0].GetType());
-    EXPECT_EQ((std::vector<unsigned char>{1, 2}), Payload(taken[1]));
-    EXPECT_EQ((std::vector<unsigned char>{0, 0, 0, 2}), Payload(taken[2]));
+    queue.TakeAll(*taken);
+    ASSERT_EQ(2u, taken->count);
+    EXPECT_EQ((uint32_t)MSG_MOVE, taken->messages[0].type);
+    EXPECT_EQ((std::vector<unsigned char>{1, 2}), Payload(taken->messages[0]));
+    EXPECT_EQ((std::vector<unsigned char>{0, 0, 0, 2}), Payload(taken->messages[1]));
 
     queue.Push(received);
     queue.PushFailure("Connection lost.");
-    taken.clear();
-    EXPECT_TRUE(queue.TakeAll(taken, failure));
-    EXPECT_EQ(1u, taken.size());  // messages that came before the failure
-    EXPECT_EQ("Connection lost.", failure);
-    taken.clear();
-    EXPECT_TRUE(queue.TakeAll(taken, failure));
-    EXPECT_TRUE(taken.empty());
+    queue.TakeAll(*taken);
+    EXPECT_EQ(1u, taken->count);  // messages that came before the failure
+    EXPECT_EQ(CReceiveFailure::Kind::Network, taken->failure.kind);
+    EXPECT_STREQ("Connection lost.", taken->failure.text);
+    queue.TakeAll(*taken);
+    EXPECT_EQ(0u, taken->count);
+    EXPECT_EQ(CReceiveFailure::Kind::Network, taken->failure.kind);  // reported again
 }
 
-TEST(MessageQueue, KeepsOnlyThePayloadBytesEachTypeUses)
+TEST(ReceivedMessageOf, KeepsOnlyThePayloadBytesEachTypeUses)
 {
     const struct {
         const char* name;
-        CNetMessage pushed;
+        CNetMessage whole;
         std::vector<unsigned char> kept;
     } cases[] = {
         {"move with extra bytes", MessageOf(MSG_MOVE, {1, 2, 3, 4, 5}), {1, 2}},
@@ -130,24 +140,27 @@ TEST(MessageQueue, KeepsOnlyThePayloadBytesEachTypeUses)
          MessageOf(MSG_MOVE, std::vector<unsigned char>(MAX_KEPT_PAYLOAD, 7)),
          {7, 7}},
         {"short move", MessageOf(MSG_MOVE, {1}), {1}},
+        {"move without payload", CNetMessage(MSG_MOVE, 0, nullptr), {}},
         {"promotion with extra bytes", MessageOf(MSG_PROMOTION, {0, 0, 0, 3, 9}), {0, 0, 0, 3}},
         {"short promotion", MessageOf(MSG_PROMOTION, {0, 0}), {0, 0}},
         {"other type", MessageOf(5, {1, 2, 3, 4, 5, 6}), {}},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
+        const CReceivedMessage received = ReceivedMessageOf(entry.whole);
+        EXPECT_EQ(entry.whole.GetType(), received.type);
+        EXPECT_EQ(entry.kept, Payload(received));
+        // What is kept applies exactly as the whole message does, and the
+        // queue hands it over unchanged.
         CMessageQueue queue;
-        queue.Push(entry.pushed);
-        std::deque<CNetMessage> taken;
-        std::string failure;
-        EXPECT_FALSE(queue.TakeAll(taken, failure));
-        ASSERT_EQ(1u, taken.size());
-        EXPECT_EQ(entry.pushed.GetType(), taken[0].GetType());
-        EXPECT_EQ(entry.kept, Payload(taken[0]));
-        // What is kept applies exactly as the whole message does.
+        queue.Push(received);
+        std::unique_ptr<CTakenMessages> taken(new CTakenMessages);
+        queue.TakeAll(*taken);
+        ASSERT_EQ(1u, taken->count);
+        EXPECT_EQ(entry.kept, Payload(taken->messages[0]));
         CBoard whole;
         CBoard kept;
-        EXPECT_EQ(ApplyMessage(entry.pushed, whole), ApplyMessage(taken[0], kept));
+        EXPECT_EQ(ApplyMessage(entry.whole, whole), ApplyReceived(taken->messages[0], kept));
         EXPECT_EQ(Snapshot(whole), Snapshot(kept));
     }
 }
@@ -156,18 +169,17 @@ TEST(MessageQueue, FailureIsKeptInFixedStorage)
 {
     CMessageQueue queue;
     queue.PushFailure(std::string(400, 'x'));  // longer than the storage
-    std::deque<CNetMessage> taken;
-    std::string failure;
-    EXPECT_TRUE(queue.TakeAll(taken, failure));
-    EXPECT_EQ(std::string(CMessageQueue::MAX_FAILURE_TEXT, 'x'), failure);
-    EXPECT_FALSE(queue.RanOutOfMemory());
+    std::unique_ptr<CTakenMessages> taken(new CTakenMessages);
+    queue.TakeAll(*taken);
+    EXPECT_EQ(CReceiveFailure::Kind::Network, taken->failure.kind);
+    EXPECT_EQ(std::string(MAX_FAILURE_TEXT, 'x'), taken->failure.text);
 
     CMessageQueue starved;
     starved.PushOutOfMemory();
-    EXPECT_TRUE(starved.TakeAll(taken, failure));
-    EXPECT_TRUE(starved.RanOutOfMemory());
-    EXPECT_EQ("", failure);
-    EXPECT_TRUE(taken.empty());
+    starved.TakeAll(*taken);
+    EXPECT_EQ(CReceiveFailure::Kind::OutOfMemory, taken->failure.kind);
+    EXPECT_STREQ("", taken->failure.text);
+    EXPECT_EQ(0u, taken->count);
 }
 
 // Counts the wake-ups asked for; the queue's own lock must be free then.
@@ -188,17 +200,16 @@ TEST(MessageQueue, AsksForOneWakeUpUntilTheTakerHasTaken)
     CMessageQueue queue;
     WakeCounter counter{&queue};
     queue.SetWakeHook(WakeCounter::Hook, &counter);
-    std::deque<CNetMessage> taken;
-    std::string failure;
+    std::unique_ptr<CTakenMessages> taken(new CTakenMessages);
 
-    queue.Push(MessageOf(MSG_MOVE, {1, 2}));
+    queue.Push(Received(MSG_MOVE, {1, 2}));
     EXPECT_EQ(1, counter.calls);
     EXPECT_EQ(1u, counter.queuedAtCall);  // called once the message is in
-    queue.Push(MessageOf(MSG_MOVE, {3, 4}));
+    queue.Push(Received(MSG_MOVE, {3, 4}));
     EXPECT_EQ(1, counter.calls);  // the first wake-up covers it
 
-    EXPECT_FALSE(queue.TakeAll(taken, failure));
-    EXPECT_FALSE(queue.TakeAll(taken, failure));  // nothing new: no wake-up owed
+    queue.TakeAll(*taken);
+    queue.TakeAll(*taken);  // nothing new: no wake-up owed
     EXPECT_EQ(1, counter.calls);
     queue.PushFailure("Connection lost.");  // a failure wakes as a message does
     EXPECT_EQ(2, counter.calls);
@@ -229,18 +240,19 @@ TEST(ReceiverThread, PushesGameMessagesInOrderThenTheFailure)
     run.Join();
     peer.join();
 
-    ASSERT_EQ(3u, run.messages.size());  // the unknown types were dropped
-    EXPECT_EQ(1u, run.messages[0].GetType());
-    EXPECT_EQ(2u, run.messages[1].GetType());
+    const CTakenMessages& taken = *run.taken;
+    ASSERT_EQ(3u, taken.count);  // the unknown types were dropped
+    EXPECT_EQ(1u, taken.messages[0].type);
+    EXPECT_EQ(2u, taken.messages[1].type);
     EXPECT_EQ((std::vector<unsigned char>{SquareCode(4, 6), SquareCode(4, 4)}),
-              Payload(run.messages[2]));
-    EXPECT_TRUE(run.failed);
-    EXPECT_EQ("Connection lost.", run.failure);
+              Payload(taken.messages[2]));
+    EXPECT_EQ(CReceiveFailure::Kind::Network, taken.failure.kind);
+    EXPECT_STREQ("Connection lost.", taken.failure.text);
 
     // Applied in order on the board side: one move each way, turn is back.
     CBoard board;
-    for (const CNetMessage& message : run.messages)
-        ApplyMessage(message, board);
+    for (size_t i = 0; i < taken.count; ++i)
+        ApplyReceived(taken.messages[i], board);
     EXPECT_EQ(0, board.turn);
     EXPECT_EQ(KIND_CASTLE, board.promotion);
     EXPECT_EQ(KIND_PAWN, KindAt(board, 4, 4));
@@ -251,9 +263,10 @@ TEST(ReceiverThread, ReadFailureIsPushedWithItsText)
     const int unconnected = socket(AF_INET, SOCK_STREAM, 0);
     ReceiverRun run(unconnected, false);
     run.Join();
-    EXPECT_TRUE(run.messages.empty());
-    EXPECT_TRUE(run.failed);
-    EXPECT_EQ("Unable to receive correctly: Transport endpoint is not connected", run.failure);
+    EXPECT_EQ(0u, run.taken->count);
+    EXPECT_EQ(CReceiveFailure::Kind::Network, run.taken->failure.kind);
+    EXPECT_STREQ("Unable to receive correctly: Transport endpoint is not connected",
+                 run.taken->failure.text);
 }
 
 TEST(ReceiverThread, StopSetBeforehandReadsNothing)
@@ -262,8 +275,8 @@ TEST(ReceiverThread, StopSetBeforehandReadsNothing)
     WriteRaw(pair.theirs, Frame(MSG_MOVE, {1, 2}));
     ReceiverRun run(dup(pair.ours), true);
     run.Join();
-    EXPECT_TRUE(run.messages.empty());
-    EXPECT_FALSE(run.failed);
+    EXPECT_EQ(0u, run.taken->count);
+    EXPECT_EQ(CReceiveFailure::Kind::None, run.taken->failure.kind);
     EXPECT_EQ(Frame(MSG_MOVE, {1, 2}), ReadRaw(pair.ours, 10));  // still unread
     close(pair.ours);
 }

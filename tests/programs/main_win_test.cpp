@@ -9,13 +9,16 @@
 #include <filesystem>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "net/receiver.h"
 #include "programs/main_win.h"
+#include "programs/message_pump.h"
 #include "programs/start_up_win.h"
 #include "main_win_fixture.h"
 #include "tests/support/section_fixture.h"
@@ -111,6 +114,81 @@ TEST_F(MainWin, SwitchingWindowsInTheMiddleOfADragEndsIt)
     mainWin->Mouse(GLUT_LEFT_BUTTON, GLUT_UP, SquareWindowX(3), SquareWindowY(3));    // d4
     EXPECT_EQ(sent.Take(), (std::vector<unsigned char>{0, 0, 0, 1, 0, 0, 0, 2, 0x13, 0x33}));
     *board = CBoard();
+}
+
+// White holds the e2 pawn; a hostile peer's move, out of turn, puts the
+// black queen on e2. Dropped on e4, the drag must not move that queen and
+// send it as white's move.
+TEST_F(MainWin, AMoveReceivedDuringADragEndsIt)
+{
+    CSentBytes sent;
+    CBoard* board = mainWin->GetBoard();
+    *board = CBoard();
+    localColour = COLOUR_WHITE;
+    CSectionBoard* section = mainWin->boardSection;
+    mainWin->Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, SquareWindowX(4), SquareWindowY(1));  // e2
+    mainWin->Motion(SquareWindowX(4), SquareWindowY(3));                              // over e4
+    ASSERT_NE(section->heldPiece, nullptr);
+
+    const CMove queenTakes(SquareCode(3, 7), SquareCode(4, 1));  // d8 takes e2
+    receivedMessages->Push(ReceivedMessageOf(CNetMessage(MSG_MOVE, 2, &queenTakes)));
+    EXPECT_TRUE(PumpReceived());
+    EXPECT_EQ(section->heldPiece, nullptr);
+    EXPECT_EQ(glutGet(GLUT_WINDOW_CURSOR), GLUT_CURSOR_LEFT_ARROW);
+
+    mainWin->Mouse(GLUT_LEFT_BUTTON, GLUT_UP, SquareWindowX(4), SquareWindowY(3));  // e4
+    EXPECT_EQ(board->squares[4][1]->GetKind(), KIND_QUEEN);
+    EXPECT_EQ(board->squares[4][3]->GetKind(), KIND_EMPTY);
+    EXPECT_EQ(board->turn, COLOUR_BLACK);  // flipped by the peer's move only
+    EXPECT_TRUE(sent.Take().empty());
+
+    // A promotion message changes no square: a drag outlives it.
+    *board = CBoard();
+    mainWin->Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, SquareWindowX(3), SquareWindowY(1));  // d2
+    const unsigned char knight[4] = {0, 0, 0, KIND_KNIGHT};
+    receivedMessages->Push(ReceivedMessageOf(CNetMessage(MSG_PROMOTION, 4, knight)));
+    EXPECT_FALSE(PumpReceived());
+    mainWin->Mouse(GLUT_LEFT_BUTTON, GLUT_UP, SquareWindowX(3), SquareWindowY(3));  // d4
+    EXPECT_EQ(sent.Take(), (std::vector<unsigned char>{0, 0, 0, 1, 0, 0, 0, 2, 0x13, 0x33}));
+    *board = CBoard();
+}
+
+// Were the board changed under a held piece some other way, the drop itself
+// refuses: the piece held must still stand on its square, and it must still
+// be the player's turn.
+TEST_F(MainWin, ADropChecksThePieceHeldAndTheTurn)
+{
+    const struct {
+        const char* name;
+        void (*change)(CBoard& board);
+    } cases[] = {
+        {"another piece on the square",
+         [](CBoard& board) { board.ApplyMove(CMove(SquareCode(3, 7), SquareCode(4, 1))); }},
+        {"the square emptied",
+         [](CBoard& board) { board.ApplyMove(CMove(SquareCode(4, 1), SquareCode(4, 2))); }},
+        {"the turn passed", [](CBoard& board) { PassTurn(board); }},
+    };
+    CSectionBoard* section = mainWin->boardSection;
+    localColour = COLOUR_WHITE;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSentBytes sent;
+        CBoard* board = mainWin->GetBoard();
+        *board = CBoard();
+        mainWin->Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, SquareWindowX(4), SquareWindowY(1));  // e2
+        ASSERT_NE(section->heldPiece, nullptr);
+        c.change(*board);
+        std::ostringstream before;
+        before << *board << board->turn;
+        // e4, with Ctrl or without: either way nothing moves.
+        mainWin->Mouse(GLUT_LEFT_BUTTON, GLUT_UP, SquareWindowX(4), SquareWindowY(3));
+        EXPECT_EQ(section->heldPiece, nullptr);
+        std::ostringstream after;
+        after << *board << board->turn;
+        EXPECT_EQ(before.str(), after.str());
+        EXPECT_TRUE(sent.Take().empty());
+    }
+    *mainWin->GetBoard() = CBoard();
 }
 
 TEST_F(MainWin, FrameShowsRoleInYellowOverGreenAndEmptiesTheTextStream)

@@ -1,7 +1,9 @@
 #include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "input/bounded_word.h"
 #include "programs/startup.h"
 
 namespace {
@@ -17,9 +19,10 @@ TEST(ReadPort, AcceptsOnlyAWholeDecimalNumber)
         {"4000\n", true, 4000},
         {"  \n 65535 trailing", true, 65535},
         {"65537\n", true, 65537},
-        {"-1\n", true, -1},
-        {"-65535\n", true, -65535},
-        {"+80", true, 80},
+        // Digits only: no sign, nothing after a NUL.
+        {"-1\n", false, 0},
+        {"-65535\n", false, 0},
+        {"+80", false, 0},
         {"4000x\n", false, 0},
         {"2147483648\n", false, 0},
         {"abc\n", false, 0},
@@ -37,6 +40,29 @@ TEST(ReadPort, AcceptsOnlyAWholeDecimalNumber)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
+        std::istringstream in(c.input);
+        int port = -7;
+        EXPECT_EQ(ReadPort(in, port), c.ok);
+        EXPECT_EQ(port, c.ok ? c.port : -7);
+    }
+}
+
+TEST(ReadPort, AWordIsAllItsBytesAndNoMoreThanTheLimit)
+{
+    using namespace std::string_literals;
+    const std::string zeros(MAX_WORD_BYTES - 2, '0');
+    const struct {
+        std::string input;
+        bool ok;
+        int port;
+    } cases[] = {
+        {"23456\0zz\n"s, false, 0},       {"23456\0\n"s, false, 0}, {"\t23456\n", true, 23456},
+        {zeros + "80\n", true, 80},        // exactly the limit: leading zeros are digits
+        {zeros + "080\n", false, 0},       // one byte over it
+        {zeros + "080 4000\n", false, 0},  // the over-long word, not the next one
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input.size());
         std::istringstream in(c.input);
         int port = -7;
         EXPECT_EQ(ReadPort(in, port), c.ok);

@@ -71,7 +71,7 @@ std::vector<unsigned char> MoveFrame()
 
 bool PawnOnE4() { return mainWin->GetBoard()->squares[4][3]->GetKind() == KIND_PAWN; }
 
-enum class Starved { Nobody, Receiver, GlutThread };
+enum class Starved { Nobody, Receiver };
 
 // Starts receiving as start-up does; the peer sends bytes and, when closes
 // is set, closes; and the GLUT loop runs.
@@ -85,8 +85,6 @@ enum class Starved { Nobody, Receiver, GlutThread };
     WriteAll(peer, bytes);
     if (closes)
         close(peer);
-    if (starved == Starved::GlutThread)
-        FailAllocationsOn(glutThread);
     glutMainLoop();
     std::abort();  // the loop does not return
 }
@@ -109,9 +107,6 @@ TEST(Receiving, FailureEndsOnTheGlutThreadWithTheTextAndStatusOne)
          true,
          Starved::Receiver,
          "^Not sufficient memory\\.\n$"},
-        // During the game: the receiving thread still reads.
-        {"GLUT thread: taking a move over", MoveFrame(), false, Starved::GlutThread,
-         "^Not sufficient memory\\.\n$"},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -120,21 +115,52 @@ TEST(Receiving, FailureEndsOnTheGlutThreadWithTheTextAndStatusOne)
     }
 }
 
-void (*pumpBeforeDisplay)() = nullptr;
-bool appliedForWelcomeDisplay = false;
-
-// The pump's display hook, watched: did it apply the move for a display of
-// the welcome window?
-void WatchedBeforeDisplay()
+// Taking received moves over and applying them needs no memory on the
+// GLUT thread: the queue hands its fixed entries over as they are.
+[[noreturn]] void TakeOverWithoutMemory()
 {
-    const bool before = PawnOnE4();
-    pumpBeforeDisplay();
-    if (!before && PawnOnE4() && windowManager->current == startUpWin)
-        appliedForWelcomeDisplay = true;
+    const int peer = ConnectPeer();
+    StartReceiving();
+    WriteAll(peer, MoveFrame());
+    for (int i = 0; i < 10000 && receivedMessages->Queued() == 0; ++i)
+        usleep(1000);
+    FailAllocationsOn(pthread_self());
+    windowManager->beforeDisplay();  // the pump, as before a display
+    const bool applied = PawnOnE4();
+    StopFailingAllocations();
+    std::fputs(applied ? "applied\n" : "not applied\n", stderr);
+    std::_Exit(0);
 }
 
-// The move must arrive through the wake-up and the display, not through the
-// slow fallback timer; the loss of the connection then ends the program.
+TEST(Receiving, TakingMovesOverNeedsNoMemoryOnTheGlutThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(TakeOverWithoutMemory(), testing::ExitedWithCode(0), "^applied\n$");
+}
+
+void (*pumpBeforeDisplay)() = nullptr;
+bool appliedForWelcomeWindow = false;
+
+// Runs one of the wake-up's paths, watched: did it apply the move while
+// the welcome window was current?
+template <class Path>
+void Watched(Path path)
+{
+    const bool before = PawnOnE4();
+    path();
+    if (!before && PawnOnE4() && windowManager->current == startUpWin)
+        appliedForWelcomeWindow = true;
+}
+
+void WatchedBeforeDisplay() { Watched(pumpBeforeDisplay); }
+void WatchedEntry(int state)
+{
+    Watched([state] { CWindowManager::DispatchEntry(state); });
+}
+
+// The move must arrive through the wake-up (its crossing event or the
+// display), not through the slow fallback timer; the loss of the
+// connection then ends the program.
 [[noreturn]] void ReceiveOnTheWelcomeWindow()
 {
     ExpectToEndOnThisThread();
@@ -143,13 +169,14 @@ void WatchedBeforeDisplay()
     StartReceiving();
     pumpBeforeDisplay = windowManager->beforeDisplay;
     windowManager->beforeDisplay = WatchedBeforeDisplay;
+    glutEntryFunc(WatchedEntry);  // in front of the window manager's own
     WriteAll(peer, MoveFrame());
     // A liveness bound only: the wake-up comes at once.
     for (int i = 0; i < 10000 && !PawnOnE4(); ++i) {
         glutMainLoopEvent();
         usleep(1000);
     }
-    if (appliedForWelcomeDisplay)
+    if (appliedForWelcomeWindow)
         std::fputs("applied for the welcome window\n", stderr);
     close(peer);
     glutMainLoop();

@@ -1,0 +1,70 @@
+#ifndef NOTATION_ENDINGS_H
+#define NOTATION_ENDINGS_H
+
+#include <string>
+
+#include "chess/board.h"
+
+// Where the side to move stands.
+enum class EMoverState {
+    kFree,        // not in check, with a move
+    kInCheck,     // in check, with a move out of it
+    kCheckmated,  // in check, without a move
+    kStalemated,  // not in check, without a move
+};
+
+// The state of the side to move (board.turn) on board.
+EMoverState MoverState(const CBoard& board);
+
+// The endings of a game by the Laws of chess, and the one event after which
+// no ending is judged any more.
+enum class EEnding {
+    kCheckmate,             // colour: the side that wins
+    kStalemate,             // colour: the side that has no move
+    kInsufficientMaterial,  // dead position: no sequence of moves can mate
+    kSeventyFiveMoves,      // 150 half-moves without a capture or a pawn move
+    kFivefoldRepetition,    // the same position for the fifth time
+    kFiftyMoveClaim,        // 100 half-moves without a capture or a pawn move
+    kThreefoldClaim,        // the same position for the third time
+    kNoLongerChess,         // colour: the side at fault; detail: what is wrong
+    kSheetFull,             // the scoresheet holds all the moves it can
+};
+
+struct CEnding {
+    EEnding kind = EEnding::kCheckmate;
+    int colour = COLOUR_NONE;
+    std::string detail;
+};
+
+// The line announcing an ending:
+//   "Checkmate: white wins."
+//   "Stalemate: black has no move; the game is drawn."
+//   "Draw: insufficient material."
+//   "Draw: seventy-five moves without a capture or a pawn move."
+//   "Draw: fivefold repetition."
+//   "Fifty-move rule: a draw may be claimed."
+//   "Threefold repetition: a draw may be claimed."
+//   "No longer chess: white has no king."  (from here on no ending is judged)
+//   "Scoresheet full: 20000 moves recorded; the moves after them are not judged."
+std::string EndingText(const CEnding& ending);
+
+// The ending stops judging for good: a position no longer chess, a full sheet.
+bool StopsJudging(const CEnding& ending);
+
+// The result an ending gives the game: "1-0", "0-1" or "1/2-1/2"; null for
+// one that leaves it undecided (a draw that may be claimed, a position no
+// longer chess, a full sheet).
+const char* EndingResult(const CEnding& ending);
+
+// Dead position by lack of material: king against king; king and bishop or
+// king and knight against king; kings and bishops only, every bishop on
+// squares of one colour.
+bool IsInsufficientMaterial(const CBoard& board);
+
+// What makes the position no longer one of a game of chess, as an ending
+// of kind kNoLongerChess, or false when it is one: a side without its king
+// or with more than one, or a pawn on the first or last row (a Ctrl-forced
+// move backwards can put one there).
+bool FindNoLongerChess(const CBoard& board, CEnding& out);
+
+#endif

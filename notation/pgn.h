@@ -1,0 +1,36 @@
+#ifndef NOTATION_PGN_H
+#define NOTATION_PGN_H
+
+#include <ctime>
+#include <string>
+
+#include "notation/scoresheet.h"
+
+// The tags of a record that the sheet does not decide (Result is the
+// sheet's). Values are written escaped; "?" stands for unknown.
+struct CPgnTags {
+    std::string event = "?";
+    std::string site = "?";
+    std::string date = "????.??.??";
+    std::string round = "?";
+    std::string white = "?";
+    std::string black = "?";
+};
+
+// A Date tag value, "2026.12.19", for a moment in local time.
+std::string PgnDate(std::time_t when);
+
+// The sheet as a PGN record: the Seven Tag Roster, the moves in standard
+// algebraic notation wrapped under 80 columns, a comment after each move
+// naming each ending it brought about, and the result token.
+//
+// A game's result is that of its first ending that decides it (checkmate,
+// stalemate, a dead position, the seventy-five-move rule, fivefold
+// repetition), "*" when none has. A move the rules refuse cannot stand in
+// movetext: that game ends with a comment naming the move and "*", and the
+// record goes on with a new game (the same tags, SetUp
+// "1" and the FEN of the position reached). A move after which the position
+// is no longer chess ends the record with a comment naming it.
+std::string PgnText(const CScoresheet& sheet, const CPgnTags& tags);
+
+#endif

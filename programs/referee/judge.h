@@ -1,0 +1,68 @@
+#ifndef PROGRAMS_REFEREE_JUDGE_H
+#define PROGRAMS_REFEREE_JUDGE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chess/board.h"
+#include "programs/referee/frame_reader.h"
+
+// The two sides of the relay: white is the server, black the client.
+enum { SIDE_WHITE = COLOUR_WHITE, SIDE_BLACK = COLOUR_BLACK };
+
+// "white" or "black".
+const char* SideName(int side);
+
+// Where the judged moves go: the scoresheet (and the record) of the game.
+class CMoveKeeper {
+public:
+    virtual ~CMoveKeeper() = default;
+    // One move, in relay order, with the kind a pawn it promotes becomes on
+    // the receiving board. Returns the lines to print for it.
+    virtual std::vector<std::string> Play(const CMove& move, int promotionKind) = 0;
+    // Called after the moves of one batch of bytes: what they changed may
+    // be saved now, once for them all. Returns the lines to print.
+    virtual std::vector<std::string> Settle() { return {}; }
+};
+
+// Most payload bytes of a frame the judge reads; a longer frame ends
+// judging (the windows keep no more of a payload either).
+constexpr uint32_t MAX_JUDGED_PAYLOAD = 64 * 1024;
+
+// Reads what each side sends as the program on the other end receives it:
+// a move (type 1, at least 2 payload bytes) is played with the promotion
+// kind that its sender last set on the receiving board (type 2, at least 4
+// bytes; a queen until then); other types and shorter payloads change
+// nothing. It also gives the messages a spectator needs to show the same
+// positions on one board.
+class CJudge {
+public:
+    explicit CJudge(CMoveKeeper& moveKeeper);
+    CJudge(const CJudge&) = delete;
+    CJudge& operator=(const CJudge&) = delete;
+
+    // Takes bytes that side sent, in any pieces, in relay order. Appends to
+    // lines what to print, and to watched the frames (types 1 and 2, in the
+    // game's framing) that spectators are to receive. The keeper settles
+    // after each call.
+    void Take(int side, const unsigned char* bytes, size_t count, std::vector<std::string>& lines,
+              std::vector<unsigned char>& watched);
+    // False once a frame it cannot read has ended judging.
+    bool Judging() const { return judging; }
+
+private:
+    void Judge(int side, const CFrame& frame, std::vector<std::string>& lines,
+               std::vector<unsigned char>& watched);
+    void StopJudging(const std::string& why, std::vector<std::string>& lines);
+
+    CMoveKeeper& keeper;
+    CFrameReader readers[2];
+    std::vector<CFrame> frames;  // scratch, reused by every Take
+    int32_t sentKind[2];         // the last kind each side set on its receiver's board
+    int32_t watchedKind;         // the kind the spectators' board holds
+    bool judging = true;
+};
+
+#endif

@@ -1,0 +1,88 @@
+// referee: stands between a game's server and client, relays their game
+// unchanged, prints its scoresheet and keeps its record; spectators may
+// watch it.
+#include <csignal>
+#include <ctime>
+#include <cstdlib>
+#include <iostream>
+#include <new>
+
+#include "chess/fatal_error.h"
+#include "net/net_exception.h"
+#include "programs/record/game_record.h"
+#include "programs/referee/judge.h"
+#include "programs/referee/record_keeper.h"
+#include "programs/referee/referee_options.h"
+#include "programs/referee/relay.h"
+#include "programs/referee/sockets.h"
+
+namespace {
+
+int Run(const CRefereeOptions& options)
+{
+    if (!options.pgnPath.empty()) {
+        const std::string problem = CheckRecordFolder(options.pgnPath);
+        if (!problem.empty())
+            throw CRecordError(problem);
+    }
+    // Both ports are taken before the server is joined: a port that cannot
+    // be had is reported before any player has seen the referee.
+    CSocket clientPort(ListenOn(options.listenPort));
+    CSocket watchPort(options.watchPort != 0 ? ListenOn(options.watchPort) : -1);
+    std::string serverAddress;
+    CSocket server(ConnectTo(options.serverHost, options.serverPort, serverAddress));
+    std::cout << "Connected to the server (white) at " << serverAddress << " port "
+              << options.serverPort << "; waiting for the client (black) on port "
+              << options.listenPort << "." << std::endl;
+    if (options.watchPort != 0)
+        std::cout << "Spectators may watch on port " << options.watchPort << "." << std::endl;
+
+    CGameRecord record(GameTags(std::time(nullptr)), options.pgnPath);
+    record.Write();
+    CRecordKeeper keeper(record);
+    CJudge judge(keeper);
+    CRelay relay(server.Release(), clientPort.Release(), watchPort.Release(), judge, std::cout);
+    relay.Run();
+    // The record was rewritten after every move; once more, whole, at the
+    // end (a failure to write it has been said already).
+    try {
+        record.Write();
+    } catch (const CRecordError&) {
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CRefereeOptions options;
+    std::string error;
+    if (!ParseRefereeOptions(argc, argv, options, error)) {
+        std::cerr << error << "\n" << REFEREE_USAGE;
+        return 2;
+    }
+    if (options.help) {
+        std::cout << REFEREE_USAGE << REFEREE_HELP;
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "referee (Velmora chess) " << PROJECT_VERSION << std::endl;
+        return 0;
+    }
+    // A standard output that has gone away (its terminal or pipe closed)
+    // must not end the game: its writes fail and the relay goes on.
+    std::signal(SIGPIPE, SIG_IGN);
+    try {
+        return Run(options);
+    } catch (const CNetworkException& failure) {
+        std::cerr << failure.message << std::endl;
+    } catch (const CRecordError& failure) {
+        std::cerr << failure.message << std::endl;
+    } catch (const CFatalError& failure) {
+        ExitOnFatal(failure);
+    } catch (const std::bad_alloc&) {
+        ExitOutOfMemory();
+    }
+    return 1;
+}

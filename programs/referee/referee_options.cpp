@@ -1,0 +1,119 @@
+#include "programs/referee/referee_options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+const char* const REFEREE_USAGE =
+    "usage: referee LISTEN_PORT SERVER_HOST SERVER_PORT [--pgn FILE] [--watch WATCH_PORT]\n"
+    "       referee --help | --version\n";
+
+const char* const REFEREE_HELP =
+    "Stands between a game's server and its client: connects to the server\n"
+    "waiting at SERVER_HOST on SERVER_PORT as its client would, waits for the\n"
+    "client on LISTEN_PORT and relays every byte of the game between them,\n"
+    "unchanged. It prints the scoresheet as the game goes: each move numbered,\n"
+    "each ending announced, a move the rules refuse named. It ends when a side\n"
+    "leaves, closing the other.\n"
+    "  --pgn FILE          keep the record of the game in FILE (PGN), rewritten\n"
+    "                      after every move\n"
+    "  --watch WATCH_PORT  let up to 16 spectators watch the game on WATCH_PORT\n"
+    "  --help              show this text\n"
+    "  --version           show the version\n";
+
+namespace {
+
+// A port: a whole decimal number from 1 to 65535, digits only.
+bool ReadPort(const std::string& text, int& port)
+{
+    if (text.empty() || text.size() > 5
+        || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const long number = std::strtol(text.c_str(), nullptr, 10);
+    if (number < 1 || number > 65535)
+        return false;
+    port = (int)number;
+    return true;
+}
+
+}  // namespace
+
+bool ParseRefereeOptions(int argc, const char* const* argv, CRefereeOptions& options,
+                         std::string& error)
+{
+    CRefereeOptions parsed;
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        options = parsed;
+        options.help = true;
+        return true;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        options = parsed;
+        options.version = true;
+        return true;
+    }
+    std::string positional[3];
+    int positionals = 0;
+    bool pgnGiven = false;
+    bool watchGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.compare(0, 2, "--") != 0) {
+            if (positionals == 3) {
+                error = "referee: unexpected argument \"" + arg + "\"";
+                return false;
+            }
+            positional[positionals++] = arg;
+            continue;
+        }
+        if (arg != "--pgn" && arg != "--watch") {
+            error = "referee: unknown option " + arg;
+            return false;
+        }
+        bool& given = arg == "--pgn" ? pgnGiven : watchGiven;
+        if (given) {
+            error = "referee: " + arg + " is given twice";
+            return false;
+        }
+        given = true;
+        if (i + 1 == argc) {
+            error = "referee: " + arg + " needs a value";
+            return false;
+        }
+        const std::string value = argv[++i];
+        if (arg == "--pgn") {
+            if (value.empty()) {
+                error = "referee: --pgn needs a file name";
+                return false;
+            }
+            parsed.pgnPath = value;
+        } else if (!ReadPort(value, parsed.watchPort)) {
+            error = "referee: --watch takes a port from 1 to 65535, not \"" + value + "\"";
+            return false;
+        }
+    }
+    if (positionals < 3) {
+        error = "referee: say LISTEN_PORT, SERVER_HOST and SERVER_PORT";
+        return false;
+    }
+    if (!ReadPort(positional[0], parsed.listenPort)) {
+        error =
+            "referee: LISTEN_PORT must be a number from 1 to 65535, not \"" + positional[0] + "\"";
+        return false;
+    }
+    if (positional[1].empty()) {
+        error = "referee: SERVER_HOST is empty";
+        return false;
+    }
+    parsed.serverHost = positional[1];
+    if (!ReadPort(positional[2], parsed.serverPort)) {
+        error =
+            "referee: SERVER_PORT must be a number from 1 to 65535, not \"" + positional[2] + "\"";
+        return false;
+    }
+    if (watchGiven && parsed.watchPort == parsed.listenPort) {
+        error = "referee: the spectator port must differ from LISTEN_PORT";
+        return false;
+    }
+    options = parsed;
+    return true;
+}

@@ -1,0 +1,27 @@
+#ifndef PROGRAMS_REFEREE_REFEREE_OPTIONS_H
+#define PROGRAMS_REFEREE_REFEREE_OPTIONS_H
+
+#include <string>
+
+// What the referee's command line asks for.
+struct CRefereeOptions {
+    bool help = false;
+    bool version = false;
+    int listenPort = 0;  // where the client joins
+    std::string serverHost;
+    int serverPort = 0;
+    std::string pgnPath;  // empty: no record file
+    int watchPort = 0;    // the spectator port; 0: none
+};
+
+extern const char* const REFEREE_USAGE;
+// What --help adds to the usage.
+extern const char* const REFEREE_HELP;
+
+// Reads "LISTEN_PORT SERVER_HOST SERVER_PORT [--pgn FILE] [--watch PORT]",
+// "--help" or "--version". Returns false, with error saying what is wrong,
+// for anything else.
+bool ParseRefereeOptions(int argc, const char* const* argv, CRefereeOptions& options,
+                         std::string& error);
+
+#endif

@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of fuzz_referee into the folder given. An input's
+first byte says where white's bytes end and black's begin (0: all black's,
+255: all white's); the rest is what the two sides send. The seeds are the
+opening of real games (a mate, a castling, an under-promotion kind) and the
+frames the judge stops at (longer than 64 KiB), which the fuzzer does not
+make by itself."""
+import os
+import struct
+import sys
+
+
+def frame(kind, payload):
+    return struct.pack(">II", kind, len(payload)) + payload
+
+
+def move(text):
+    def code(square):
+        return "abcdefgh".index(square[0]) + 16 * (int(square[1]) - 1)
+    return frame(1, bytes([code(text[:2]), code(text[2:])]))
+
+
+def kind(value):
+    return frame(2, struct.pack(">i", value))
+
+
+def game(white, black):
+    """White's and black's bytes as one input, split where white's end (as
+    near as the split's steps of a 255th of the input allow)."""
+    body = white + black
+    split = 0 if not body else round(255 * len(white) / len(body))
+    # The harness splits at 1 + (size - 1) * split // 255.
+    while split < 255 and (len(body)) * split // 255 < len(white):
+        split += 1
+    while split > 0 and (len(body)) * (split - 1) // 255 >= len(white):
+        split -= 1
+    return bytes([split]) + body
+
+
+SEEDS = {
+    "fools-mate": game(move("f2f3") + move("g2g4"), move("e7e5") + move("d8h4")),
+    "castling": game(move("e2e4") + move("g1f3") + move("f1c4") + move("e1g1"),
+                     move("e7e5") + move("b8c6") + move("f8c5") + move("g8f6")),
+    "kinds": game(kind(1) + move("a2a4") + kind(4), kind(3) + move("h7h5") + kind(-1)),
+    "unknown-types": game(frame(0, b"") + frame(9, b"\x01\x02\x03") + move("d2d4"),
+                          frame(0xffffffff, b"\x00" * 7) + move("d7d5")),
+    "overlong": game(frame(5, b"\x00" * (64 * 1024 + 1)) + move("e2e4"), move("e7e5")),
+}
+
+
+def main():
+    folder = sys.argv[1]
+    os.makedirs(folder, exist_ok=True)
+    for name, data in SEEDS.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+
+
+if __name__ == "__main__":
+    main()

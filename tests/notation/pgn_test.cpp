@@ -1,0 +1,180 @@
+#include "notation/pgn.h"
+
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/chess/position.h"
+#include "tests/notation/sheet_play.h"
+
+namespace {
+
+CPgnTags Tags()
+{
+    CPgnTags tags;
+    tags.event = "Casual game";
+    tags.site = "Lyon";
+    tags.date = "2026.12.19";
+    tags.round = "1";
+    tags.white = "Ann";
+    tags.black = "Bob";
+    return tags;
+}
+
+const char kRoster[] =
+    "[Event \"Casual game\"]\n[Site \"Lyon\"]\n[Date \"2026.12.19\"]\n[Round \"1\"]\n"
+    "[White \"Ann\"]\n[Black \"Bob\"]\n";
+
+std::string Pgn(const std::string& moves)
+{
+    CScoresheet sheet;
+    PlayMoves(sheet, moves);
+    return PgnText(sheet, Tags());
+}
+
+TEST(PgnText, AGameWithoutMovesIsUndecided)
+{
+    EXPECT_EQ(std::string(kRoster) + "[Result \"*\"]\n\n*\n\n", Pgn(""));
+}
+
+TEST(PgnText, AMateGivesTheResultAndItsComment)
+{
+    EXPECT_EQ(std::string(kRoster)
+                  + "[Result \"0-1\"]\n\n1. f3 e5 2. g4 Qh4# {Checkmate: black wins.} 0-1\n\n",
+              Pgn("f2f3 e7e5 g2g4 d8h4"));
+}
+
+TEST(PgnText, AClaimableDrawIsAComment)
+{
+    EXPECT_EQ(std::string(kRoster)
+                  + "[Result \"*\"]\n\n1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nf6 4. Ng1 Ng8 {Threefold "
+                    "repetition: a draw may\nbe claimed.} 5. Nf3 Nf6 *\n\n",
+              Pgn("g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3 g8f6"));
+}
+
+// A forced move ends the game; the next one starts from where it led.
+TEST(PgnText, ARefusedMoveStartsANewGameFromItsPosition)
+{
+    EXPECT_EQ(std::string(kRoster)
+                  + "[Result \"*\"]\n\n1. e4 e5 {2. e1e3 (forced: not a legal move); the game "
+                    "goes on from the\nposition reached, in the next record.} *\n\n"
+                  + kRoster
+                  + "[Result \"*\"]\n[SetUp \"1\"]\n"
+                    "[FEN \"rnbqkbnr/pppp1ppp/8/4p3/4P3/4K3/PPPP1PPP/RNBQ1BNR b kq - 1 2\"]\n\n"
+                    "2... Nc6 3. Kd3 *\n\n",
+              Pgn("e2e4 e7e5 e1e3 b8c6 e3d3"));
+}
+
+// A forced move that mates: the new game is decided at its start.
+TEST(PgnText, AnEndingAtTheStartOfAGameComesFirst)
+{
+    CMoveClocks clocks;
+    CScoresheet sheet(FromFen("6k1/5ppp/8/8/8/8/8/5RK1 w"), clocks);
+    PlayMoves(sheet, "g1g2 g8h8 f1a8");
+    EXPECT_EQ(std::string(kRoster)
+                  + "[Result \"*\"]\n[SetUp \"1\"]\n[FEN \"6k1/5ppp/8/8/8/8/8/5RK1 w - - 0 1\"]\n\n"
+                    "1. Kg2 Kh8 {2. f1a8 (forced: not a legal move); the game goes on from the\n"
+                    "position reached, in the next record.} *\n\n"
+                  + kRoster
+                  + "[Result \"1-0\"]\n[SetUp \"1\"]\n[FEN \"R6k/5ppp/8/8/8/8/6K1/8 b - - 3 2\"]\n\n"
+                    "{Checkmate: white wins.} 1-0\n\n",
+              PgnText(sheet, Tags()));
+}
+
+TEST(PgnText, APositionNoLongerChessEndsTheRecord)
+{
+    EXPECT_EQ(std::string(kRoster)
+                  + "[Result \"*\"]\n\n1. e4 {1... d8e1 (forced: not a legal move); No longer chess: "
+                    "white has no\nking. The record ends here.} *\n\n",
+              Pgn("e2e4 d8e1 e1e2 a7a6"));
+}
+
+// The result is that of the first ending that decides the game: a mate
+// after the seventy-five-move rule does not change it. A black move after
+// a comment carries its number again.
+TEST(PgnText, TheFirstDecidingEndingGivesTheResult)
+{
+    CMoveClocks clocks;
+    clocks.halfMoves = 148;
+    CScoresheet sheet(FromFen("6k1/5ppp/8/8/8/8/8/R5K1 w"), clocks);
+    PlayMoves(sheet, "a1a2 g8h8 a2a8");
+    EXPECT_EQ(std::string(kRoster)
+                  + "[Result \"1/2-1/2\"]\n[SetUp \"1\"]\n"
+                    "[FEN \"6k1/5ppp/8/8/8/8/8/R5K1 w - - 148 1\"]\n\n"
+                    "1. Ra2 Kh8 {Draw: seventy-five moves without a capture or a pawn move.} 2. "
+                    "Ra8#\n{Checkmate: white wins.} 1/2-1/2\n\n",
+              PgnText(sheet, Tags()));
+}
+
+TEST(PgnText, ABlackMoveAfterACommentIsNumbered)
+{
+    CMoveClocks clocks;
+    CScoresheet sheet(FromFen("4k3/8/8/8/8/8/3p4/4K3 w"), clocks);
+    PlayMoves(sheet, "e1d2 e8d8");
+    EXPECT_NE(
+        std::string::npos,
+        PgnText(sheet, Tags()).find("\n1. Kxd2 {Draw: insufficient material.} 1... Kd8 1/2-1/2\n"));
+}
+
+// A reader takes one comment between two moves: comments that follow one
+// another are written as one.
+TEST(PgnText, CommentsInARowAreOne)
+{
+    EXPECT_EQ(std::string(kRoster)
+                  + "[Result \"0-1\"]\n\n1. f3 e5 2. g4 Qh4# {Checkmate: black wins. 3. e1e2 (forced: "
+                    "not a legal move);\nthe game goes on from the position reached, in the next "
+                    "record.} 0-1\n\n"
+                  + kRoster
+                  + "[Result \"*\"]\n[SetUp \"1\"]\n"
+                    "[FEN \"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPK2P/RNBQ1BNR b kq - 0 3\"]\n\n"
+                    "{3... h4e2 (forced: not a legal move); No longer chess: white has no king. "
+                    "The\nrecord ends here.} *\n\n",
+              Pgn("f2f3 e7e5 g2g4 d8h4 e1e2 h4e2"));
+}
+
+TEST(PgnText, TagValuesAreEscapedOnOneLine)
+{
+    CPgnTags tags;
+    tags.white = "say \"hi\" \\ there\nnow";
+    CScoresheet sheet;
+    EXPECT_NE(std::string::npos,
+              PgnText(sheet, tags).find("[White \"say \\\"hi\\\" \\\\ there now\"]\n"));
+}
+
+// Long games wrap under 80 columns, and every move and comment stays whole.
+TEST(PgnText, MovetextWrapsUnderEightyColumns)
+{
+    std::string moves;
+    for (int i = 0; i < 40; ++i)
+        moves += "b1c3 b8c6 c3b1 c6b8 ";
+    const std::string pgn = Pgn(moves);
+    std::istringstream lines(pgn);
+    std::string line, joined;
+    bool inMovetext = false;
+    while (std::getline(lines, line)) {
+        EXPECT_LT(line.size(), 80u) << line;
+        if (!line.empty() && line[0] != '[') {
+            inMovetext = true;
+            joined += (joined.empty() ? "" : " ") + line;
+        }
+    }
+    EXPECT_TRUE(inMovetext);
+    EXPECT_NE(std::string::npos,
+              joined.find("4. Nb1 Nb8 {Threefold repetition: a draw may be claimed.}"));
+    EXPECT_NE(std::string::npos, joined.find("8. Nb1 Nb8 {Draw: fivefold repetition.} 9. Nc3"));
+    EXPECT_EQ(joined.size() - 8, joined.rfind(" 1/2-1/2"));
+}
+
+TEST(PgnDate, IsYearMonthDay)
+{
+    std::tm day{};
+    day.tm_year = 2026 - 1900;
+    day.tm_mon = 0;
+    day.tm_mday = 5;
+    day.tm_hour = 12;
+    day.tm_isdst = -1;
+    EXPECT_EQ("2026.01.05", PgnDate(std::mktime(&day)));
+}
+
+}  // namespace

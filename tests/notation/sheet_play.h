@@ -1,0 +1,19 @@
+#ifndef TESTS_NOTATION_SHEET_PLAY_H
+#define TESTS_NOTATION_SHEET_PLAY_H
+
+#include <string>
+
+#include "notation/scoresheet.h"
+
+// Plays moves written in coordinates ("e2e4 e7e8n"), unchecked, as a
+// receiving board does: a promotion letter is the kind that board was told
+// to make (n 1, b 2, r 3; none or q a queen). Returns every line the sheet
+// printed, each ended by "\n".
+std::string PlayMoves(CScoresheet& sheet, const std::string& moves);
+
+// The same from a position given as FEN-like text (tests/chess/position.h)
+// with its two counters.
+std::string PlayFrom(const std::string& fen, const std::string& moves, int halfMoves = 0,
+                     int moveNumber = 1);
+
+#endif

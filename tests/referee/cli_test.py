@@ -1,0 +1,273 @@
+#!/usr/bin/env python3
+"""The referee program as a user runs it: exit statuses and messages, what
+is refused before any connection, and a short game between this script's
+two loopback ends (playing the server and the client) with its scoresheet,
+its record and its end when a side leaves.
+
+Usage: cli_test.py --referee BIN
+"""
+import argparse
+import os
+import select
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+ARGS = None
+FAILURES = []
+
+
+def check(condition, text):
+    if not condition:
+        FAILURES.append(text)
+        print("FAILED: " + text)
+
+
+def run(args, timeout=30):
+    result = subprocess.run([ARGS.referee] + args, capture_output=True, text=True,
+                            timeout=timeout, stdin=subprocess.DEVNULL)
+    return result.returncode, result.stdout, result.stderr
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def waiting_server():
+    """A listening socket standing for a server waiting for its client."""
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    s.listen(1)
+    return s, s.getsockname()[1]
+
+
+def nobody_connected(server):
+    readable, _, _ = select.select([server], [], [], 0.2)
+    return not readable
+
+
+def move(squares):
+    names = "abcdefgh"
+
+    def code(square):
+        return names.index(square[0]) + 16 * (int(square[1]) - 1)
+    return struct.pack(">II", 1, 2) + bytes([code(squares[:2]), code(squares[2:])])
+
+
+def read_exactly(sock, count):
+    data = b""
+    sock.settimeout(10)
+    while len(data) < count:
+        chunk = sock.recv(count - len(data))
+        if not chunk:
+            break
+        data += chunk
+    return data
+
+
+def test_arguments():
+    code, out, err = run([])
+    check(code == 2 and "usage: referee LISTEN_PORT SERVER_HOST SERVER_PORT" in err,
+          "no argument: usage and status 2 (%d, %r)" % (code, err))
+    bad = [
+        ["0", "127.0.0.1", "4000"],
+        ["65536", "127.0.0.1", "4000"],
+        ["+4000", "127.0.0.1", "4000"],
+        ["4000", "127.0.0.1", "4x"],
+        ["4000", "", "4001"],
+        ["4000", "127.0.0.1"],
+        ["4000", "127.0.0.1", "4001", "extra"],
+        ["4000", "127.0.0.1", "4001", "--pgn"],
+        ["4000", "127.0.0.1", "4001", "--pgn", ""],
+        ["4000", "127.0.0.1", "4001", "--watch", "0"],
+        ["4000", "127.0.0.1", "4001", "--watch", "4000"],
+        ["4000", "127.0.0.1", "4001", "--watch", "4002", "--watch", "4003"],
+        ["4000", "127.0.0.1", "4001", "--colour", "white"],
+        ["--help", "4000"],
+    ]
+    for args in bad:
+        code, out, err = run(args)
+        check(code == 2 and err.startswith("referee: ") and "usage:" in err and out == "",
+              "%s: a reason, the usage and status 2 (%d, %r)" % (args, code, err))
+    code, out, err = run(["--help"])
+    check(code == 0 and out.startswith("usage: referee") and "--watch WATCH_PORT" in out
+          and "--pgn FILE" in out and err == "", "--help: usage and what it does (%d)" % code)
+    code, out, err = run(["--version"])
+    check(code == 0 and out == "referee (Velmora chess) 1.0.0\n",
+          "--version: name and version (%d, %r)" % (code, out))
+
+
+def test_failures_before_any_connection():
+    server, port = waiting_server()
+    with server:
+        code, out, err = run([str(free_port()), "127.0.0.1", str(port), "--pgn",
+                              "/nonexistent/folder/game.pgn"])
+        check(code == 1 and err.startswith("Unable to write the record /nonexistent/folder/game.pgn")
+              and nobody_connected(server),
+              "an unwritable record folder: status 1 before connecting (%d, %r)" % (code, err))
+        taken = socket.socket()
+        taken.bind(("0.0.0.0", 0))
+        taken.listen(1)
+        busy = taken.getsockname()[1]
+        for args in ([str(busy), "127.0.0.1", str(port)],
+                     [str(free_port()), "127.0.0.1", str(port), "--watch", str(busy)]):
+            code, out, err = run(args)
+            check(code == 1 and err == "Unable to bind to port %d: Address already in use\n" % busy
+                  and nobody_connected(server),
+                  "%s: a port in use, status 1 before connecting (%d, %r)" % (args, code, err))
+        taken.close()
+    code, out, err = run([str(free_port()), "127.0.0.1", str(free_port())])
+    check(code == 1 and err == "Unable to connect :Connection refused\n",
+          "no server: the connection's failure and status 1 (%d, %r)" % (code, err))
+    code, out, err = run([str(free_port()), "no.such.host.invalid", "4000"])
+    check(code == 1 and err == "Unable to resolve no.such.host.invalid.\n",
+          "a host that does not resolve: status 1 (%d, %r)" % (code, err))
+
+
+def start_game(extra):
+    server, port = waiting_server()
+    black_port = free_port()
+    referee = subprocess.Popen([ARGS.referee, str(black_port), "127.0.0.1", str(port)] + extra,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    white, _ = server.accept()
+    server.close()
+    black = socket.create_connection(("127.0.0.1", black_port))
+    return referee, white, black
+
+
+def test_game_with_record():
+    with tempfile.TemporaryDirectory() as folder:
+        pgn = os.path.join(folder, "game.pgn")
+        referee, white, black = start_game(["--pgn", pgn])
+        # The fool's mate: black mates on its second move.
+        for mover, other, squares in ((white, black, "f2f3"), (black, white, "e7e5"),
+                                      (white, black, "g2g4"), (black, white, "d8h4")):
+            mover.sendall(move(squares))
+            check(read_exactly(other, 10) == move(squares), "%s relayed" % squares)
+        time.sleep(0.3)
+        with open(pgn) as f:
+            record = f.read()
+        check("1. f3 e5 2. g4 Qh4#" in record and '[Result "0-1"]' in record,
+              "the record is rewritten after every move: %r" % record)
+        black.close()
+        check(read_exactly(white, 1) == b"", "white's connection is closed when black leaves")
+        white.close()
+        out, err = referee.communicate(timeout=10)
+        lines = out.splitlines()
+        check(referee.returncode == 0, "the referee ends with status 0 (%d)" % referee.returncode)
+        expected = ["1. f3", "1... e5", "2. g4", "2... Qh4#", "Checkmate: black wins.",
+                    "black has left."]
+        check([l for l in lines if l in expected] == expected
+              and "Black has joined from 127.0.0.1." in lines,
+              "the scoresheet's lines in order: %r" % lines)
+        check(not [name for name in os.listdir(folder) if name != "game.pgn"],
+              "no temporary file is left beside the record")
+
+
+def test_killed_referee_leaves_the_last_record():
+    with tempfile.TemporaryDirectory() as folder:
+        pgn = os.path.join(folder, "game.pgn")
+        referee, white, black = start_game(["--pgn", pgn])
+        for mover, other, squares in ((white, black, "e2e4"), (black, white, "e7e5")):
+            mover.sendall(move(squares))
+            read_exactly(other, 10)
+        time.sleep(0.3)
+        referee.kill()
+        referee.wait()
+        with open(pgn) as f:
+            record = f.read()
+        check("1. e4 e5 *" in record, "a killed referee leaves its last record: %r" % record)
+        white.close()
+        black.close()
+
+
+def test_record_that_cannot_be_written_is_said_once():
+    """The record's folder goes away mid-game: one line says so, the game
+    goes on; it is said again only after the record could be written since."""
+    folder = tempfile.mkdtemp()
+    pgn = os.path.join(folder, "game.pgn")
+    referee, white, black = start_game(["--pgn", pgn])
+    plies = [(white, black, "e2e4"), (black, white, "e7e5"), (white, black, "g1f3"),
+             (black, white, "b8c6"), (white, black, "f1c4"), (black, white, "g8f6")]
+
+    def play(ply):
+        mover, other, squares = plies[ply]
+        mover.sendall(move(squares))
+        check(read_exactly(other, 10) == move(squares), "%s relayed" % squares)
+        time.sleep(0.2)
+    play(0)
+    os.unlink(pgn)
+    os.rmdir(folder)
+    play(1)
+    play(2)
+    os.mkdir(folder)
+    play(3)
+    check(os.path.exists(pgn), "the record is written again once it can be")
+    os.unlink(pgn)
+    os.rmdir(folder)
+    play(4)
+    play(5)
+    black.close()
+    white.close()
+    out, err = referee.communicate(timeout=10)
+    failures = [line for line in out.splitlines() if line.startswith("Unable to write the record")]
+    check(len(failures) == 2 and "3. Bc4" in out.splitlines() and referee.returncode == 0,
+          "each failure to write the record is said once, the game goes on: %r" % out)
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def test_held_back_side_that_resets_leaves_the_referee_idle():
+    """A side held back (the other does not read) that then resets: the
+    referee does not read it while its direction is full, and must not spin
+    on the reset socket meanwhile (it burnt a whole core)."""
+    referee, white, black = start_game([])
+    white.setblocking(False)
+    chunk = struct.pack(">II", 7, 0) * 8192
+    end = time.monotonic() + 1
+    while time.monotonic() < end:
+        try:
+            white.send(chunk)
+        except BlockingIOError:
+            time.sleep(0.01)
+    white.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+    white.close()
+    time.sleep(0.3)
+    before = cpu_seconds(referee.pid)
+    time.sleep(1)
+    used = cpu_seconds(referee.pid) - before
+    check(used < 0.5, "the referee used %.2f s of CPU in 1 s, waiting" % used)
+    black.close()
+    referee.communicate(timeout=10)
+    check(referee.returncode == 0, "the referee ends with status 0 (%d)" % referee.returncode)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--referee", required=True)
+    ARGS = parser.parse_args()
+    test_arguments()
+    test_failures_before_any_connection()
+    test_game_with_record()
+    test_killed_referee_leaves_the_last_record()
+    test_held_back_side_that_resets_leaves_the_referee_idle()
+    test_record_that_cannot_be_written_is_said_once()
+    if FAILURES:
+        print("%d failed" % len(FAILURES))
+        return 1
+    print("all passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

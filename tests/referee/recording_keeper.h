@@ -1,0 +1,23 @@
+#ifndef TESTS_REFEREE_RECORDING_KEEPER_H
+#define TESTS_REFEREE_RECORDING_KEEPER_H
+
+#include <string>
+#include <vector>
+
+#include "notation/uci_move.h"
+#include "programs/referee/judge.h"
+
+// A move keeper that keeps what the judge gives it: each move with its
+// promotion kind, written "e2e4/4", and returns that as the move's line.
+class CRecordingKeeper : public CMoveKeeper {
+public:
+    std::vector<std::string> Play(const CMove& move, int promotionKind) override
+    {
+        played.push_back(UciMoveText(move) + "/" + std::to_string(promotionKind));
+        return {played.back()};
+    }
+
+    std::vector<std::string> played;
+};
+
+#endif

@@ -1,0 +1,162 @@
+#include "tests/referee/relay_game.h"
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <sstream>
+#include <stdexcept>
+
+#include "programs/referee/sockets.h"
+
+int PortOf(int sock)
+{
+    sockaddr_in address;
+    socklen_t length = sizeof address;
+    if (getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        throw std::runtime_error("getsockname failed");
+    return ntohs(address.sin_port);
+}
+
+static int Connect(int port, int rcvbuf = 0)
+{
+    const int sock = socket(AF_INET, SOCK_STREAM, 0);
+    if (rcvbuf > 0)
+        setsockopt(sock, SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons((uint16_t)port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        throw std::runtime_error("connect failed");
+    return sock;
+}
+
+CRelayGame::CRelayGame(bool spectatorPort)
+{
+    CSocket serverPort(ListenOn(0));
+    std::string address;
+    // The listening socket is non-blocking: the connection is made first.
+    CSocket referee(ConnectTo("127.0.0.1", PortOf(serverPort.Get()), address));
+    pollfd waiting = {serverPort.Get(), POLLIN, 0};
+    poll(&waiting, 1, 5000);
+    white = accept(serverPort.Get(), nullptr, nullptr);
+    CSocket clientPort(ListenOn(0));
+    blackPort = PortOf(clientPort.Get());
+    CSocket spectators(spectatorPort ? ListenOn(0) : -1);
+    if (spectatorPort)
+        watchPort = PortOf(spectators.Get());
+    const int server = referee.Release();
+    const int listening = clientPort.Release();
+    const int watching = spectators.Release();
+    relay = std::thread([this, server, listening, watching] {
+        CRelay game(server, listening, watching, judge, out);
+        leaver = game.Run();
+    });
+}
+
+CRelayGame::~CRelayGame()
+{
+    if (white >= 0)
+        close(white);
+    if (black >= 0)
+        close(black);
+    Finish();
+}
+
+int CRelayGame::JoinBlack()
+{
+    black = Connect(blackPort);
+    return black;
+}
+
+void CRelayGame::Leave(int side, bool reset)
+{
+    int& fd = side == SIDE_WHITE ? white : black;
+    if (reset)
+        Reset(fd);
+    else
+        close(fd);
+    fd = -1;
+}
+
+int CRelayGame::Spectate(int rcvbuf) { return Connect(watchPort, rcvbuf); }
+
+int CRelayGame::Finish()
+{
+    if (!finished) {
+        relay.join();
+        finished = true;
+    }
+    return leaver;
+}
+
+std::vector<std::string> CRelayGame::Lines() const
+{
+    std::vector<std::string> lines;
+    std::istringstream text(out.str());
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+void SendAll(int fd, const Bytes& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t sent = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (sent <= 0)
+            throw std::runtime_error("send failed");
+        done += (size_t)sent;
+    }
+}
+
+Bytes ReadExactly(int fd, size_t count, int timeoutMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    Bytes got(count);
+    size_t done = 0;
+    while (done < count) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd watch = {fd, POLLIN, 0};
+        if (left <= 0 || poll(&watch, 1, (int)left) <= 0)
+            break;
+        const ssize_t n = recv(fd, got.data() + done, count - done, 0);
+        if (n <= 0)
+            break;
+        done += (size_t)n;
+    }
+    got.resize(done);
+    return got;
+}
+
+bool SeesEnd(int fd, int timeoutMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd watch = {fd, POLLIN, 0};
+        if (left <= 0 || poll(&watch, 1, (int)left) <= 0)
+            return false;
+        unsigned char dropped[4096];
+        const ssize_t n = recv(fd, dropped, sizeof dropped, 0);
+        if (n == 0)
+            return true;
+        if (n < 0)
+            return false;
+    }
+}
+
+void Reset(int fd)
+{
+    const linger abort = {1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    close(fd);
+}

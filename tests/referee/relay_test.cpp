@@ -1,0 +1,191 @@
+// The relay between two loopback ends standing for the server and the
+// client: what it forwards, when it ends, how it holds a flood back.
+#include "programs/referee/relay.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "tests/referee/relay_game.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+bool Contains(const Lines& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+Bytes RandomBytes(size_t count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    Bytes bytes(count);
+    for (unsigned char& byte : bytes)
+        byte = (unsigned char)random();
+    return bytes;
+}
+
+// Sends bytes in pieces of random sizes while reading everything that
+// arrives, until the other end has sent expected bytes; returns them.
+Bytes Talk(int fd, const Bytes& bytes, size_t expected, unsigned seed)
+{
+    std::mt19937 random(seed);
+    Bytes got;
+    size_t sent = 0;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    while (sent < bytes.size() || got.size() < expected) {
+        pollfd watch = {fd, (short)(POLLIN | (sent < bytes.size() ? POLLOUT : 0)), 0};
+        if (poll(&watch, 1, 10000) <= 0)
+            break;
+        if (sent < bytes.size() && (watch.revents & POLLOUT)) {
+            const size_t piece = std::min<size_t>(bytes.size() - sent, 1 + random() % 5000);
+            const ssize_t n = send(fd, bytes.data() + sent, piece, MSG_NOSIGNAL);
+            if (n > 0)
+                sent += (size_t)n;
+        }
+        if (watch.revents & POLLIN) {
+            unsigned char buffer[65536];
+            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            got.insert(got.end(), buffer, buffer + n);
+        }
+    }
+    return got;
+}
+
+TEST(Relay, EveryByteOfBothDirectionsIsForwardedUnchangedAndInOrder)
+{
+    // Frames the judge reads, a frame longer than it reads, then bytes
+    // that are no frames at all: the relay forwards them all the same.
+    const Bytes fromWhite =
+        Move("e2", "e4") + Frame(9, 70000, Bytes(70000, 7)) + Kind(1) + RandomBytes(3 << 20, 1);
+    const Bytes fromBlack = Move("e7", "e5") + Frame(0, {}) + RandomBytes(3 << 20, 2);
+    CRelayGame game;
+    game.JoinBlack();
+    Bytes blackGot;
+    std::thread blackSide([&] { blackGot = Talk(game.black, fromBlack, fromWhite.size(), 3); });
+    const Bytes whiteGot = Talk(game.white, fromWhite, fromBlack.size(), 4);
+    blackSide.join();
+    EXPECT_TRUE(whiteGot == fromBlack);
+    EXPECT_TRUE(blackGot == fromWhite);
+    game.Leave(SIDE_WHITE);
+    EXPECT_EQ(SIDE_WHITE, game.Finish());
+    EXPECT_EQ("e2e4/4", game.keeper.played.at(0));
+}
+
+TEST(Relay, WhitesMovesBeforeBlackJoinsArriveInOrderWhenItJoins)
+{
+    CRelayGame game;
+    const Bytes early = Move("e2", "e4") + Kind(2) + Move("d2", "d4");
+    SendAll(game.white, early);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    game.JoinBlack();
+    EXPECT_EQ(early, ReadExactly(game.black, early.size()));
+    SendAll(game.black, Move("e7", "e5"));
+    EXPECT_EQ(Move("e7", "e5"), ReadExactly(game.white, 10));
+    game.Leave(SIDE_BLACK);
+    EXPECT_EQ(SIDE_BLACK, game.Finish());
+    EXPECT_EQ((Lines{"e2e4/4", "d2d4/2", "e7e5/4"}), game.keeper.played);
+}
+
+TEST(Relay, ASideLeavingEndsTheGameAndTheOtherSideSeesTheEnd)
+{
+    struct CLeaving {
+        int side;
+        bool reset;
+    };
+    for (const CLeaving leaving : {CLeaving{SIDE_WHITE, false}, CLeaving{SIDE_WHITE, true},
+                                   CLeaving{SIDE_BLACK, false}, CLeaving{SIDE_BLACK, true}}) {
+        SCOPED_TRACE(std::string(SideName(leaving.side)) + (leaving.reset ? " resets" : " closes"));
+        CRelayGame game;
+        game.JoinBlack();
+        const int stays = leaving.side == SIDE_WHITE ? game.black : game.white;
+        const int leaves = leaving.side == SIDE_WHITE ? game.white : game.black;
+        // The stayer's bytes the leaver never reads, then the leaver's last
+        // move: it is delivered before the end.
+        SendAll(stays, Move("a2", "a3"));
+        ASSERT_EQ(10u, ReadExactly(leaves, 10).size());
+        SendAll(stays, Move("b2", "b3"));
+        SendAll(leaves, Move("h7", "h6"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        game.Leave(leaving.side, leaving.reset);
+        if (!leaving.reset) {  // a reset may overtake the bytes sent before it
+            EXPECT_EQ(Move("h7", "h6"), ReadExactly(stays, 10));
+        }
+        // An orderly end, not a reset, so the program prints "Connection
+        // lost." as it does when its peer leaves.
+        EXPECT_TRUE(SeesEnd(stays));
+        game.Leave(OtherColour(leaving.side));  // as the program does on "Connection lost."
+        EXPECT_EQ(leaving.side, game.Finish());
+        EXPECT_TRUE(Contains(game.Lines(), std::string(SideName(leaving.side)) + " has left."));
+    }
+}
+
+TEST(Relay, WhiteLeavingBeforeBlackJoinsEndsTheGame)
+{
+    CRelayGame game;
+    SendAll(game.white, Move("e2", "e4"));
+    game.Leave(SIDE_WHITE);
+    EXPECT_EQ(SIDE_WHITE, game.Finish());
+    EXPECT_EQ((Lines{"e2e4/4", "white has left."}), game.Lines());
+}
+
+// Sends from fd without blocking until the sends have made no progress for
+// a while; returns how many bytes were taken.
+size_t SendUntilHeldBack(int fd, const Bytes& piece)
+{
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    size_t total = 0;
+    for (;;) {
+        pollfd watch = {fd, POLLOUT, 0};
+        if (poll(&watch, 1, 300) <= 0)
+            return total;  // held back
+        const ssize_t sent = send(fd, piece.data(), piece.size(), MSG_NOSIGNAL);
+        if (sent > 0)
+            total += (size_t)sent;
+        if (total > (size_t)256 << 20)
+            return total;  // not held back at all
+    }
+}
+
+TEST(Relay, AFloodIsHeldBackWhileTheOtherSideDoesNotRead)
+{
+    CRelayGame game;
+    game.JoinBlack();
+    const Bytes frame = Frame(3, {1, 2});  // ignored by the judge
+    Bytes piece;
+    for (int i = 0; i < 6000; ++i)
+        piece.insert(piece.end(), frame.begin(), frame.end());
+    const size_t flooded = SendUntilHeldBack(game.white, piece);
+    // Held back by the kernel's buffers and the relay's 64 KiB, long before
+    // the 256 MiB the flood would send; then black reads all of it, intact.
+    EXPECT_LT(flooded, (size_t)64 << 20);
+    size_t got = 0;
+    size_t wrong = 0;
+    while (got < flooded) {
+        const Bytes bytes = ReadExactly(game.black, std::min<size_t>(flooded - got, 1 << 20));
+        if (bytes.empty())
+            break;
+        for (size_t i = 0; i < bytes.size(); ++i)
+            wrong += bytes[i] != frame[(got + i) % frame.size()];
+        got += bytes.size();
+    }
+    EXPECT_EQ(0u, wrong);
+    EXPECT_EQ(flooded, got);
+    // The other direction was never held up.
+    SendAll(game.black, Move("e7", "e5"));
+    EXPECT_EQ(Move("e7", "e5"), ReadExactly(game.white, 10));
+}
+
+}  // namespace
