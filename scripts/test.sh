@@ -89,6 +89,8 @@ build "$ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DSANITIZE=addre
 COVERAGE="$ROOT/build-fuzz-coverage"
 build "$COVERAGE" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DFUZZ_COVERAGE=ON -DBUILD_BENCHMARKS=OFF \
   --target fuzz_harnesses
+# The harnesses fuzz side by side, each on one core for FUZZ_SECONDS.
+harnesses=()
 for harness in "$ROOT"/build-fuzz/tests/fuzz/fuzz_*; do
   [ -x "$harness" ] || continue
   name="$(basename "$harness")"
@@ -98,8 +100,20 @@ for harness in "$ROOT"/build-fuzz/tests/fuzz/fuzz_*; do
   if [ -f "$ROOT/tests/fuzz/${name}_seeds.py" ]; then
     python3 "$ROOT/tests/fuzz/${name}_seeds.py" "$seeds"
   fi
-  "$harness" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 "$corpus" "$seeds" 2>&1 \
-    | grep -E "^stat::|ERROR|SUMMARY|Done"
+  "$harness" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 "$corpus" "$seeds" \
+    >"$ROOT/build-fuzz/$name.log" 2>&1 &
+  harnesses+=("$name:$!")
+done
+for entry in "${harnesses[@]}"; do
+  name="${entry%%:*}"
+  corpus="$ROOT/build-fuzz/corpus-$name"
+  seeds="$ROOT/build-fuzz/seeds-$name"
+  echo "$name:"
+  if ! wait "${entry##*:}"; then
+    cat "$ROOT/build-fuzz/$name.log"
+    exit 1
+  fi
+  grep -E "^stat::|ERROR|SUMMARY|Done" "$ROOT/build-fuzz/$name.log"
 
   profiles="$COVERAGE/profiles-$name"
   rm -rf "$profiles"
