@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the format of the C++ sources, then builds and runs every test: a
 # normal build, the Debian package, an AddressSanitizer and
-# UndefinedBehaviorSanitizer build, a short libFuzzer run and the end-to-end
-# tests under ThreadSanitizer. Fails on any failure or report.
+# UndefinedBehaviorSanitizer build and the end-to-end tests under
+# ThreadSanitizer, with a short libFuzzer run beside those two. Fails on any
+# failure or report. Each stage prints its seconds.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$ROOT"
@@ -64,6 +65,63 @@ build() {  # build DIR [cmake options...] [--target TARGET...]
   grep -E "warning:" "$dir/build.log" || true
 }
 
+# The fuzzing stage: the harnesses and their coverage builds, FUZZ_SECONDS of
+# fuzzing (each harness on one core), then the coverage the corpus reached.
+fuzz() {
+  local start=$SECONDS
+  build "$ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DSANITIZE=address,undefined \
+    -DBUILD_BENCHMARKS=OFF --target fuzz_harnesses
+  # The harnesses once more, instrumented for line coverage, to replay what
+  # the fuzzing reached.
+  COVERAGE="$ROOT/build-fuzz-coverage"
+  build "$COVERAGE" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DFUZZ_COVERAGE=ON -DBUILD_BENCHMARKS=OFF \
+    --target fuzz_harnesses
+  # The harnesses fuzz side by side, each on one core for FUZZ_SECONDS.
+  harnesses=()
+  for harness in "$ROOT"/build-fuzz/tests/fuzz/fuzz_*; do
+    [ -x "$harness" ] || continue
+    name="$(basename "$harness")"
+    corpus="$ROOT/build-fuzz/corpus-$name"
+    seeds="$ROOT/build-fuzz/seeds-$name"
+    mkdir -p "$corpus" "$seeds"
+    if [ -f "$ROOT/tests/fuzz/${name}_seeds.py" ]; then
+      python3 "$ROOT/tests/fuzz/${name}_seeds.py" "$seeds"
+    fi
+    "$harness" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 "$corpus" "$seeds" \
+      >"$ROOT/build-fuzz/$name.log" 2>&1 &
+    harnesses+=("$name:$!")
+  done
+  for entry in "${harnesses[@]}"; do
+    name="${entry%%:*}"
+    corpus="$ROOT/build-fuzz/corpus-$name"
+    seeds="$ROOT/build-fuzz/seeds-$name"
+    echo "$name:"
+    if ! wait "${entry##*:}"; then
+      cat "$ROOT/build-fuzz/$name.log"
+      exit 1
+    fi
+    grep -E "^stat::|ERROR|SUMMARY|Done" "$ROOT/build-fuzz/$name.log"
+
+    profiles="$COVERAGE/profiles-$name"
+    rm -rf "$profiles"
+    mkdir -p "$profiles"
+    LLVM_PROFILE_FILE="$profiles/%p.profraw" "$COVERAGE/tests/fuzz/$name" -runs=0 "$corpus" "$seeds" \
+      >"$profiles/replay.log" 2>&1 || { cat "$profiles/replay.log"; exit 1; }
+    llvm-profdata-14 merge -sparse "$profiles"/*.profraw -o "$profiles/merged.profdata"
+    # The sources each harness is for.
+    case "$name" in
+      fuzz_referee) sources=(programs/referee/frame_reader.cpp programs/referee/judge.cpp
+                             programs/referee/relay.cpp programs/referee/spectators.cpp) ;;
+      *) sources=(net/net_stream.cpp net/net_message.cpp net/receiver.cpp) ;;
+    esac
+    echo "Line coverage of ${sources[*]} by the corpus of $name:"
+    llvm-cov-14 report "$COVERAGE/tests/fuzz/$name" -instr-profile="$profiles/merged.profdata" \
+      -show-region-summary=false -show-branch-summary=false -show-instantiation-summary=false \
+      "${sources[@]/#/$ROOT/}"
+  done
+  echo "--- fuzzing took $((SECONDS - start)) s"
+}
+
 stage "Format"
 "$ROOT/scripts/check-format.sh"
 
@@ -77,65 +135,26 @@ python3 "$ROOT/tests/package/check_package.py" --package "$package" \
   --commands "$ROOT/build-package/installed-commands.txt" --source "$ROOT" \
   "${PACKAGE_COMMANDS[@]/#/--require=}"
 
+# Fuzzing spends its time on one core per harness: it runs beside the two
+# sanitizer stages, and its output follows theirs.
+FUZZ_LOG="$(mktemp)"
+fuzz >"$FUZZ_LOG" 2>&1 &
+FUZZ_PID=$!
+trap 'kill "$FUZZ_PID" 2>/dev/null || true; rm -f "$FUZZ_LOG"' EXIT
+
 stage "AddressSanitizer and UndefinedBehaviorSanitizer"
 build "$ROOT/build-asan" -DSANITIZE=address,undefined -DBUILD_BENCHMARKS=OFF
 run_ctest "$ROOT/build-asan" -j "$JOBS"
 
-stage "Fuzzing (${FUZZ_SECONDS} s per harness)"
-build "$ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DSANITIZE=address,undefined \
-  -DBUILD_BENCHMARKS=OFF --target fuzz_harnesses
-# The harnesses once more, instrumented for line coverage, to replay what
-# the fuzzing reached.
-COVERAGE="$ROOT/build-fuzz-coverage"
-build "$COVERAGE" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DFUZZ_COVERAGE=ON -DBUILD_BENCHMARKS=OFF \
-  --target fuzz_harnesses
-# The harnesses fuzz side by side, each on one core for FUZZ_SECONDS.
-harnesses=()
-for harness in "$ROOT"/build-fuzz/tests/fuzz/fuzz_*; do
-  [ -x "$harness" ] || continue
-  name="$(basename "$harness")"
-  corpus="$ROOT/build-fuzz/corpus-$name"
-  seeds="$ROOT/build-fuzz/seeds-$name"
-  mkdir -p "$corpus" "$seeds"
-  if [ -f "$ROOT/tests/fuzz/${name}_seeds.py" ]; then
-    python3 "$ROOT/tests/fuzz/${name}_seeds.py" "$seeds"
-  fi
-  "$harness" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 "$corpus" "$seeds" \
-    >"$ROOT/build-fuzz/$name.log" 2>&1 &
-  harnesses+=("$name:$!")
-done
-for entry in "${harnesses[@]}"; do
-  name="${entry%%:*}"
-  corpus="$ROOT/build-fuzz/corpus-$name"
-  seeds="$ROOT/build-fuzz/seeds-$name"
-  echo "$name:"
-  if ! wait "${entry##*:}"; then
-    cat "$ROOT/build-fuzz/$name.log"
-    exit 1
-  fi
-  grep -E "^stat::|ERROR|SUMMARY|Done" "$ROOT/build-fuzz/$name.log"
-
-  profiles="$COVERAGE/profiles-$name"
-  rm -rf "$profiles"
-  mkdir -p "$profiles"
-  LLVM_PROFILE_FILE="$profiles/%p.profraw" "$COVERAGE/tests/fuzz/$name" -runs=0 "$corpus" "$seeds" \
-    >"$profiles/replay.log" 2>&1 || { cat "$profiles/replay.log"; exit 1; }
-  llvm-profdata-14 merge -sparse "$profiles"/*.profraw -o "$profiles/merged.profdata"
-  # The sources each harness is for.
-  case "$name" in
-    fuzz_referee) sources=(programs/referee/frame_reader.cpp programs/referee/judge.cpp
-                           programs/referee/relay.cpp programs/referee/spectators.cpp) ;;
-    *) sources=(net/net_stream.cpp net/net_message.cpp net/receiver.cpp) ;;
-  esac
-  echo "Line coverage of ${sources[*]} by the corpus of $name:"
-  llvm-cov-14 report "$COVERAGE/tests/fuzz/$name" -instr-profile="$profiles/merged.profdata" \
-    -show-region-summary=false -show-branch-summary=false -show-instantiation-summary=false \
-    "${sources[@]/#/$ROOT/}"
-done
-
 stage "End-to-end tests under ThreadSanitizer"
 build "$ROOT/build-tsan" -DSANITIZE=thread -DBUILD_BENCHMARKS=OFF --target thread_checked
 run_ctest "$ROOT/build-tsan" -L 'e2e|threads' -j "$JOBS"
+
+stage "Fuzzing (${FUZZ_SECONDS} s per harness, beside the sanitizer stages)"
+fuzz_status=0
+wait "$FUZZ_PID" || fuzz_status=$?
+cat "$FUZZ_LOG"
+[ "$fuzz_status" -eq 0 ] || exit 1
 
 end_stage
 echo
