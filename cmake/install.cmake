@@ -1,49 +1,105 @@
-# Install layout: the programs under lib/velmora, their images under
-# share/velmora/images, and in bin one command per program that runs it:
-# the game programs in share/velmora (they load images/ from the working
-# directory), the engine peer, which loads no image, where it was started.
-# Included after programs/ is added, so that only the targets that exist are
-# installed.
-set(VELMORA_PROGRAM_DIR lib/velmora)
-set(VELMORA_DATA_DIR share/velmora)
+# Install rules, in the layout of cmake/layout.cmake: the programs in
+# lib/games/velmora, their images in share/games/velmora/images, and in
+# games/ one command per program (a script that runs it, in the data folder
+# for the programs that open a window, since those load images/ from their
+# working directory) and the velmora launcher itself. Beside them: manual
+# pages, menu entries, icons, AppStream metadata, the copyright and the
+# changelog. Included after programs/ is added, so that only the targets
+# that exist are installed.
 
-# Each command and the program target it runs.
+# Each command, the program target it runs, and whether that program opens
+# a window (and so runs in the data folder).
 set(VELMORA_COMMANDS
-  velmora-server=server
-  velmora-client=client
-  velmora-computer=engine_peer)
-# The programs that run in the data folder.
-set(VELMORA_DATA_PROGRAMS server client)
+  velmora-server=server=window
+  velmora-client=client=window
+  velmora-computer=engine_peer=terminal
+  velmora-referee=referee=terminal
+  velmora-watch=watch=window)
 
-set(VELMORA_INSTALLED_PROGRAMS "")
-set(VELMORA_INSTALLED_COMMANDS "")
+set(VELMORA_INSTALLED_PROGRAMS velmora)
+set(VELMORA_INSTALLED_COMMANDS "velmora velmora launcher\n")
+set(VELMORA_MAN_PAGES velmora)
 foreach(entry IN LISTS VELMORA_COMMANDS)
   string(REPLACE "=" ";" entry "${entry}")
   list(GET entry 0 VELMORA_COMMAND)
   list(GET entry 1 VELMORA_PROGRAM)
+  list(GET entry 2 VELMORA_KIND)
   if(TARGET ${VELMORA_PROGRAM})
-    if(VELMORA_PROGRAM IN_LIST VELMORA_DATA_PROGRAMS)
-      set(VELMORA_NEEDS_DATA yes)
+    if(VELMORA_KIND STREQUAL window)
+      set(VELMORA_IN_DATA_FOLDER 1)
     else()
-      set(VELMORA_NEEDS_DATA no)
+      set(VELMORA_IN_DATA_FOLDER 0)
     endif()
     install(TARGETS ${VELMORA_PROGRAM} RUNTIME DESTINATION ${VELMORA_PROGRAM_DIR})
     configure_file(${CMAKE_CURRENT_LIST_DIR}/command.sh.in
                    ${PROJECT_BINARY_DIR}/commands/${VELMORA_COMMAND} @ONLY)
-    install(PROGRAMS ${PROJECT_BINARY_DIR}/commands/${VELMORA_COMMAND} DESTINATION bin)
+    install(PROGRAMS ${PROJECT_BINARY_DIR}/commands/${VELMORA_COMMAND}
+            DESTINATION ${VELMORA_COMMAND_DIR})
     list(APPEND VELMORA_INSTALLED_PROGRAMS ${VELMORA_PROGRAM})
-    string(APPEND VELMORA_INSTALLED_COMMANDS "${VELMORA_COMMAND} ${VELMORA_PROGRAM}\n")
+    list(APPEND VELMORA_MAN_PAGES ${VELMORA_COMMAND})
+    string(APPEND VELMORA_INSTALLED_COMMANDS "${VELMORA_COMMAND} ${VELMORA_PROGRAM} ${VELMORA_KIND}\n")
   endif()
 endforeach()
+
+# The launcher finds the programs next to itself: it is installed among
+# them, and its command is a relative link to it.
+install(TARGETS velmora RUNTIME DESTINATION ${VELMORA_PROGRAM_DIR})
+file(RELATIVE_PATH VELMORA_LAUNCHER_LINK /${VELMORA_COMMAND_DIR} /${VELMORA_PROGRAM_DIR}/velmora)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/commands)
+file(CREATE_LINK ${VELMORA_LAUNCHER_LINK} ${PROJECT_BINARY_DIR}/commands/velmora SYMBOLIC)
+install(FILES ${PROJECT_BINARY_DIR}/commands/velmora DESTINATION ${VELMORA_COMMAND_DIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/images/board1.png ${PROJECT_SOURCE_DIR}/images/chess1.png
         DESTINATION ${VELMORA_DATA_DIR}/images)
 
-# Builds exactly the programs that are installed, for a package build that
-# needs nothing else.
-add_custom_target(installed_programs)
-add_dependencies(installed_programs ${VELMORA_INSTALLED_PROGRAMS})
+# Manual pages and the changelog, compressed as Debian wants them: at the
+# highest level and without a time stamp, so that a rebuild gives the same
+# bytes.
+set(VELMORA_COMPRESSED "")
+function(velmora_compressed source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND gzip -9 -n -c ${source} > ${output}
+    DEPENDS ${source} VERBATIM)
+  set(VELMORA_COMPRESSED ${VELMORA_COMPRESSED} ${output} PARENT_SCOPE)
+endfunction()
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/man)
+foreach(page IN LISTS VELMORA_MAN_PAGES)
+  velmora_compressed(${PROJECT_SOURCE_DIR}/doc/man/${page}.6 ${PROJECT_BINARY_DIR}/man/${page}.6.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/man/${page}.6.gz DESTINATION share/man/man6)
+endforeach()
+velmora_compressed(${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_BINARY_DIR}/changelog.gz)
+install(FILES ${PROJECT_BINARY_DIR}/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${VELMORA_DOC_DIR})
+add_custom_target(installed_documents ALL DEPENDS ${VELMORA_COMPRESSED})
 
-# What is installed, one "command program" pair a line, for the package test.
+# Menu entries, their icon in the hicolor theme, and the AppStream metadata
+# naming every command the package provides.
+install(FILES
+  ${PROJECT_SOURCE_DIR}/packaging/velmora.desktop
+  ${PROJECT_SOURCE_DIR}/packaging/velmora-two-players.desktop
+  ${PROJECT_SOURCE_DIR}/packaging/velmora-server.desktop
+  ${PROJECT_SOURCE_DIR}/packaging/velmora-client.desktop
+  DESTINATION share/applications)
+foreach(size 48 64 128 256)
+  install(FILES ${PROJECT_SOURCE_DIR}/images/icons/velmora-${size}.png
+          DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME velmora.png)
+endforeach()
+set(VELMORA_PROVIDED_BINARIES "")
+foreach(command IN LISTS VELMORA_MAN_PAGES)
+  string(APPEND VELMORA_PROVIDED_BINARIES "    <binary>${command}</binary>\n")
+endforeach()
+string(STRIP "${VELMORA_PROVIDED_BINARIES}" VELMORA_PROVIDED_BINARIES)
+set(VELMORA_PROVIDED_BINARIES "    ${VELMORA_PROVIDED_BINARIES}")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/org.velmora.chess.metainfo.xml.in
+               ${PROJECT_BINARY_DIR}/org.velmora.chess.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/org.velmora.chess.metainfo.xml DESTINATION share/metainfo)
+
+# Builds exactly what is installed, for a package build that needs nothing
+# else.
+add_custom_target(installed_programs)
+add_dependencies(installed_programs ${VELMORA_INSTALLED_PROGRAMS} installed_documents)
+
+# What is installed, one "command program kind" a line (kind: window, terminal
+# or launcher), for the package test.
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/installed-commands.txt
      CONTENT "${VELMORA_INSTALLED_COMMANDS}" @ONLY)

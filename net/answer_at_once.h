@@ -11,10 +11,4 @@
 // open. A socket that is not TCP (a test's socket pair) is left as it is.
 void AnswerAtOnce(CNetStream& stream);
 
-// Asks the kernel to acknowledge what arrives next on sock at once. It
-// falls back to delayed acknowledgements by itself, so this is called
-// right before each wait for the peer's bytes (armed after the read, it
-// comes too late for the segment that read waited for).
-void ArmQuickAck(int sock);
-
 #endif

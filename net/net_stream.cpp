@@ -1,6 +1,6 @@
 #include "net/net_stream.h"
 
-#include "net/answer_at_once.h"
+#include "net/socket_options.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

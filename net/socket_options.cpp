@@ -9,3 +9,9 @@ bool SetNoDelay(int sock)
     const int on = 1;
     return setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) == 0;
 }
+
+void ArmQuickAck(int sock)
+{
+    const int on = 1;
+    setsockopt(sock, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+}

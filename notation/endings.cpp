@@ -3,7 +3,6 @@
 #include "chess/legal_moves.h"
 #include "chess/pieces.h"
 #include "notation/notation.h"
-#include "notation/scoresheet.h"
 
 EMoverState MoverState(const CBoard& board)
 {
@@ -34,8 +33,7 @@ std::string EndingText(const CEnding& ending)
     case EEnding::kNoLongerChess:
         return "No longer chess: " + ending.detail + ".";
     case EEnding::kSheetFull:
-        return "Scoresheet full: " + std::to_string(kMaxRecordedPlies)
-               + " moves recorded; the moves after them are not judged.";
+        return "Scoresheet full: " + ending.detail + "; the moves after them are not judged.";
     }
     return "";
 }

@@ -27,7 +27,7 @@ enum class EEnding {
     kFiftyMoveClaim,        // 100 half-moves without a capture or a pawn move
     kThreefoldClaim,        // the same position for the third time
     kNoLongerChess,         // colour: the side at fault; detail: what is wrong
-    kSheetFull,             // the scoresheet holds all the moves it can
+    kSheetFull,             // the scoresheet holds all it can; detail: of what
 };
 
 struct CEnding {

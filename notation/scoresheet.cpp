@@ -25,11 +25,13 @@ std::string CoordinateText(const CBoard& board, const CMove& m)
     return UciMoveText(m, IsPromotion(board, m) ? PromotedKind(board.promotion) : -1);
 }
 
-void Announce(CSheetMove& entry, EEnding kind, int colour = COLOUR_NONE)
+void Announce(CSheetMove& entry, EEnding kind, int colour = COLOUR_NONE,
+              const std::string& detail = "")
 {
     CEnding ending;
     ending.kind = kind;
     ending.colour = colour;
+    ending.detail = detail;
     entry.endings.push_back(ending);
 }
 
@@ -102,9 +104,18 @@ std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind)
         }
         if (!legal)
             entry.fenAfter = Fen();
+        // Each refused move starts a new game of the record, with its own
+        // tags and position: those are bounded apart from the moves.
+        if (!legal)
+            ++refused;
         if (!stopped && moves.size() + 1 == (size_t)kMaxRecordedPlies) {
             stopped = true;
-            Announce(entry, EEnding::kSheetFull);
+            Announce(entry, EEnding::kSheetFull, COLOUR_NONE,
+                     std::to_string(kMaxRecordedPlies) + " moves recorded");
+        } else if (!stopped && refused == kMaxRefusedMoves) {
+            stopped = true;
+            Announce(entry, EEnding::kSheetFull, COLOUR_NONE,
+                     std::to_string(kMaxRefusedMoves) + " refused moves recorded");
         }
         moves.push_back(entry);
     }

@@ -31,6 +31,10 @@ struct CSheetMove {
 // seventy-five-move rule allows (under 17700 plies), so that only forced
 // moves can reach it; it bounds the sheet's memory whatever a peer sends.
 const int kMaxRecordedPlies = 20000;
+// The most moves the rules refuse that a sheet records: each one starts a
+// new game of the record, so they bound its size apart from the moves. A
+// game of real players forces a handful; only a flood reaches it.
+const int kMaxRefusedMoves = 256;
 
 // The scoresheet of one game as a receiving program's board plays it, from
 // the initial position: every move written down and numbered, every ending
@@ -56,7 +60,8 @@ const int kMaxRecordedPlies = 20000;
 // claimable over a cycle of positions.
 //
 // Judging stops, for good, after a move that leaves a position no longer
-// chess, or the move that fills the sheet (kMaxRecordedPlies): from there
+// chess, or the move that fills the sheet (kMaxRecordedPlies moves, or
+// kMaxRefusedMoves refused ones): from there
 // on moves are listed in coordinates, no ending is judged and nothing more
 // is recorded.
 class CScoresheet {
@@ -101,6 +106,7 @@ private:
     std::vector<CSheetMove> moves;
     std::map<std::string, int> seen;  // position key -> times it stood in this game
     bool stopped = false;             // judging has stopped
+    int refused = 0;                  // moves recorded as refused
     bool deadPosition = false;        // the position is dead: announced already
     // The draws by the counters whose conditions held after the last move.
     struct {

@@ -19,11 +19,14 @@
 #include "net/server_stream.h"
 #include "window/display_loss.h"
 #include "window/gl_driver.h"
+#include "programs/dialogue_texts.h"
 #include "programs/main_win.h"
 #include "programs/message_pump.h"
 #include "programs/network_failure.h"
 #include "programs/standard_streams.h"
 #include "programs/start_up_win.h"
+#include "programs/watch_arguments.h"
+#include "programs/window_identity.h"
 #include "window/window_manager.h"
 
 bool ReadPort(std::istream& in, int& port)
@@ -45,21 +48,44 @@ namespace {
 
 [[noreturn]] void ExitInvalidPort() { ExitOnNetworkFailure("Invalid port number."); }
 
-const char* ProgramName(ProgramRole programRole)
+// What sets the programs apart.
+struct CRoleTraits {
+    const char* name;  // the program's own name
+    int colour;        // localColour: whose pieces the local player moves
+    const char* text;  // role, drawn in the main window
+    bool connects;     // the connecting end; otherwise the listening one
+};
+
+CRoleTraits TraitsOf(ProgramRole programRole)
 {
-    return programRole == ProgramRole::Client ? "client" : "server";
+    switch (programRole) {
+    case ProgramRole::Server:
+        return {"server", COLOUR_WHITE, "SERVEUR", false};
+    case ProgramRole::Client:
+        return {"client", COLOUR_BLACK, "CLIENT", true};
+    case ProgramRole::Spectator:
+        return {"watch", COLOUR_NONE, "SPECTATEUR", true};
+    }
+    std::abort();
 }
+
+const char* ProgramName(ProgramRole programRole) { return TraitsOf(programRole).name; }
 
 void PrintHelp(ProgramRole programRole)
 {
-    const char* name = ProgramName(programRole);
-    std::cout << "usage: " << name << " [--help | --version]\n";
+    if (programRole == ProgramRole::Spectator)
+        std::cout << WATCH_USAGE
+                  << "Shows a chess game live, as its players see it, from the spectator port\n"
+                     "PORT of the referee at HOST (an IPv4 address or a host name). It moves\n"
+                     "no piece and sends nothing.\n";
+    else
+        std::cout << "usage: " << ProgramName(programRole) << " [--help | --version]\n";
     if (programRole == ProgramRole::Client)
         std::cout << "Plays black in a chess game for two players over TCP: connects to the\n"
                      "server program of the white player, then opens the game window.\n"
                      "It takes no arguments: it asks on the terminal for the server's IPv4\n"
                      "address or host name and for its port.\n";
-    else
+    else if (programRole == ProgramRole::Server)
         std::cout << "Plays white in a chess game for two players over TCP: waits on a port\n"
                      "for the client program of the black player, then opens the game window.\n"
                      "It takes no arguments: it asks on the terminal for the port to listen on.\n";
@@ -87,38 +113,66 @@ bool AnswerInformationArgument(ProgramRole programRole, int argc, char** argv)
     return false;
 }
 
-// Dialogue, stream and connection; returns when the peer is connected.
-void Connect(ProgramRole programRole)
-{
-    bool client = programRole == ProgramRole::Client;
-    std::string address;
+// Where to connect or listen.
+struct CConnectionTarget {
+    std::string address;  // the connecting end only
     int port = 0;
-    if (client) {
-        std::cout << "Entrez le IP auquel se connecter:" << std::endl;
+};
+
+// The players' dialogue on the terminal.
+CConnectionTarget AskTarget(bool connects)
+{
+    CConnectionTarget target;
+    if (connects) {
+        std::cout << CLIENT_HOST_PROMPT << std::endl;
         CBoundedWord word;
         ReadBoundedWord(std::cin, word);
         // A cut word is no host name: it fails to resolve, and is shown as kept.
-        address = word.text;
-        std::cout << "Entrez le port auquel se connecter: " << std::flush;
+        target.address = word.text;
+        std::cout << CLIENT_PORT_PROMPT << std::flush;
     } else {
-        std::cout << "Entrez le port a ecouter: " << std::flush;
+        std::cout << SERVER_PORT_PROMPT << std::flush;
     }
-    if (!ReadPort(std::cin, port))
+    if (!ReadPort(std::cin, target.port))
         ExitInvalidPort();
+    return target;
+}
 
-    localColour = client ? COLOUR_BLACK : COLOUR_WHITE;
-    role = client ? "CLIENT" : "SERVEUR";
-    if (client)
-        netStream = new CClientStream(port, "");
+// The spectator's arguments; bad ones end the program here.
+CConnectionTarget TargetFromArguments(int argc, char** argv)
+{
+    CWatchArguments arguments;
+    std::string error;
+    if (!ParseWatchArguments(argc, argv, arguments, error)) {
+        std::cerr << error << "\n" << WATCH_USAGE << std::flush;
+        exit(2);
+    }
+    return {arguments.host, arguments.port};
+}
+
+// Dialogue or arguments, stream and connection; returns when the peer is
+// connected.
+void Connect(ProgramRole programRole, int argc, char** argv)
+{
+    const CRoleTraits traits = TraitsOf(programRole);
+    const CConnectionTarget target = programRole == ProgramRole::Spectator
+                                         ? TargetFromArguments(argc, argv)
+                                         : AskTarget(traits.connects);
+
+    localColour = traits.colour;
+    role = traits.text;
+    if (traits.connects)
+        netStream = new CClientStream(target.port, "");
     else
-        netStream = new CServerStream(port);
+        netStream = new CServerStream(target.port);
     std::cout << "Je suis \"" << netStream->localName << "\" a " << netStream->localAddress
               << "\n\n"
               << std::flush;
-    if (client)
-        netStream->peer = address;
+    if (traits.connects)
+        netStream->peer = target.address;
     netStream->Open();
-    std::cout << (client ? "Connection a " : "Connection recu de ") << netStream->peer << "\n\n"
+    std::cout << (traits.connects ? "Connection a " : "Connection recu de ") << netStream->peer
+              << "\n\n"
               << std::flush;
 }
 
@@ -129,6 +183,7 @@ void OpenWindows(int& argc, char** argv)
     EndProcessOnDisplayLoss();
     glutInitDisplayMode(GLUT_DOUBLE);
     windowManager = new CWindowManager("");
+    SetWindowIdentity();    // WM_CLASS and the owning process, for desktops and the launcher
     KeepGlDriversLoaded();  // the window's GL context has loaded the driver
     mainWin = new CMainWin("Main Window", -1, -1);
     startUpWin = new CStartUpWin("Welcome To Velmora", -1, -1);
@@ -144,7 +199,7 @@ int RunProgram(ProgramRole programRole, int argc, char** argv)
         return 0;
     try {
         RunOrExitOnFatal([&] {
-            Connect(programRole);
+            Connect(programRole, argc, argv);
             OpenWindows(argc, argv);
             StartReceiving();
             glutMainLoop();

@@ -11,13 +11,15 @@ PACKAGES=(
   libpng-dev zlib1g-dev
   xvfb xauth xdotool x11-apps libxfixes3 python3
   dpkg-dev file
+  lintian desktop-file-utils appstream man-db
   clang-format
   stockfish
   nodejs
 )
 # Playing needs only the build tools, the libraries and, to play against the
 # computer, the chess engine (Debian puts it in /usr/games); making the
-# Debian package needs dpkg-shlibdeps (dpkg-dev) and file as well.
+# Debian package needs dpkg-shlibdeps (dpkg-dev) and file as well; checking
+# it needs lintian, desktop-file-validate, appstreamcli and man.
 PLAY_PACKAGES=(build-essential cmake g++ freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libx11-dev libpng-dev zlib1g-dev
                stockfish)
 case "${1:-}" in

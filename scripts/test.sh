@@ -11,7 +11,7 @@ cd "$ROOT"
 
 JOBS="$(nproc)"
 # The commands the package must hold; it holds every one the build installs.
-PACKAGE_COMMANDS=(velmora-server velmora-client velmora-computer)
+PACKAGE_COMMANDS=(velmora velmora-server velmora-client velmora-computer)
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
 
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -129,10 +129,13 @@ stage "Build and test"
 build "$ROOT/build"
 run_ctest "$ROOT/build" -j "$JOBS"
 
+# The package of the build just tested (stripped by cpack), checked with
+# lintian, desktop-file-validate, appstreamcli and man's warnings, each of
+# which fails the stage on any finding.
 stage "Debian package"
-package="$(JOBS="$JOBS" PACKAGE_BUILD_DIR="$ROOT/build-package" "$ROOT/scripts/package.sh" | tail -n 1)"
+package="$(JOBS="$JOBS" PACKAGE_BUILD_DIR="$ROOT/build" "$ROOT/scripts/package.sh" | tail -n 1)"
 python3 "$ROOT/tests/package/check_package.py" --package "$package" \
-  --commands "$ROOT/build-package/installed-commands.txt" --source "$ROOT" \
+  --commands "$ROOT/build/installed-commands.txt" --source "$ROOT" \
   "${PACKAGE_COMMANDS[@]/#/--require=}"
 
 # Fuzzing spends its time on one core per harness: it runs beside the two

@@ -80,7 +80,7 @@ int RunReporting(const CPeerOptions& options)
 
 int main(int argc, char** argv)
 {
-    const std::string command = CommandName(argc > 0 ? argv[0] : nullptr);
+    const std::string command = PeerCommandName(argc > 0 ? argv[0] : nullptr);
     CPeerOptions options;
     std::string error;
     if (!ParsePeerOptions(argc, argv, options, error)) {

@@ -7,7 +7,7 @@
 #include "chess/legal_moves.h"
 #include "engine/engine_error.h"
 #include "engine/printable.h"
-#include "net/receiver.h"
+#include "net/received_message.h"
 #include "notation/notation.h"
 #include "notation/uci_move.h"
 #include "programs/engine_peer/play_move.h"

@@ -1,5 +1,6 @@
 #include "programs/engine_peer/peer_options.h"
 
+#include "input/command_name.h"
 #include "input/decimal_number.h"
 
 std::string PeerUsage(const std::string& command)
@@ -22,13 +23,7 @@ std::string PeerUsage(const std::string& command)
            "  --version          show the program's version\n";
 }
 
-std::string CommandName(const char* argv0)
-{
-    const std::string path = argv0 != nullptr && argv0[0] != '\0' ? argv0 : "engine_peer";
-    const size_t slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return name.empty() ? "engine_peer" : name;
-}
+std::string PeerCommandName(const char* argv0) { return CommandName(argv0, "engine_peer"); }
 
 namespace {
 
@@ -48,7 +43,7 @@ bool ReadNumber(const std::string& text, long low, long high, int& value)
 bool ParsePeerOptions(int argc, const char* const* argv, CPeerOptions& options, std::string& error)
 {
     CPeerOptions parsed;
-    const std::string me = CommandName(argc > 0 ? argv[0] : nullptr) + ": ";
+    const std::string me = PeerCommandName(argc > 0 ? argv[0] : nullptr) + ": ";
     std::string positional[2];
     int positionals = 0;
     // Asked for anywhere, --help and --version are answered whatever else

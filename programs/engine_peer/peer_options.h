@@ -19,9 +19,9 @@ struct CPeerOptions {
 // The usage text, naming the program as command.
 std::string PeerUsage(const std::string& command);
 
-// The name the program was started as: the last part of argv0 (the
-// program's own name when argv0 is missing or empty).
-std::string CommandName(const char* argv0);
+// The name the program was started as (CommandName), its own name when
+// argv0 names nothing.
+std::string PeerCommandName(const char* argv0);
 
 // Reads "server PORT [options]", "client HOST PORT [options]", or a line
 // holding "--help" (or "-h") or "--version". Returns false, with error

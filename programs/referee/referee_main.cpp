@@ -56,18 +56,19 @@ int Run(const CRefereeOptions& options)
 
 int main(int argc, char** argv)
 {
+    const std::string command = RefereeCommandName(argc > 0 ? argv[0] : nullptr);
     CRefereeOptions options;
     std::string error;
     if (!ParseRefereeOptions(argc, argv, options, error)) {
-        std::cerr << error << "\n" << REFEREE_USAGE;
+        std::cerr << error << "\n" << RefereeUsage(command);
         return 2;
     }
     if (options.help) {
-        std::cout << REFEREE_USAGE << REFEREE_HELP;
+        std::cout << RefereeUsage(command) << REFEREE_HELP;
         return 0;
     }
     if (options.version) {
-        std::cout << "referee (Velmora chess) " << PROJECT_VERSION << std::endl;
+        std::cout << command << " (Velmora chess) " << PROJECT_VERSION << std::endl;
         return 0;
     }
     // A standard output that has gone away (its terminal or pipe closed)

@@ -1,11 +1,17 @@
 #include "programs/referee/referee_options.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include "input/command_name.h"
+#include "input/decimal_number.h"
 
-const char* const REFEREE_USAGE =
-    "usage: referee LISTEN_PORT SERVER_HOST SERVER_PORT [--pgn FILE] [--watch WATCH_PORT]\n"
-    "       referee --help | --version\n";
+std::string RefereeCommandName(const char* argv0) { return CommandName(argv0, "referee"); }
+
+std::string RefereeUsage(const std::string& command)
+{
+    return "usage: " + command
+           + " LISTEN_PORT SERVER_HOST SERVER_PORT [--pgn FILE] [--watch WATCH_PORT]\n"
+             "       "
+           + command + " --help | --version\n";
+}
 
 const char* const REFEREE_HELP =
     "Stands between a game's server and its client: connects to the server\n"
@@ -22,14 +28,12 @@ const char* const REFEREE_HELP =
 
 namespace {
 
-// A port: a whole decimal number from 1 to 65535, digits only.
+// A port: a whole decimal number from 1 to 65535, by the rule of every
+// number a user gives the programs.
 bool ReadPort(const std::string& text, int& port)
 {
-    if (text.empty() || text.size() > 5
-        || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    const long number = std::strtol(text.c_str(), nullptr, 10);
-    if (number < 1 || number > 65535)
+    long number = 0;
+    if (!ReadDecimal(text, 1, 65535, number))
         return false;
     port = (int)number;
     return true;
@@ -41,6 +45,7 @@ bool ParseRefereeOptions(int argc, const char* const* argv, CRefereeOptions& opt
                          std::string& error)
 {
     CRefereeOptions parsed;
+    const std::string me = RefereeCommandName(argc > 0 ? argv[0] : nullptr) + ": ";
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         options = parsed;
         options.help = true;
@@ -59,59 +64,57 @@ bool ParseRefereeOptions(int argc, const char* const* argv, CRefereeOptions& opt
         const std::string arg = argv[i];
         if (arg.compare(0, 2, "--") != 0) {
             if (positionals == 3) {
-                error = "referee: unexpected argument \"" + arg + "\"";
+                error = me + "unexpected argument \"" + arg + "\"";
                 return false;
             }
             positional[positionals++] = arg;
             continue;
         }
         if (arg != "--pgn" && arg != "--watch") {
-            error = "referee: unknown option " + arg;
+            error = me + "unknown option " + arg;
             return false;
         }
         bool& given = arg == "--pgn" ? pgnGiven : watchGiven;
         if (given) {
-            error = "referee: " + arg + " is given twice";
+            error = me + "" + arg + " is given twice";
             return false;
         }
         given = true;
         if (i + 1 == argc) {
-            error = "referee: " + arg + " needs a value";
+            error = me + "" + arg + " needs a value";
             return false;
         }
         const std::string value = argv[++i];
         if (arg == "--pgn") {
             if (value.empty()) {
-                error = "referee: --pgn needs a file name";
+                error = me + "--pgn needs a file name";
                 return false;
             }
             parsed.pgnPath = value;
         } else if (!ReadPort(value, parsed.watchPort)) {
-            error = "referee: --watch takes a port from 1 to 65535, not \"" + value + "\"";
+            error = me + "--watch takes a port from 1 to 65535, not \"" + value + "\"";
             return false;
         }
     }
     if (positionals < 3) {
-        error = "referee: say LISTEN_PORT, SERVER_HOST and SERVER_PORT";
+        error = me + "say LISTEN_PORT, SERVER_HOST and SERVER_PORT";
         return false;
     }
     if (!ReadPort(positional[0], parsed.listenPort)) {
-        error =
-            "referee: LISTEN_PORT must be a number from 1 to 65535, not \"" + positional[0] + "\"";
+        error = me + "LISTEN_PORT must be a number from 1 to 65535, not \"" + positional[0] + "\"";
         return false;
     }
     if (positional[1].empty()) {
-        error = "referee: SERVER_HOST is empty";
+        error = me + "SERVER_HOST is empty";
         return false;
     }
     parsed.serverHost = positional[1];
     if (!ReadPort(positional[2], parsed.serverPort)) {
-        error =
-            "referee: SERVER_PORT must be a number from 1 to 65535, not \"" + positional[2] + "\"";
+        error = me + "SERVER_PORT must be a number from 1 to 65535, not \"" + positional[2] + "\"";
         return false;
     }
     if (watchGiven && parsed.watchPort == parsed.listenPort) {
-        error = "referee: the spectator port must differ from LISTEN_PORT";
+        error = me + "the spectator port must differ from LISTEN_PORT";
         return false;
     }
     options = parsed;

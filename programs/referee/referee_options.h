@@ -14,7 +14,11 @@ struct CRefereeOptions {
     int watchPort = 0;    // the spectator port; 0: none
 };
 
-extern const char* const REFEREE_USAGE;
+// The name the program was started as (CommandName), its own name when
+// argv0 names nothing.
+std::string RefereeCommandName(const char* argv0);
+// The usage text, naming the program as command.
+std::string RefereeUsage(const std::string& command);
 // What --help adds to the usage.
 extern const char* const REFEREE_HELP;
 

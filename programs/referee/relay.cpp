@@ -8,7 +8,6 @@
 
 #include "net/net_exception.h"
 
-#include "net/answer_at_once.h"
 #include "net/socket_options.h"
 
 CRelay::CRelay(int serverSock, int clientListenSock, int watchListenSock, CJudge& gameJudge,

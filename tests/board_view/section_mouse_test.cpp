@@ -82,6 +82,42 @@ TEST_F(SectionMouse, ClientPicksUpNothingUntilTurnFlips)
     EXPECT_EQ(section.heldPiece->colour, COLOUR_BLACK);
 }
 
+// The watcher's colour is none: whichever side is to move, no square (an
+// empty one has colour none too) gives a piece to drag, so no drop moves or
+// sends anything and the cursor is never touched.
+TEST_F(SectionMouse, SpectatorPicksUpNothing)
+{
+    localColour = COLOUR_NONE;
+    auto pieces = [this] {
+        std::vector<int> seen;
+        for (int column = 0; column < 8; ++column)
+            for (int row = 0; row < 8; ++row)
+                seen.push_back(KindAt(column, row) * 4
+                               + section.board.squares[column][row]->colour);
+        return seen;
+    };
+    const std::vector<int> start = pieces();
+    for (int turn : {COLOUR_WHITE, COLOUR_BLACK}) {
+        section.board.turn = turn;
+        for (int column = 0; column < 8; ++column) {
+            for (int row = 0; row < 8; ++row) {
+                SCOPED_TRACE(testing::Message() << "turn " << turn << ", square " << column << row);
+                glutSetCursor(GLUT_CURSOR_INFO);
+                PressOn(column, row);
+                EXPECT_EQ(section.heldPiece, nullptr);
+                // Two rows towards the other side: a pawn's double step.
+                const int toRow = row < 4 ? row + 2 : row - 2;
+                section.Motion(PixelX(column), PixelY(toRow));
+                ReleaseOn(column, toRow);
+                EXPECT_EQ(Cursor(), GLUT_CURSOR_INFO);
+                EXPECT_EQ(section.board.turn, turn);
+            }
+        }
+    }
+    EXPECT_EQ(pieces(), start);
+    EXPECT_TRUE(sent.Take().empty());
+}
+
 TEST_F(SectionMouse, LegalDropAppliesSendsTenBytesAndFlipsTurn)
 {
     PressOn(4, 1);

@@ -16,13 +16,15 @@ import sys
 import harness
 # Each module holds the scenarios of one topic, in a SCENARIOS table.
 import game_scenarios
+import launcher_scenarios
 import peer_scenarios
 import referee_scenarios
 import start_scenarios
+import watch_scenarios
 import window_state_scenarios
 
 SCENARIO_MODULES = [game_scenarios, start_scenarios, peer_scenarios, window_state_scenarios,
-                    referee_scenarios]
+                    referee_scenarios, watch_scenarios, launcher_scenarios]
 SCENARIOS = {}
 for scenario_module in SCENARIO_MODULES:
     SCENARIOS.update(scenario_module.SCENARIOS)

@@ -212,14 +212,18 @@ def screenshot(x, keep_as=None):
 class Program:
     """One of the programs, its terminal dialogue on pipes."""
 
-    def __init__(self, binary, x, answers, name, cwd=None, args=()):
+    def __init__(self, binary, x, answers, name, cwd=None, args=(), env=None, new_session=False):
+        """env: the environment (default: this one, with x's display or
+        none). new_session: the program leads a session of its own, so that
+        what it starts can be found by its session."""
         check(binary, "no %s program given" % name)
         self.name = name
         STARTED.append(self)
-        env = x.env() if x else {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        if env is None:
+            env = x.env() if x else {k: v for k, v in os.environ.items() if k != "DISPLAY"}
         self.process = subprocess.Popen(
             [binary] + list(args), cwd=cwd or ARGS.root, env=env, stdin=subprocess.PIPE,
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=new_session)
         self.out = bytearray()
         self.err = bytearray()
         self.readers = [threading.Thread(target=self._read, args=(self.process.stdout, self.out), daemon=True),

@@ -255,6 +255,32 @@ TEST(Scoresheet, AFullSheetStopsJudgingAndRecording)
     EXPECT_EQ(tail, pgn.substr(pgn.size() - tail.size()));
 }
 
+// Each refused move starts a new game of the record: a flood of them fills
+// the sheet long before its moves do, and the record stays small.
+TEST(Scoresheet, RefusedMovesFillTheSheetToo)
+{
+    CScoresheet sheet;
+    const char* const round[] = {"e1e3", "e8e6", "e3e1", "e6e8"};  // kings two rows at a time
+    for (int ply = 0; ply + 1 < kMaxRefusedMoves; ++ply)
+        sheet.Play(Mv(round[ply % 4]), KIND_QUEEN);
+    EXPECT_FALSE(sheet.HasStoppedJudging());
+    EXPECT_EQ((std::vector<std::string>{"128... e6e8 (forced: not a legal move)",
+                                        "Scoresheet full: 256 refused moves recorded; the moves "
+                                        "after them are not judged."}),
+              sheet.Play(Mv("e6e8"), KIND_QUEEN));
+    EXPECT_TRUE(sheet.HasStoppedJudging());
+    EXPECT_EQ(std::vector<std::string>{"129. e1e3"}, sheet.Play(Mv("e1e3"), KIND_QUEEN));
+    EXPECT_EQ((size_t)kMaxRefusedMoves, sheet.Moves().size());
+    const std::string pgn = PgnText(sheet, CPgnTags());
+    size_t games = 0;
+    for (size_t at = pgn.find("[Event "); at != std::string::npos; at = pgn.find("[Event ", at + 1))
+        ++games;
+    // The first game, then one after each refusal but the last, which ends
+    // the record.
+    EXPECT_EQ((size_t)kMaxRefusedMoves, games);
+    EXPECT_LT(pgn.size(), (size_t)200 * 1024);
+}
+
 // Once judging stops nothing more is kept.
 TEST(Scoresheet, MovesAfterJudgingStoppedAreNotRecorded)
 {

@@ -1,33 +1,44 @@
 #!/usr/bin/env python3
 """Checks the Debian package without installing it: unpacks it with dpkg -x
 into a temporary root whose path has spaces, checks its files and declared
-dependencies, checks how its commands find and run their programs (with
-stand-in programs in a copy of the tree), and plays the unpacked commands
-from another working directory against a fake peer (tests/e2e/e2e.py).
+dependencies, runs lintian, desktop-file-validate, appstreamcli and man's
+warnings on it, checks how its commands find and run their programs (with
+stand-in programs in a copy of the tree) and what they answer to --help and
+--version, and plays the unpacked commands from another working directory:
+the server and client against a fake peer, the launcher against the
+computer (tests/e2e/e2e.py).
 
 Usage: check_package.py --package DEB --commands FILE --source DIR
                         [--require COMMAND]... [--slow N]
 
-FILE lists the installed commands, one "command program" pair a line, as
-the build wrote it; --require names a command that must be among them.
+FILE lists the installed commands, one "command program kind" a line (kind:
+window, terminal or launcher), as the build wrote it; --require names a
+command that must be among them.
 """
 import argparse
+import gzip
 import os
 import re
 import shutil
 import socket
 import stat
+import struct
 import subprocess
 import sys
 import tempfile
 
-PROGRAM_DIR = "usr/lib/velmora"
-DATA_DIR = "usr/share/velmora"
+COMMAND_DIR = "usr/games"
+PROGRAM_DIR = "usr/lib/games/velmora"
+DATA_DIR = "usr/share/games/velmora"
+DOC_DIR = "usr/share/doc/velmora-chess"
 IMAGES = ("board1.png", "chess1.png")
 ENGINE_COMMAND = "velmora-computer"
-# The programs that run in the data folder, where images/ is; the others
-# run where their command was started.
-DATA_PROGRAMS = ("server", "client")
+LAUNCHER = "velmora"
+DESKTOP_ENTRIES = ("velmora.desktop", "velmora-two-players.desktop",
+                   "velmora-server.desktop", "velmora-client.desktop")
+ICON_SIZES = (48, 64, 128, 256)
+METAINFO = "usr/share/metainfo/org.velmora.chess.metainfo.xml"
+WINDOW_CLASS = "Velmora"  # the WM_CLASS the game's windows carry
 
 
 class Failure(Exception):
@@ -50,14 +61,17 @@ def output(args, **kwargs):
 
 
 def read_commands(path, required):
-    commands = {}
+    """{command: program}, {command: kind}"""
+    commands, kinds = {}, {}
     with open(path) as f:
         for line in f:
-            command, program = line.split()
+            command, program, kind = line.split()
             commands[command] = program
-    for command in ("velmora-server", "velmora-client") + tuple(required):
+            kinds[command] = kind
+    for command in (LAUNCHER, "velmora-server", "velmora-client") + tuple(required):
         check(command in commands, "the build installs no %s" % command)
-    return commands
+    check(kinds[LAUNCHER] == "launcher", "%s is not the launcher" % LAUNCHER)
+    return commands, kinds
 
 
 def files_under(root):
@@ -68,22 +82,48 @@ def files_under(root):
     return found
 
 
+def png_size(path):
+    with open(path, "rb") as f:
+        header = f.read(24)
+    check(header[:8] == b"\x89PNG\r\n\x1a\n" and header[12:16] == b"IHDR", "%s is not a PNG" % path)
+    return struct.unpack(">II", header[16:24])
+
+
 def check_contents(root, commands, source):
-    expected = {"usr/bin/" + c for c in commands}
+    expected = {COMMAND_DIR + "/" + c for c in commands}
     expected |= {PROGRAM_DIR + "/" + p for p in commands.values()}
     expected |= {DATA_DIR + "/images/" + i for i in IMAGES}
+    expected |= {"usr/share/man/man6/%s.6.gz" % c for c in commands}
+    expected |= {"usr/share/applications/" + e for e in DESKTOP_ENTRIES}
+    expected |= {"usr/share/icons/hicolor/%dx%d/apps/velmora.png" % (n, n) for n in ICON_SIZES}
+    expected |= {METAINFO, DOC_DIR + "/copyright", DOC_DIR + "/changelog.gz"}
     found = files_under(root)
     check(found == expected, "package files: missing %s, unexpected %s"
           % (sorted(expected - found), sorted(found - expected)))
+    # The launcher's command is a relative link to it, among the programs it
+    # starts, so that it finds them next to itself.
+    link = os.path.join(root, COMMAND_DIR, LAUNCHER)
+    check(os.path.islink(link) and not os.path.isabs(os.readlink(link))
+          and os.path.realpath(link) == os.path.realpath(os.path.join(root, PROGRAM_DIR, LAUNCHER)),
+          "%s is not a relative link to %s" % (link, PROGRAM_DIR + "/" + LAUNCHER))
+    for n in ICON_SIZES:
+        path = os.path.join(root, "usr/share/icons/hicolor/%dx%d/apps/velmora.png" % (n, n))
+        check(png_size(path) == (n, n), "the %d px icon is %r" % (n, png_size(path)))
+    for entry in DESKTOP_ENTRIES:
+        with open(os.path.join(root, "usr/share/applications", entry)) as f:
+            text = f.read()
+        check("\nStartupWMClass=%s\n" % WINDOW_CLASS in text and "\nIcon=velmora\n" in text,
+              "%s names no StartupWMClass=%s or Icon=velmora" % (entry, WINDOW_CLASS))
     for command, program in commands.items():
-        path = os.path.join(root, "usr/bin", command)
-        with open(path, "rb") as f:
-            check(f.readline() == b"#!/bin/sh\n", "%s is not a sh script" % command)
-        check(run(["sh", "-n", path]).returncode == 0, "%s does not parse" % command)
+        path = os.path.join(root, COMMAND_DIR, command)
         binary = os.path.join(root, PROGRAM_DIR, program)
+        if command != LAUNCHER:
+            with open(path, "rb") as f:
+                check(f.readline() == b"#!/bin/bash\n", "%s is not a bash script" % command)
+            check(run(["bash", "-n", path]).returncode == 0, "%s does not parse" % command)
         with open(binary, "rb") as f:
             check(f.read(4) == b"\x7fELF", "%s is not an ELF file" % program)
-        for path in (os.path.join(root, "usr/bin", command), binary):
+        for path in (os.path.realpath(os.path.join(root, COMMAND_DIR, command)), binary):
             mode = os.stat(path).st_mode
             check(mode & 0o755 == 0o755 and not mode & 0o022,
                   "%s has mode %o" % (path, stat.S_IMODE(mode)))
@@ -145,7 +185,19 @@ def check_control(package, root, commands):
     check(field(package, "Architecture") == arch, "architecture %r" % field(package, "Architecture"))
     name = "velmora-chess_%s_%s.deb" % (version, arch)
     check(os.path.basename(package) == name, "package file %r, not %r" % (package, name))
-    check(field(package, "Description"), "no description")
+    description = field(package, "Description")
+    for command in commands:
+        check(re.search(r"(^|[\s(])%s([\s).,]|$)" % re.escape(command), description),
+              "the description does not name %s: %r" % (command, description))
+    maintainer = field(package, "Maintainer")
+    check(re.fullmatch(r"[^<>]+ <[^@<>\s]+@[^@<>\s]+\.[a-z]+>", maintainer),
+          "Maintainer %r has no contact address" % maintainer)
+    with gzip.open(os.path.join(root, DOC_DIR, "changelog.gz"), "rt") as f:
+        top = f.readline()
+    check(top.startswith("velmora-chess (%s) " % version), "the changelog starts %r" % top)
+    with open(os.path.join(root, DOC_DIR, "copyright")) as f:
+        check(f.readline() == "Format: https://www.debian.org/doc/packaging-manuals/"
+              "copyright-format/1.0/\n", "the copyright file is not machine-readable")
 
     depends = package_names(field(package, "Depends"))
     for program in commands.values():
@@ -170,9 +222,12 @@ exit 7
 """
 
 
-def check_commands(root, scratch, commands, version):
+def check_commands(root, scratch, commands, kinds, version):
     """How each command finds and runs its program, in a copy of the tree
-    where each program is a stand-in."""
+    where each program is a stand-in: a program that opens a window runs in
+    the data folder, any other in the caller's folder (where the files it is
+    given are)."""
+    commands = {c: p for c, p in commands.items() if c != LAUNCHER}
     tree = os.path.join(scratch, "copy with spaces")
     shutil.copytree(root, tree, symlinks=True)
     for program in commands.values():
@@ -189,7 +244,7 @@ def check_commands(root, scratch, commands, version):
 
     args = ["two words", "", "*", "-x", "--version", "$HOME", "a'b\"c", "line\nbreak"]
     for command, program in commands.items():
-        real = os.path.join(tree, "usr/bin", command)
+        real = os.path.join(tree, COMMAND_DIR, command)
         # A symlink elsewhere, a relative one, a chain of them, and a bare
         # name found on PATH.
         absolute = os.path.join(links, command)
@@ -198,7 +253,8 @@ def check_commands(root, scratch, commands, version):
         os.symlink(os.path.relpath(real, links), relative)
         chain = os.path.join(elsewhere, "chain")
         os.symlink(relative, chain)
-        env = dict(os.environ, PATH=os.path.join(tree, "usr/bin") + os.pathsep + os.environ["PATH"])
+        env = dict(os.environ, PATH=os.path.join(tree, COMMAND_DIR) + os.pathsep + os.environ["PATH"])
+        cwd = data if kinds[command] == "window" else os.path.realpath(elsewhere)
         ways = [([real], None), ([absolute], None), ([relative], None),
                 (["./chain"], None), ([command], env)]
         for invocation, environment in ways:
@@ -206,8 +262,7 @@ def check_commands(root, scratch, commands, version):
             result = subprocess.run(invocation + args, cwd=elsewhere, env=environment,
                                     input="typed\nanswers\n", capture_output=True, text=True)
             expected = "program %s\ncwd %s\n%sstdin [typed\nanswers]\n" % (
-                program, data if program in DATA_PROGRAMS else elsewhere,
-                "".join("arg [%s]\n" % a for a in args))
+                program, cwd, "".join("arg [%s]\n" % a for a in args))
             check(result.returncode == 7, "%s: status %r, stderr %r"
                   % (what, result.returncode, result.stderr))
             check(result.stdout == expected, "%s: output %r" % (what, result.stdout))
@@ -222,12 +277,66 @@ def check_commands(root, scratch, commands, version):
     # A program that is missing is reported, not run.
     command, program = next(iter(commands.items()))
     os.remove(os.path.join(tree, PROGRAM_DIR, program))
-    result = run([os.path.join(tree, "usr/bin", command)], cwd=elsewhere, stdin=subprocess.DEVNULL)
+    result = run([os.path.join(tree, COMMAND_DIR, command)], cwd=elsewhere, stdin=subprocess.DEVNULL)
     check(result.returncode == 1 and result.stdout == ""
           and result.stderr == "%s: cannot run %s\n" % (
               command, os.path.join(os.path.realpath(tree), PROGRAM_DIR, program)),
           "%s without its program: status %r, stdout %r, stderr %r"
           % (command, result.returncode, result.stdout, result.stderr))
+
+
+def check_answers(root, commands, version):
+    """What the real unpacked commands answer to --version and --help: the
+    version, and what the program does, without running its dialogue or
+    opening a window (no display is given)."""
+    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    for command in sorted(commands):
+        path = os.path.join(root, COMMAND_DIR, command)
+        result = subprocess.run([path, "--version"], stdin=subprocess.DEVNULL, env=env,
+                                capture_output=True, text=True, timeout=30)
+        check(result.returncode == 0 and result.stdout == "%s %s\n" % (command, version)
+              and result.stderr == "", "%s --version: status %r, stdout %r, stderr %r"
+              % (command, result.returncode, result.stdout, result.stderr))
+        result = subprocess.run([path, "--help"], stdin=subprocess.DEVNULL, env=env,
+                                capture_output=True, text=True, timeout=30)
+        usage = re.findall(r"^\s*usage: (\S+)", result.stdout, re.M | re.I)
+        check(result.returncode == 0 and usage and "Entrez" not in result.stdout
+              and result.stderr == "", "%s --help: status %r, stdout %r, stderr %r"
+              % (command, result.returncode, result.stdout, result.stderr))
+        # The launcher and the computer's usage name the command they were
+        # started as, not the program's file in the programs' folder.
+        if command in (LAUNCHER, ENGINE_COMMAND):
+            check(usage[0] == command, "%s --help names %r" % (command, usage[0]))
+
+
+def findings(args):
+    result = run(args)
+    return result.returncode, (result.stdout + result.stderr).strip()
+
+
+def lint(package, root):
+    """lintian, desktop-file-validate, appstreamcli and man's warnings: no
+    finding from any of them."""
+    status, text = findings(["lintian", "--fail-on", "error,warning", package])
+    # As root lintian says so on every run; that is about this machine.
+    lines = [l for l in text.splitlines() if "running with root privileges" not in l]
+    check(status == 0 and not any(l[:2] in ("E:", "W:") for l in lines),
+          "lintian: status %d\n%s" % (status, "\n".join(lines)))
+    for entry in DESKTOP_ENTRIES:
+        status, text = findings(["desktop-file-validate",
+                                 os.path.join(root, "usr/share/applications", entry)])
+        check(status == 0 and text == "", "desktop-file-validate %s: %s" % (entry, text))
+    status, text = findings(["appstreamcli", "validate", "--no-net", "--no-color",
+                             os.path.join(root, METAINFO)])
+    check(status == 0 and re.fullmatch(r"\W*Validation was successful\.?(: pedantic: \d+)?", text),
+          "appstreamcli validate: %s" % text)
+    pages = os.path.join(root, "usr/share/man/man6")
+    env = dict(os.environ, LC_ALL="C.UTF-8", MANROFFSEQ="", MANWIDTH="80")
+    for page in sorted(os.listdir(pages)):
+        result = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z",
+                                 os.path.join(pages, page)], env=env, capture_output=True, text=True)
+        check(result.returncode == 0 and result.stderr == "" and result.stdout,
+              "man --warnings %s: %s" % (page, result.stderr))
 
 
 SCRIPT_ENGINE = """#!/bin/sh
@@ -254,7 +363,7 @@ def check_relative_engine(root, scratch):
     with socket.socket() as s:  # a port where nothing listens
         s.bind(("127.0.0.1", 0))
         port = s.getsockname()[1]
-    result = run([os.path.join(root, "usr/bin", ENGINE_COMMAND), "client", "127.0.0.1", str(port),
+    result = run([os.path.join(root, COMMAND_DIR, ENGINE_COMMAND), "client", "127.0.0.1", str(port),
                   "--engine", "./myengine"], cwd=folder, stdin=subprocess.DEVNULL, timeout=60)
     check(result.returncode == 1 and result.stdout == "Engine: Script Engine (./myengine)\n"
           and result.stderr == "Unable to connect :Connection refused\n",
@@ -264,14 +373,15 @@ def check_relative_engine(root, scratch):
 
 def play(root, scratch, slow):
     """The unpacked server and client, run from a folder without images,
-    each against a fake peer."""
+    each against a fake peer; the unpacked launcher against the computer."""
     elsewhere = os.path.join(scratch, "an empty folder")
     os.makedirs(elsewhere)
     e2e = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "e2e.py")
-    for scenario in ("fake_client", "fake_server"):
+    for scenario in ("fake_client", "fake_server", "launcher_computer"):
         result = run([sys.executable, e2e,
-                      "--server", os.path.join(root, "usr/bin/velmora-server"),
-                      "--client", os.path.join(root, "usr/bin/velmora-client"),
+                      "--server", os.path.join(root, COMMAND_DIR, "velmora-server"),
+                      "--client", os.path.join(root, COMMAND_DIR, "velmora-client"),
+                      "--launcher", os.path.join(root, COMMAND_DIR, LAUNCHER),
                       "--root", elsewhere, "--slow", str(slow), scenario])
         print(result.stdout, end="")
         check(result.returncode == 0, "the %s game failed: %s" % (scenario, result.stderr))
@@ -287,13 +397,15 @@ def main():
     parser.add_argument("--slow", type=float, default=1.0)
     args = parser.parse_args()
     try:
-        commands = read_commands(args.commands, args.require)
+        commands, kinds = read_commands(args.commands, args.require)
         with tempfile.TemporaryDirectory(prefix="velmora package ") as scratch:
             root = os.path.join(scratch, "unpacked root")
             output(["dpkg", "-x", args.package, root])
             check_contents(root, commands, args.source)
             version = check_control(args.package, root, commands)
-            check_commands(root, scratch, commands, version)
+            lint(args.package, root)
+            check_commands(root, scratch, commands, kinds, version)
+            check_answers(root, commands, version)
             if ENGINE_COMMAND in commands:
                 check_relative_engine(root, scratch)
             play(root, scratch, args.slow)

@@ -1,0 +1,202 @@
+#include "programs/launcher/launch_options.h"
+
+#include <cstddef>
+
+#include "programs/engine_peer/peer_options.h"
+
+const char* const LAUNCHER_USAGE =
+    "usage: velmora [--watch] [--no-referee]\n"
+    "       velmora computer [white|black] [--engine PATH] [--movetime MS] [--skill N]\n"
+    "                        [--pgn FILE]\n"
+    "       velmora server [PORT] [--no-referee]\n"
+    "       velmora client [HOST [PORT]]\n"
+    "       velmora watch HOST PORT\n"
+    "       velmora --help | --version\n"
+    "Starts a game of chess:\n"
+    "  (no mode)     two windows on this machine, side by side, through the referee;\n"
+    "                --watch opens a third, watching window\n"
+    "  computer      your window (white unless black is given) against the computer\n"
+    "  server        the white player of a network game, waiting on PORT (default: a\n"
+    "                free port) behind the referee; spectators connect to PORT + 1\n"
+    "  client        the black player, connecting to the server at HOST on PORT\n"
+    "                (what is not given is asked on the terminal)\n"
+    "  watch         a spectator's window on the game of the server at HOST, whose\n"
+    "                spectator port is PORT\n"
+    "  --no-referee  the two players' programs connect to each other directly\n";
+
+namespace {
+
+bool IsOption(const std::string& arg) { return !arg.empty() && arg[0] == '-'; }
+
+const char* ModeName(LaunchMode mode)
+{
+    switch (mode) {
+    case LaunchMode::TwoWindows:
+        return "two windows";
+    case LaunchMode::Computer:
+        return "computer";
+    case LaunchMode::Server:
+        return "server";
+    case LaunchMode::Client:
+        return "client";
+    case LaunchMode::Watch:
+        return "watch";
+    }
+    return "";
+}
+
+// The engine peer's options after "computer [colour]", checked by the
+// engine peer's own reader, so that a wrong one is refused before anything
+// starts.
+LaunchRequest ParseComputer(const std::vector<std::string>& args, std::size_t next,
+                            CLaunchOptions& options, std::string& error)
+{
+    if (next < args.size() && !IsOption(args[next])) {
+        if (args[next] != "white" && args[next] != "black") {
+            error = "velmora: the colour is white or black, not \"" + args[next] + "\"";
+            return LaunchRequest::Misuse;
+        }
+        options.playerIsWhite = args[next] == "white";
+        ++next;
+    }
+    options.engineArgs.assign(args.begin() + next, args.end());
+    for (const std::string& arg : options.engineArgs)
+        if (arg == "--help" || arg == "-h")
+            return LaunchRequest::Help;
+    std::vector<const char*> peerArgs = {"velmora computer", "client", "127.0.0.1", "1"};
+    for (const std::string& arg : options.engineArgs)
+        peerArgs.push_back(arg.c_str());
+    CPeerOptions peer;
+    if (!ParsePeerOptions((int)peerArgs.size(), peerArgs.data(), peer, error))
+        return LaunchRequest::Misuse;
+    return LaunchRequest::Run;
+}
+
+}  // namespace
+
+bool ParseLaunchPort(const std::string& text, int& port)
+{
+    if (text.empty() || text.size() > 5)
+        return false;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 65535)
+        return false;
+    port = value;
+    return true;
+}
+
+LaunchRequest ParseLaunchOptions(const std::vector<std::string>& args, CLaunchOptions& options,
+                                 std::string& error)
+{
+    CLaunchOptions parsed;
+    bool modeGiven = false;
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h")
+            return LaunchRequest::Help;
+        if (arg == "--version")
+            return LaunchRequest::Version;
+        if (arg == "--no-referee") {
+            parsed.noReferee = true;
+        } else if (arg == "--watch") {
+            parsed.watch = true;
+        } else if (IsOption(arg)) {
+            error = "velmora: unknown option " + arg;
+            return LaunchRequest::Misuse;
+        } else if (!modeGiven) {
+            modeGiven = true;
+            if (arg == "computer") {
+                parsed.mode = LaunchMode::Computer;
+                LaunchRequest request = ParseComputer(args, i + 1, parsed, error);
+                if (request == LaunchRequest::Run && (parsed.noReferee || parsed.watch)) {
+                    error = std::string("velmora: ") + (parsed.watch ? "--watch" : "--no-referee")
+                            + " has no meaning with computer";
+                    return LaunchRequest::Misuse;
+                }
+                if (request == LaunchRequest::Run)
+                    options = parsed;
+                return request;
+            }
+            if (arg == "server") {
+                parsed.mode = LaunchMode::Server;
+            } else if (arg == "client") {
+                parsed.mode = LaunchMode::Client;
+            } else if (arg == "watch") {
+                parsed.mode = LaunchMode::Watch;
+            } else {
+                error = "velmora: unknown mode \"" + arg + "\"";
+                return LaunchRequest::Misuse;
+            }
+        } else {
+            positional.push_back(arg);
+        }
+    }
+
+    // What each mode takes: its positional arguments, its options.
+    std::size_t least = 0, most = 0;
+    bool refereeChoice = false, watchChoice = false;
+    switch (parsed.mode) {
+    case LaunchMode::TwoWindows:
+        refereeChoice = watchChoice = true;
+        break;
+    case LaunchMode::Server:
+        most = 1;
+        refereeChoice = true;
+        break;
+    case LaunchMode::Client:
+        most = 2;
+        break;
+    case LaunchMode::Watch:
+        least = most = 2;
+        break;
+    case LaunchMode::Computer:
+        break;  // handled above
+    }
+    const std::string mode = ModeName(parsed.mode);
+    if (positional.size() > most) {
+        error = "velmora: unexpected argument \"" + positional[most] + "\"";
+        return LaunchRequest::Misuse;
+    }
+    if (positional.size() < least) {
+        error = "velmora: " + mode + " needs a HOST and a PORT";
+        return LaunchRequest::Misuse;
+    }
+    if ((parsed.noReferee && !refereeChoice) || (parsed.watch && !watchChoice)) {
+        error = std::string("velmora: ")
+                + (parsed.watch && !watchChoice ? "--watch" : "--no-referee")
+                + " has no meaning with " + mode;
+        return LaunchRequest::Misuse;
+    }
+    if (parsed.watch && parsed.noReferee) {
+        error = "velmora: --watch needs the referee: the spectators watch through it";
+        return LaunchRequest::Misuse;
+    }
+    // The host comes before the port, in client and watch modes alike.
+    const bool hostFirst = parsed.mode != LaunchMode::Server;
+    if (hostFirst && !positional.empty()) {
+        parsed.host = positional[0];
+        if (parsed.host.empty() || parsed.host.find_first_of(" \t\n\r\v\f") != std::string::npos) {
+            error = "velmora: a host name is one word, not \"" + parsed.host + "\"";
+            return LaunchRequest::Misuse;
+        }
+    }
+    const std::size_t portAt = hostFirst ? 1 : 0;
+    if (positional.size() > portAt && !ParseLaunchPort(positional[portAt], parsed.port)) {
+        error = "velmora: the port must be a number from 1 to 65535, not \"" + positional[portAt]
+                + "\"";
+        return LaunchRequest::Misuse;
+    }
+    if (parsed.mode == LaunchMode::Server && !parsed.noReferee && parsed.port == 65535) {
+        error =
+            "velmora: port 65535 leaves no spectator port (the game port + 1): choose a lower one";
+        return LaunchRequest::Misuse;
+    }
+    options = parsed;
+    return LaunchRequest::Run;
+}

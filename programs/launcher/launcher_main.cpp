@@ -1,0 +1,350 @@
+// velmora: starts a game of chess, the programs it takes and their windows,
+// from one command (see LAUNCHER_USAGE).
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "programs/launcher/child_program.h"
+#include "programs/launcher/game_files.h"
+#include "programs/launcher/lan_addresses.h"
+#include "programs/launcher/launch_options.h"
+#include "programs/dialogue_texts.h"
+#include "programs/launcher/ports.h"
+#include "programs/launcher/session.h"
+#include "programs/launcher/window_placement.h"
+
+#ifndef VELMORA_VERSION
+#error "VELMORA_VERSION: the game's version"
+#endif
+
+namespace {
+
+// How long a program may take to listen once started.
+const double LISTEN_SECONDS = 20.0;
+// How long the launcher looks for the windows to place.
+const double PLACE_SECONDS = 60.0;
+
+// The one-line reason there is no display to open windows on, or "".
+std::string NoDisplay()
+{
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name)
+        return "velmora: no display: DISPLAY is not set, and the game's windows need an X display.";
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::string("velmora: cannot open the display DISPLAY=\"") + name
+               + "\": the game's windows need an X display.";
+    XCloseDisplay(display);
+    return "";
+}
+
+class CLauncher {
+public:
+    explicit CLauncher(const CLaunchOptions& launch)
+        : options(launch), data(files.DataFolder()), session(SeveralPrograms(launch))
+    {
+    }
+
+    int Run()
+    {
+        switch (options.mode) {
+        case LaunchMode::TwoWindows:
+            return TwoWindows();
+        case LaunchMode::Computer:
+            return Computer();
+        case LaunchMode::Server:
+            return Server();
+        case LaunchMode::Client:
+            return Client();
+        case LaunchMode::Watch:
+            return Watch();
+        }
+        return 1;
+    }
+
+private:
+    static bool SeveralPrograms(const CLaunchOptions& launch)
+    {
+        switch (launch.mode) {
+        case LaunchMode::TwoWindows:
+        case LaunchMode::Computer:
+            return true;
+        case LaunchMode::Server:
+            return !launch.noReferee;
+        case LaunchMode::Client:
+        case LaunchMode::Watch:
+            return false;
+        }
+        return false;
+    }
+
+    CProgramStart ServerWindow(const std::string& name, int port)
+    {
+        return {name,
+                true,
+                files.Program("server", "the white player's window"),
+                {},
+                data,
+                std::to_string(port) + "\n",
+                {SERVER_PORT_PROMPT},
+                false};
+    }
+
+    // host or port empty or 0: asked on the terminal, as the client does.
+    CProgramStart ClientWindow(const std::string& name, const std::string& host, int port)
+    {
+        CProgramStart start{name, true, files.Program("client", "the black player's window"),
+                            {},   data, "",
+                            {},   true};
+        if (!host.empty()) {
+            start.answers += host + "\n";
+            start.prompts.push_back(std::string(CLIENT_HOST_PROMPT) + "\n");
+            if (port) {
+                start.answers += std::to_string(port) + "\n";
+                start.prompts.push_back(CLIENT_PORT_PROMPT);
+                start.terminalInput = false;
+            }
+        }
+        return start;
+    }
+
+    CProgramStart Referee(int listenPort, int serverPort, int watchPort)
+    {
+        CProgramStart start{"referee",
+                            false,
+                            files.Program("referee", "the referee between the players"),
+                            {std::to_string(listenPort), "127.0.0.1", std::to_string(serverPort)},
+                            ".",
+                            "",
+                            {},
+                            false};
+        if (watchPort) {
+            start.args.push_back("--watch");
+            start.args.push_back(std::to_string(watchPort));
+        }
+        return start;
+    }
+
+    CProgramStart Watcher(const std::string& host, int port)
+    {
+        return {"watch",
+                true,
+                files.Program("watch", "the spectator's window"),
+                {host, std::to_string(port)},
+                data,
+                "",
+                {},
+                false};
+    }
+
+    // Waits until the program just started listens on port; false (with
+    // the launcher's status in status) when it ends or never does.
+    bool Listening(int port, const std::string& name, int& status)
+    {
+        if (session.RunUntil([port] { return IsListening(port); }, LISTEN_SECONDS))
+            return true;
+        if (!session.Over())
+            std::cerr << "velmora: " << name << " did not listen on port " << port << " within "
+                      << LISTEN_SECONDS << " s." << std::endl;
+        status = session.Finish(1);
+        return false;
+    }
+
+    // The referee is the default between the players; its absence is
+    // reported before anything starts.
+    void NeedReferee()
+    {
+        if (!options.noReferee && !files.Has("referee"))
+            throw CLaunchError(
+                "the referee program is missing: no referee next to the launcher ("
+                "velmora --no-referee plays without it)");
+    }
+
+    int RunPlaced()
+    {
+        using Clock = std::chrono::steady_clock;
+        CWindowPlacer placer(session.WindowProcesses());
+        // Placed once when all are there, and once more a moment later in
+        // case a window was still being set up.
+        const Clock::time_point giveUp = Clock::now()
+                                         + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(PLACE_SECONDS));
+        Clock::time_point placedAt;
+        int placements = 0;
+        return session.Run([&] {
+            const Clock::time_point now = Clock::now();
+            if (placements >= 2 || now > giveUp)
+                return;
+            if (placements == 1 && now - placedAt < std::chrono::milliseconds(500))
+                return;
+            if (placer.TryPlace()) {
+                ++placements;
+                placedAt = now;
+            }
+        });
+    }
+
+    int TwoWindows()
+    {
+        NeedReferee();
+        const bool referee = !options.noReferee;
+        if (options.watch)
+            files.Program("watch", "the spectator's window");
+        int status = 0;
+        const int serverPort = FreePort(false);
+        session.Start(ServerWindow("white", serverPort));
+        if (!Listening(serverPort, "white", status))
+            return status;
+        int clientPort = serverPort;
+        if (referee) {
+            clientPort = FreePort(options.watch);
+            session.Start(Referee(clientPort, serverPort, options.watch ? clientPort + 1 : 0));
+            if (!Listening(clientPort, "the referee", status))
+                return status;
+        }
+        session.Start(ClientWindow("black", "127.0.0.1", clientPort));
+        if (options.watch) {
+            if (!Listening(clientPort + 1, "the referee's spectator port", status))
+                return status;
+            session.Start(Watcher("127.0.0.1", clientPort + 1));
+        }
+        return RunPlaced();
+    }
+
+    int Computer()
+    {
+        const std::string enginePeer = files.Program("engine_peer", "the computer opponent");
+        int status = 0;
+        const int port = FreePort(false);
+        CProgramStart peer{"computer", false, enginePeer, {}, ".", "", {}, false};
+        if (options.playerIsWhite)
+            peer.args = {"client", "127.0.0.1", std::to_string(port)};
+        else
+            peer.args = {"server", std::to_string(port)};
+        peer.args.insert(peer.args.end(), options.engineArgs.begin(), options.engineArgs.end());
+        if (options.playerIsWhite) {
+            session.Start(ServerWindow("white", port));
+            if (!Listening(port, "white", status))
+                return status;
+            session.Start(peer);
+        } else {
+            session.Start(peer);
+            if (!Listening(port, "the computer", status))
+                return status;
+            session.Start(ClientWindow("black", "127.0.0.1", port));
+        }
+        return session.Run([] {});
+    }
+
+    void Announce(int gamePort, bool spectators, bool serverListens)
+    {
+        std::vector<std::string> addresses = LanAddresses();
+        std::cout << "Waiting for black on port " << gamePort << ".";
+        if (addresses.empty()) {
+            std::cout << " This machine has no network address but its loopback one: only a\n"
+                         "client on this machine can connect: velmora client 127.0.0.1 "
+                      << gamePort << "\n";
+            addresses.push_back("127.0.0.1");
+        } else {
+            std::cout << " On another machine of the network, black runs:\n";
+            for (const std::string& address : addresses)
+                std::cout << "  velmora client " << address << " " << gamePort << "\n";
+        }
+        if (spectators) {
+            std::cout << "Spectators watch on port " << gamePort + 1 << ":\n";
+            for (const std::string& address : addresses)
+                std::cout << "  velmora watch " << address << " " << gamePort + 1 << "\n";
+        }
+        // The server's listening socket sets no address-reuse option: the
+        // port it listened on stays taken while the system keeps the ended
+        // game's connection (TIME-WAIT). The referee, ours, reuses its port.
+        if (serverListens)
+            std::cout << "After the game, port " << gamePort
+                      << " can be taken again only about a minute later\n"
+                         "(the system keeps it in TIME-WAIT): choose another one to play again at "
+                         "once."
+                      << std::endl;
+        else
+            std::cout << "The referee keeps the scoresheet here; the same port can be used "
+                         "again right after the game."
+                      << std::endl;
+    }
+
+    int Server()
+    {
+        NeedReferee();
+        int status = 0;
+        if (options.noReferee) {
+            const int port = options.port ? options.port : FreePort(false);
+            session.Start(ServerWindow("white", port));
+            if (!Listening(port, "white", status))
+                return status;
+            Announce(port, false, true);
+            return session.Run([] {});
+        }
+        const int gamePort = options.port ? options.port : FreePort(true);
+        const int serverPort = FreePort(false);
+        session.Start(ServerWindow("white", serverPort));
+        if (!Listening(serverPort, "white", status))
+            return status;
+        session.Start(Referee(gamePort, serverPort, gamePort + 1));
+        if (!Listening(gamePort, "the referee", status))
+            return status;
+        Announce(gamePort, true, false);
+        return session.Run([] {});
+    }
+
+    int Client()
+    {
+        session.Start(ClientWindow("black", options.host, options.port));
+        return session.Run([] {});
+    }
+
+    int Watch()
+    {
+        session.Start(Watcher(options.host, options.port));
+        return session.Run([] {});
+    }
+
+    CLaunchOptions options;
+    CGameFiles files;
+    std::string data;
+    CSession session;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CLaunchOptions options;
+    std::string error;
+    switch (ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    case LaunchRequest::Help:
+        std::cout << LAUNCHER_USAGE;
+        return 0;
+    case LaunchRequest::Version:
+        std::cout << "velmora " << VELMORA_VERSION << std::endl;
+        return 0;
+    case LaunchRequest::Misuse:
+        std::cerr << error << "\n" << LAUNCHER_USAGE;
+        return 2;
+    case LaunchRequest::Run:
+        break;
+    }
+    const std::string noDisplay = NoDisplay();
+    if (!noDisplay.empty()) {
+        std::cerr << noDisplay << std::endl;
+        return 1;
+    }
+    try {
+        CLauncher launcher(options);
+        return launcher.Run();
+    } catch (const CLaunchError& failure) {
+        std::cerr << "velmora: " << failure.what() << std::endl;
+    }
+    return 1;
+}

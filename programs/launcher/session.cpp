@@ -1,0 +1,282 @@
+#include "programs/launcher/session.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <iostream>
+
+struct CSession::CPart {
+    CPart(const CProgramStart& start, const std::string& prefix)
+        : name(start.name),
+          window(start.window),
+          terminalInput(start.terminalInput),
+          out(prefix, start.prompts),
+          err(prefix, {}),
+          program(start.path, start.args, start.cwd)
+    {
+    }
+    std::string name;
+    bool window;
+    bool terminalInput;
+    COutputRelay out;
+    COutputRelay err;
+    CChildProgram program;
+};
+
+namespace {
+
+// The signals that end the launcher, and the end of a child, are written
+// to a pipe that the loop polls.
+int signalPipe[2] = {-1, -1};
+volatile sig_atomic_t endingSignal = 0;
+
+void OnSignal(int signalNumber)
+{
+    int saved = errno;
+    if (signalNumber != SIGCHLD)
+        endingSignal = signalNumber;
+    char byte = 0;
+    (void)!write(signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+void WriteAll(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t written = write(fd, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;  // the terminal is gone: nothing to tell
+        done += (size_t)written;
+    }
+}
+
+double Now()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+// How long the programs beside the windows may take to end by themselves
+// after a player left, and how long any program may take to end once asked.
+const double LAST_WORDS_SECONDS = 2.0;
+const double END_SECONDS = 2.0;
+
+}  // namespace
+
+CSession::CSession(bool prefix) : prefixLines(prefix), over(false), status(0), inputOpen(true)
+{
+    if (signalPipe[0] < 0) {
+        if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            throw CLaunchError(std::string("cannot make a pipe: ") + strerror(errno));
+        struct sigaction action;
+        memset(&action, 0, sizeof action);
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGCHLD})
+            sigaction(signalNumber, &action, nullptr);
+        signal(SIGPIPE, SIG_IGN);  // a program's input that closed is only its business
+    }
+}
+
+CSession::~CSession() = default;  // each part kills and reaps its program
+
+void CSession::Start(const CProgramStart& start)
+{
+    parts.emplace_back(new CPart(start, prefixLines ? start.name + ": " : ""));
+    CChildProgram& program = parts.back()->program;
+    WriteAll(program.input, start.answers);
+    if (!start.terminalInput)
+        program.CloseInput();
+}
+
+std::vector<pid_t> CSession::WindowProcesses() const
+{
+    std::vector<pid_t> pids;
+    for (const auto& part : parts)
+        if (part->window)
+            pids.push_back(part->program.pid);
+    return pids;
+}
+
+void CSession::Relay(int& fd, COutputRelay& relay, int to)
+{
+    char buffer[4096];
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR)
+        return;
+    if (got <= 0) {
+        WriteAll(to, relay.Finish());
+        close(fd);
+        fd = -1;
+        return;
+    }
+    WriteAll(to, relay.Feed(std::string(buffer, (size_t)got)));
+}
+
+void CSession::Sweep()
+{
+    std::vector<CPart*> endedNow;
+    for (auto& part : parts)
+        if (!part->program.Ended() && part->program.Reap())
+            endedNow.push_back(part.get());
+    if (over)
+        return;
+    if (endingSignal != 0) {
+        over = true;
+        status = 128 + endingSignal;
+        return;
+    }
+    if (endedNow.empty())
+        return;
+    over = true;
+    // A program that ended with 0 ends the game normally, even when the
+    // others it was connected to saw it go in the same instant.
+    for (CPart* part : endedNow)
+        if (ExitStatusOf(part->program.WaitStatus()) == 0) {
+            status = 0;
+            return;
+        }
+    CPart* failed = endedNow.front();
+    const int waitStatus = failed->program.WaitStatus();
+    status = ExitStatusOf(waitStatus);
+    if (WIFSIGNALED(waitStatus))
+        WriteAll(2, "velmora: " + failed->name + " was ended by signal "
+                        + std::to_string(WTERMSIG(waitStatus)) + " ("
+                        + strsignal(WTERMSIG(waitStatus)) + ").\n");
+}
+
+void CSession::Turn(int timeoutMs)
+{
+    std::vector<pollfd> fds;
+    std::vector<std::pair<CPart*, int*>> sources;
+    fds.push_back({signalPipe[0], POLLIN, 0});
+    CPart* inputTarget = nullptr;
+    for (auto& part : parts) {
+        if (part->terminalInput && part->program.input >= 0)
+            inputTarget = part.get();
+        for (int* fd : {&part->program.output, &part->program.errors})
+            if (*fd >= 0) {
+                fds.push_back({*fd, POLLIN, 0});
+                sources.push_back({part.get(), fd});
+            }
+    }
+    const bool readInput = inputOpen && inputTarget;
+    if (readInput)
+        fds.push_back({0, POLLIN, 0});
+    int ready = poll(fds.data(), fds.size(), timeoutMs);
+    if (ready > 0) {
+        if (fds[0].revents) {
+            char drain[64];
+            while (read(signalPipe[0], drain, sizeof drain) > 0) {
+            }
+        }
+        for (size_t i = 0; i < sources.size(); ++i) {
+            if (!fds[i + 1].revents)
+                continue;
+            CPart& part = *sources[i].first;
+            int* fd = sources[i].second;
+            const bool isOutput = fd == &part.program.output;
+            Relay(*fd, isOutput ? part.out : part.err, isOutput ? 1 : 2);
+        }
+        if (readInput && fds.back().revents) {
+            char buffer[4096];
+            ssize_t got = read(0, buffer, sizeof buffer);
+            if (got > 0) {
+                WriteAll(inputTarget->program.input, std::string(buffer, (size_t)got));
+            } else if (got == 0 || errno != EINTR) {
+                inputOpen = false;
+                inputTarget->program.CloseInput();
+            }
+        }
+    }
+    Sweep();
+}
+
+bool CSession::RunUntil(const std::function<bool()>& done, double seconds)
+{
+    const double deadline = Now() + seconds;
+    while (!over) {
+        if (done())
+            return true;
+        if (Now() > deadline)
+            return false;
+        Turn(20);
+    }
+    return false;
+}
+
+bool CSession::AllEnded(bool helpersOnly) const
+{
+    for (const auto& part : parts)
+        if (!part->program.Ended() && !(helpersOnly && part->window))
+            return false;
+    return true;
+}
+
+bool CSession::AllOutputClosed() const
+{
+    for (const auto& part : parts)
+        if (part->program.output >= 0 || part->program.errors >= 0)
+            return false;
+    return true;
+}
+
+int CSession::Run(const std::function<void()>& idle)
+{
+    while (!over) {
+        idle();
+        Turn(50);
+    }
+    return Finish(status);
+}
+
+int CSession::Finish(int failureStatus)
+{
+    if (!over) {
+        over = true;
+        status = failureStatus;
+    }
+    const bool normalEnd = status == 0;
+    for (auto& part : parts)
+        if (part->window || !normalEnd)
+            part->program.Signal(SIGTERM);
+    if (normalEnd) {
+        // The referee or the engine peer ends by itself once the player has
+        // gone, after its last words.
+        const double deadline = Now() + LAST_WORDS_SECONDS;
+        while (!AllEnded(true) && Now() < deadline)
+            Turn(20);
+        for (auto& part : parts)
+            part->program.Signal(SIGTERM);
+    }
+    double deadline = Now() + END_SECONDS;
+    while (!AllEnded(false) && Now() < deadline)
+        Turn(20);
+    for (auto& part : parts)
+        part->program.Signal(SIGKILL);
+    while (!AllEnded(false))
+        Turn(20);
+    // What they wrote last; a program that left a child holding its
+    // output does not hold the launcher long.
+    deadline = Now() + 1.0;
+    while (!AllOutputClosed() && Now() < deadline)
+        Turn(20);
+    for (auto& part : parts) {
+        if (part->program.output >= 0)
+            WriteAll(1, part->out.Finish());
+        if (part->program.errors >= 0)
+            WriteAll(2, part->err.Finish());
+    }
+    return status;
+}

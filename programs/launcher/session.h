@@ -1,0 +1,73 @@
+#ifndef PROGRAMS_LAUNCHER_SESSION_H
+#define PROGRAMS_LAUNCHER_SESSION_H
+
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "programs/launcher/child_program.h"
+#include "programs/launcher/output_relay.h"
+
+// One program of a session and what it is to the session.
+struct CProgramStart {
+    std::string name;  // "white", "black", "computer", "referee", "watch"
+    bool window;       // shows a window (a player's or a spectator's)
+    std::string path;
+    std::vector<std::string> args;
+    std::string cwd;
+    std::string answers;               // written to its input at once
+    std::vector<std::string> prompts;  // the prompts those answers answer, not shown
+    bool terminalInput;                // the launcher's own input goes on to it
+};
+
+// The programs of one game, run together: their output goes on to the
+// launcher's terminal (each line after its program's name when several
+// share it), and the first one to end ends the session. An end with status
+// 0 (a player left) is the game's normal end: the other windows are closed
+// at once, the programs beside them (referee, engine peer) get a moment to
+// say their last words. Any other end is a failure: everything is ended
+// and the launcher fails with that program's status.
+class CSession {
+public:
+    // prefixLines: several programs share the terminal.
+    explicit CSession(bool prefixLines);
+    ~CSession();
+    CSession(const CSession&) = delete;
+    CSession& operator=(const CSession&) = delete;
+
+    // Starts one program; throws CLaunchError when it cannot be started.
+    void Start(const CProgramStart& start);
+    // Relays and watches until done() holds (true) or the session is over
+    // or seconds have passed (false).
+    bool RunUntil(const std::function<bool()>& done, double seconds);
+    // Runs until the session is over, calling idle at every turn (at least
+    // every 50 ms), then ends every program; returns the launcher's status.
+    int Run(const std::function<void()>& idle);
+    // Ends every program now; returns the launcher's status, failure if the
+    // session was not over yet.
+    int Finish(int failureStatus);
+    bool Over() const { return over; }
+    // The windows' processes, in the order they were started.
+    std::vector<pid_t> WindowProcesses() const;
+
+private:
+    struct CPart;
+    // One turn of the loop: waits up to timeoutMs for output, input, an
+    // end or a signal, and handles what came.
+    void Turn(int timeoutMs);
+    void Relay(int& fd, COutputRelay& relay, int to);
+    void Sweep();
+    bool AllEnded(bool helpersOnly) const;
+    bool AllOutputClosed() const;
+
+    bool prefixLines;
+    std::vector<std::unique_ptr<CPart>> parts;
+    bool over;
+    int status;
+    bool inputOpen;  // the launcher's input is still relayed
+};
+
+#endif

@@ -1,0 +1,125 @@
+#include "programs/launcher/window_placement.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+
+std::vector<int> SideBySideLefts(int screenWidth, const std::vector<int>& widths, int gap)
+{
+    std::vector<int> lefts;
+    if (widths.empty())
+        return lefts;
+    int total = gap * ((int)widths.size() - 1);
+    for (int width : widths)
+        total += width;
+    if (total <= screenWidth || widths.size() == 1) {
+        int left = (screenWidth - total) / 2;
+        for (int width : widths) {
+            lefts.push_back(left);
+            left += width + gap;
+        }
+        return lefts;
+    }
+    // Spread: the first window at the left edge, the last at the right one.
+    const int last = screenWidth - widths.back();
+    const int count = (int)widths.size();
+    for (int i = 0; i < count; ++i)
+        lefts.push_back(std::max(0, last * i / (count - 1)));
+    return lefts;
+}
+
+namespace {
+
+// A window may close between the look at the tree and the look at its
+// properties: its errors are no reason to stop the launcher.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+CWindowPlacer::CWindowPlacer(const std::vector<pid_t>& windowOwners)
+    : display(XOpenDisplay(nullptr)), owners(windowOwners)
+{
+    XSetErrorHandler(IgnoreXError);
+}
+
+CWindowPlacer::~CWindowPlacer()
+{
+    if (display)
+        XCloseDisplay(display);
+}
+
+namespace {
+
+// The process that owns a window, from its _NET_WM_PID, or 0.
+long OwnerOf(Display* display, Window window, Atom pidAtom)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data)
+            == Success
+        && data) {
+        if (type == XA_CARDINAL && format == 32 && count == 1)
+            pid = *reinterpret_cast<long*>(data);  // 32-bit items come as longs
+        XFree(data);
+    }
+    return pid;
+}
+
+std::vector<Window> ChildrenOf(Display* display, Window window)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::vector<Window> found;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) && children) {
+        found.assign(children, children + count);
+        XFree(children);
+    }
+    return found;
+}
+
+}  // namespace
+
+unsigned long CWindowPlacer::Find(pid_t pid)
+{
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    // Without a window manager the game's windows are the root's children;
+    // a reparenting one puts each inside a frame of its own.
+    for (Window top : ChildrenOf(display, DefaultRootWindow(display))) {
+        if (OwnerOf(display, top, pidAtom) == pid)
+            return top;
+        for (Window inner : ChildrenOf(display, top))
+            if (OwnerOf(display, inner, pidAtom) == pid)
+                return inner;
+    }
+    return 0;
+}
+
+bool CWindowPlacer::TryPlace()
+{
+    if (!display)
+        return true;  // nothing to place on
+    std::vector<Window> windows;
+    std::vector<int> widths;
+    int top = 0;
+    for (pid_t pid : owners) {
+        Window window = Find(pid);
+        XWindowAttributes attributes;
+        if (!window || !XGetWindowAttributes(display, window, &attributes))
+            return false;
+        windows.push_back(window);
+        widths.push_back(attributes.width);
+        top = (DisplayHeight(display, DefaultScreen(display)) - attributes.height) / 2;
+    }
+    const std::vector<int> lefts =
+        SideBySideLefts(DisplayWidth(display, DefaultScreen(display)), widths, 10);
+    for (size_t i = 0; i < windows.size(); ++i)
+        XMoveWindow(display, windows[i], lefts[i], std::max(0, top));
+    XSync(display, False);
+    return true;
+}

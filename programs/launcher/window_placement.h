@@ -1,0 +1,42 @@
+#ifndef PROGRAMS_LAUNCHER_WINDOW_PLACEMENT_H
+#define PROGRAMS_LAUNCHER_WINDOW_PLACEMENT_H
+
+#include <sys/types.h>
+
+#include <vector>
+
+// Xlib's display type, declared as Xlib does: its header's macros (None,
+// Bool, Status) would leak into every file that places windows.
+typedef struct _XDisplay Display;
+
+// The left edges of windows of the given widths placed in a row, in order,
+// on a screen screenWidth pixels wide: gap pixels apart and centred as a
+// whole when they fit, otherwise spread evenly from the left edge to the
+// right one (overlapping).
+std::vector<int> SideBySideLefts(int screenWidth, const std::vector<int>& widths, int gap);
+
+// Places the windows of some processes side by side on the display, left
+// to right in the order given. Each window is found by the process that
+// owns it (its _NET_WM_PID) once it has opened; it keeps its height on the
+// screen. Owns its connection to the display.
+class CWindowPlacer {
+public:
+    explicit CWindowPlacer(const std::vector<pid_t>& owners);
+    ~CWindowPlacer();
+    CWindowPlacer(const CWindowPlacer&) = delete;
+    CWindowPlacer& operator=(const CWindowPlacer&) = delete;
+
+    // One look at the display: once every window is there, moves them all
+    // and returns true. False while some is missing.
+    bool TryPlace();
+
+private:
+    // The top-level window (or a window manager's frame's client) that
+    // pid owns, or 0.
+    unsigned long Find(pid_t pid);  // an X window id
+
+    Display* display;
+    std::vector<pid_t> owners;
+};
+
+#endif

@@ -1,0 +1,3 @@
+#include "programs/startup.h"
+
+int main(int argc, char** argv) { return RunProgram(ProgramRole::Spectator, argc, argv); }

@@ -1,0 +1,416 @@
+"""The velmora launcher (--launcher): its faults, the windows it places
+side by side, the prompts it answers and the lines it passes on, a game
+against the computer, and the server's announcement.
+"""
+import shutil
+import signal
+
+from harness import *  # noqa: F401,F403 (the scenarios' shared vocabulary)
+
+PREFIXED = re.compile(r"^(white|black|computer|referee|watch): .")
+
+
+def session_processes(leader):
+    """The processes of the session that the launcher leads (itself and
+    everything it started), from /proc."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        # pid (name) state ppid pgrp session ...
+        fields = stat[stat.rindex(")") + 2:].split()
+        if int(fields[3]) == leader and fields[0] != "Z":
+            found.append(int(entry))
+    return found
+
+
+class Launcher(Program):
+    """The launcher in a session of its own; whatever it leaves behind is
+    found, reported and ended."""
+
+    def __init__(self, x, args, answers=None, cwd=None, env=None, binary=None):
+        check(binary or ARGS.launcher, "no --launcher given")
+        super().__init__(binary or ARGS.launcher, x, answers, "velmora", cwd=cwd, args=args,
+                         env=env, new_session=True)
+
+    def left_behind(self):
+        return [p for p in session_processes(self.process.pid) if p != self.process.pid]
+
+    def kill(self):
+        for pid in self.left_behind():
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        super().kill()
+
+    def finished(self, seconds, status, what):
+        """Waits for the launcher's end with status; nothing it started may
+        be left running."""
+        got = self.wait(seconds)
+        check(got == status, "%s: status %r, not %r; stdout %r stderr %r"
+              % (what, got, status, self.stdout(), self.stderr()))
+        deadline = time.monotonic() + liveness(2)
+        while self.left_behind() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        check(not self.left_behind(), "%s: the launcher left %r running" % (what, self.left_behind()))
+
+
+def windows(x, count, seconds):
+    """Waits for count game windows on x: {program name: (left, top, width,
+    height)}, the program read from the window's _NET_WM_PID."""
+    deadline = time.monotonic() + seconds
+    found = {}
+    while time.monotonic() < deadline:
+        found = {}
+        listed = x.xdotool("search", "--class", "^Velmora$").stdout.split()
+        for window in listed:
+            pid = x.xdotool("getwindowpid", window).stdout.strip()
+            geometry = x.xdotool("getwindowgeometry", "--shell", window).stdout
+            values = dict(l.split("=", 1) for l in geometry.split() if "=" in l)
+            try:
+                name = os.path.basename(os.readlink("/proc/%s/exe" % pid))
+                found[name] = tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+            except (OSError, KeyError, ValueError):
+                continue
+        if len(found) >= count:
+            return found
+        time.sleep(0.1)
+    fail("%d game windows not seen on %s within %.0f s: %r" % (count, x.display, seconds, found))
+
+
+def stable_windows(x, count):
+    """The windows once the launcher has placed them: two looks that agree."""
+    previous = None
+    deadline = time.monotonic() + liveness(20)
+    while time.monotonic() < deadline:
+        now = windows(x, count, liveness(20))
+        if now == previous:
+            return now
+        previous = now
+        time.sleep(0.7)
+    fail("the windows kept moving: %r" % previous)
+
+
+def check_prefixed(text, what):
+    lines = [l for l in text.splitlines() if l]
+    check(lines and all(PREFIXED.match(l) for l in lines),
+          "%s: a line without its program's name: %r" % (what, text))
+    check("Entrez" not in text, "%s: an answered prompt was shown: %r" % (what, text))
+
+
+def copy_of_launcher(folder, programs):
+    """The launcher alone in folder with the images and the named programs
+    of the build beside it (the launcher finds them next to itself)."""
+    shutil.copy(ARGS.launcher, os.path.join(folder, "velmora"))
+    os.symlink(os.path.join(os.path.abspath(ARGS.root), "images"), os.path.join(folder, "images"))
+    for program in programs:
+        os.symlink(getattr(ARGS, program), os.path.join(folder, program))
+    return os.path.join(folder, "velmora")
+
+
+def scenario_launcher_faults():
+    """Each way the launcher refuses to start a game, or fails with one of
+    its programs: the status, the message and, for a program that failed,
+    that nothing it started is left running."""
+    x = Xvfb()
+    no_display = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    dead_display = dict(no_display, DISPLAY=":987654")
+    with socket.socket() as taken, socket.socket() as closed:
+        taken.bind(("0.0.0.0", 0))
+        taken.listen(1)
+        taken_port = taken.getsockname()[1]
+        closed.bind(("127.0.0.1", 0))  # bound, never listening: connecting is refused
+        closed_port = closed.getsockname()[1]
+        usage = "usage: velmora"
+        # (what, args, environment, status, stderr's first line, where the
+        # program's message shows or None)
+        rows = [
+            ("no display", [], no_display, 1,
+             "velmora: no display: DISPLAY is not set, and the game's windows need an X display.",
+             None),
+            ("no display, computer", ["computer"], no_display, 1,
+             "velmora: no display: DISPLAY is not set, and the game's windows need an X display.",
+             None),
+            ("a display that does not answer", ["server"], dead_display, 1,
+             'velmora: cannot open the display DISPLAY=":987654": the game\'s windows need an X '
+             "display.", None),
+            ("bad mode", ["chess"], None, 2, 'velmora: unknown mode "chess"', None),
+            ("bad colour", ["computer", "blue"], None, 2,
+             'velmora: the colour is white or black, not "blue"', None),
+            ("bad option", ["--fast"], None, 2, "velmora: unknown option --fast", None),
+            ("bad engine option", ["computer", "--skill", "99"], None, 2, None, None),
+            ("port 0", ["server", "0"], None, 2,
+             'velmora: the port must be a number from 1 to 65535, not "0"', None),
+            ("port 65536", ["client", "127.0.0.1", "65536"], None, 2,
+             'velmora: the port must be a number from 1 to 65535, not "65536"', None),
+            ("port not a number", ["watch", "127.0.0.1", "40o0"], None, 2,
+             'velmora: the port must be a number from 1 to 65535, not "40o0"', None),
+            ("failing engine", ["computer", "--engine", "/nonexistent/engine"], None, 1, None,
+             ("computer: ", "/nonexistent/engine")),
+            ("port taken", ["server", str(taken_port), "--no-referee"], None, 1, None,
+             ("", "Unable to bind to port %d: Address already in use" % taken_port)),
+            ("nobody listening", ["client", "127.0.0.1", str(closed_port)], None, 1, None,
+             ("", "Unable to connect :Connection refused")),
+        ]
+        for what, args, env, status, first, message in rows:
+            launcher = Launcher(x, args, env=env)
+            launcher.close_input()
+            launcher.finished(liveness(30), status, what)
+            err = launcher.stderr()
+            if first is not None:
+                check(err.split("\n")[0] == first, "%s: stderr %r" % (what, err))
+            if status == 2:
+                check(usage in err and launcher.stdout() == "",
+                      "%s: no usage: stdout %r stderr %r" % (what, launcher.stdout(), err))
+                if first is None:
+                    check(args[-1] in err.split("\n")[0], "%s: stderr %r" % (what, err))
+            if status == 1 and first is not None:
+                check(err == first + "\n" and launcher.stdout() == "",
+                      "%s: more than one line: stdout %r stderr %r"
+                      % (what, launcher.stdout(), err))
+            if message is not None:
+                prefix, text = message
+                lines = (launcher.stdout() + launcher.stderr()).splitlines()
+                check(any(l.startswith(prefix) and text in l for l in lines),
+                      "%s: no line %r...%r: stdout %r stderr %r"
+                      % (what, prefix, text, launcher.stdout(), err))
+            launcher.check_stderr()
+
+    # A program that is not there is named, before anything starts.
+    with tempfile.TemporaryDirectory() as folder:
+        alone = copy_of_launcher(folder, [])
+        for args, named in ((["--no-referee"], "the server program"),
+                            (["computer"], "the engine_peer program"),
+                            (["watch", "127.0.0.1", "4001"], "the watch program")):
+            launcher = Launcher(x, args, binary=alone)
+            launcher.close_input()
+            launcher.finished(liveness(10), 1, "missing program")
+            check(launcher.stderr().startswith("velmora: " + named)
+                  and launcher.stderr().count("\n") == 1,
+                  "%s without its program: stderr %r" % (args, launcher.stderr()))
+        if not ARGS.referee:
+            launcher = Launcher(x, [], binary=alone)
+            launcher.close_input()
+            launcher.finished(liveness(10), 1, "missing referee")
+            check("referee" in launcher.stderr() and "--no-referee" in launcher.stderr(),
+                  "without the referee: stderr %r" % launcher.stderr())
+
+
+def two_windows_side_by_side(args, count):
+    x = Xvfb()
+    launcher = Launcher(x, args)
+    placed = stable_windows(x, count)
+    check(set(placed) >= {"server", "client"}, "the windows: %r" % placed)
+    order = ["server", "client"] + (["watch"] if count == 3 else [])
+    row = [placed[name] for name in order]
+    for name, (left, top, width, height) in zip(order, row):
+        check(0 <= left and left + width <= SCREEN[0] and 0 <= top and top + height <= SCREEN[1],
+              "the %s window is not on the screen: %r" % (name, placed))
+        check(top == row[0][1], "the windows are not level: %r" % placed)
+    for (left, _, width, _), (next_left, _, _, _) in zip(row, row[1:]):
+        if count == 2:
+            check(left + width <= next_left, "the windows overlap: %r" % placed)
+        else:
+            check(left < next_left, "the windows are not in a row: %r" % placed)
+    print("windows %s" % ", ".join("%s at %d,%d" % (n, placed[n][0], placed[n][1]) for n in order))
+    # White leaves: the game's normal end.
+    white = Board(x, "white")
+    white.left, white.top = placed["server"][0], placed["server"][1]
+    white.key("space")
+    launcher.finished(liveness(10), 0, "white left")
+    check_prefixed(launcher.stdout(), "two windows")
+    check(launcher.stdout().startswith("white: ") or launcher.stdout().startswith("referee: "),
+          "stdout %r" % launcher.stdout())
+    launcher.check_stderr()
+
+
+def scenario_launcher_side_by_side():
+    """Two windows, white's on the left and black's on the right, level,
+    not overlapping, read back from the X server; white's space bar ends
+    the launcher with 0, and every line it passed on has its program's
+    name."""
+    two_windows_side_by_side(["--no-referee"], 2)
+    if ARGS.referee:
+        two_windows_side_by_side([], 2)
+        if ARGS.watch:
+            two_windows_side_by_side(["--watch"], 3)
+
+
+def scenario_launcher_client_prompts():
+    """velmora client HOST: the host prompt it answered is not shown, the
+    port prompt is, before the user types; what the user types reaches the
+    client, which connects."""
+    x = Xvfb()
+    with socket.socket() as listener:
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(1)
+        listener.settimeout(liveness(20))
+        port = listener.getsockname()[1]
+        launcher = Launcher(x, ["client", "127.0.0.1"])
+        deadline = time.monotonic() + liveness(10)
+        while "Entrez le port auquel se connecter: " not in launcher.stdout() \
+                and time.monotonic() < deadline:
+            time.sleep(0.02)
+        check(launcher.stdout() == "Entrez le port auquel se connecter: ",
+              "before the port is typed: %r" % launcher.stdout())
+        launcher.process.stdin.write(b"%d\n" % port)
+        launcher.process.stdin.flush()
+        connection, _ = listener.accept()
+    with connection:
+        board = Board(x, "black")
+        wait_stable(board)
+        board.key("space")
+        launcher.finished(liveness(10), 0, "black left")
+    name, address = identity()
+    check(launcher.stdout() == ('Entrez le port auquel se connecter: Je suis "%s" a %s\n\n'
+                                "Connection a 127.0.0.1\n\n" % (name, address)),
+          "client transcript %r" % launcher.stdout())
+
+
+def scenario_launcher_server():
+    """velmora server with no port: a free one, announced with this
+    machine's network addresses (those a client elsewhere can use) and,
+    when the server itself listens there, the TIME-WAIT warning, before
+    anyone connects; the port listens, and a
+    client connecting to it opens white's window. With the referee, a
+    spectator joins with velmora watch on the spectator port announced."""
+    x, client_x = Xvfb(), Xvfb()
+    args = ["server"] if ARGS.referee else ["server", "--no-referee"]
+    launcher = Launcher(x, args)
+    # The announcement's last line: the TIME-WAIT warning when the server
+    # itself listens on the game port; the referee reuses its port at once.
+    last = "referee keeps the scoresheet" if ARGS.referee else "TIME-WAIT"
+    deadline = time.monotonic() + liveness(20)
+    while last not in launcher.stdout() and time.monotonic() < deadline:
+        time.sleep(0.05)
+    out = launcher.stdout()
+    match = re.search(r"^Waiting for black on port (\d+)\.", out, re.M)
+    check(match and last in out, "no announcement: %r" % out)
+    check(("TIME-WAIT" in out) == (not ARGS.referee), "TIME-WAIT warning: %r" % out)
+    port = int(match.group(1))
+    check(listening(port), "nothing listens on the announced port %d" % port)
+    addresses = subprocess.run(["hostname", "-I"], capture_output=True, text=True).stdout.split()
+    lan = [a for a in addresses if re.fullmatch(r"\d+\.\d+\.\d+\.\d+", a)]
+    shown = re.findall(r"^  velmora client (\S+) %d$" % port, out, re.M)
+    if lan:
+        check(sorted(shown) == sorted(lan), "addresses %r, not %r: %r" % (shown, lan, out))
+    else:
+        check(shown == [] and "velmora client 127.0.0.1 %d" % port in out, "out %r" % out)
+    if ARGS.referee:
+        spectators = re.findall(r"^  velmora watch (\S+) %d$" % (port + 1), out, re.M)
+        check(sorted(spectators) == sorted(lan or ["127.0.0.1"]), "spectators: %r" % out)
+    client = Program(ARGS.client, client_x, "127.0.0.1\n%d\n" % port, "client")
+    placed = windows(x, 1, liveness(20))
+    check("server" in placed, "white's window did not open: %r" % placed)
+    black = Board(client_x, "client")
+    wait_stable(black)
+    if ARGS.referee and ARGS.watch:
+        # A spectator with the command the launcher gave.
+        watch_x = Xvfb()
+        spectator = Launcher(watch_x, ["watch", "127.0.0.1", str(port + 1)])
+        check("watch" in windows(watch_x, 1, liveness(20)), "the spectator's window did not open")
+        wait_stable(Board(watch_x, "spectator"))
+    client.kill()
+    launcher.wait(liveness(10))
+    launcher.kill()
+    if ARGS.referee and ARGS.watch:
+        # The game is over: the spectator's window sees it end.
+        spectator.finished(liveness(10), 1, "the game ended")
+        check(spectator.stdout().endswith("Connection lost.\n") and "watch:" not in
+              spectator.stdout(), "spectator's transcript %r" % spectator.stdout())
+
+
+def play_the_computer(colour):
+    """One move of the player's window against the computer, as colour: the
+    computer must answer it by itself."""
+    x = Xvfb()
+    launcher = Launcher(x, ["computer", colour, "--movetime", "100"])
+    board = Board(x, colour)
+    start = wait_stable(board)
+    pattern = re.compile(r"^computer: [a-h][1-8][a-h][1-8][qrbn]?$", re.M)
+    if colour == "black":
+        # The computer opens (it may have before the window showed): once
+        # its move is printed, the board shows it.
+        deadline = time.monotonic() + liveness(10)
+        while not pattern.findall(launcher.stdout()) and time.monotonic() < deadline:
+            time.sleep(0.02)
+        check(pattern.findall(launcher.stdout()), "the computer did not open: %r"
+              % launcher.stdout())
+        time.sleep(liveness(0.2))
+        start = wait_stable(board)
+        source, target = sq("e7"), sq("e5")
+    else:
+        source, target = sq("e2"), sq("e4")
+    board.drag(source, target)
+    wait_for(board, moved(start, source, target), liveness(5), "the player's move")
+    after = board.shot()
+
+    def answered(now):
+        return any(not looks_like(now[s], after[s]) for s in ALL_SQUARES
+                   if s not in (source, target))
+    report_move(board, answered, "the computer's answer", since="the player's move showed")
+    wanted = 3 if colour == "black" else 2
+    deadline = time.monotonic() + liveness(10)
+    while len(pattern.findall(launcher.stdout())) < wanted and time.monotonic() < deadline:
+        time.sleep(0.05)
+    moves = pattern.findall(launcher.stdout())
+    player = "computer: e7e5" if colour == "black" else "computer: e2e4"
+    check(len(moves) >= wanted and moves[wanted - 2] == player,
+          "moves printed: %r" % launcher.stdout())
+    board.key("space")
+    launcher.finished(liveness(10), 0, "the player left")
+    check_prefixed(launcher.stdout(), "computer")
+    check(launcher.stdout().startswith(("white: ", "computer: ")), "stdout %r" % launcher.stdout())
+    check(("%s: " % colour) in launcher.stdout(), "no line of the %s window: %r"
+          % (colour, launcher.stdout()))
+    launcher.check_stderr()
+
+
+def scenario_launcher_computer():
+    """velmora computer, as white and as black: the player's window answers
+    a dragged move with the engine's, by itself; the engine peer's lines
+    carry "computer: ", the window's its colour; the space bar ends it all
+    with status 0."""
+    play_the_computer("white")
+    play_the_computer("black")
+
+
+def scenario_launcher_computer_leaves():
+    """The player leaves while the engine thinks for a minute: the engine
+    peer ends by itself at once (its last line shows: the launcher, which
+    ends what is still running a moment after the player left, did not
+    have to), and the launcher ends with status 0."""
+    x = Xvfb()
+    launcher = Launcher(x, ["computer", "--movetime", "60000"])
+    board = Board(x, "white")
+    start = wait_stable(board)
+    board.drag(sq("e2"), sq("e4"))
+    wait_for(board, moved(start, sq("e2"), sq("e4")), liveness(5), "e2e4")
+    deadline = time.monotonic() + liveness(10)
+    while "computer: e2e4\n" not in launcher.stdout() and time.monotonic() < deadline:
+        time.sleep(0.02)
+    check("computer: e2e4\n" in launcher.stdout(), "the move did not reach the engine peer: %r"
+          % launcher.stdout())
+    board.key("space")
+    left = time.monotonic()
+    launcher.finished(liveness(10), 0, "the player left")
+    print("the launcher ended %.0f ms after the space bar" % ((time.monotonic() - left) * 1000))
+    check(launcher.stdout().endswith("computer: The peer has left.\n"),
+          "the engine peer did not end by itself: %r" % launcher.stdout())
+    launcher.check_stderr()
+
+
+SCENARIOS = {
+    "launcher_computer_leaves": scenario_launcher_computer_leaves,
+    "launcher_faults": scenario_launcher_faults,
+    "launcher_side_by_side": scenario_launcher_side_by_side,
+    "launcher_client_prompts": scenario_launcher_client_prompts,
+    "launcher_server": scenario_launcher_server,
+    "launcher_computer": scenario_launcher_computer,
+}
