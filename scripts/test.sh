@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the format of the C++ sources, then builds and runs every test: a
 # normal build, the Debian package, an AddressSanitizer and
-# UndefinedBehaviorSanitizer build, a short libFuzzer run and the end-to-end
-# tests under ThreadSanitizer. Fails on any failure or report.
+# UndefinedBehaviorSanitizer build and the end-to-end tests under
+# ThreadSanitizer, with a short libFuzzer run beside those two. Fails on any
+# failure or report. Each stage prints its seconds.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$ROOT"
@@ -12,13 +13,6 @@ JOBS="$(nproc)"
 # The commands the package must hold; it holds every one the build installs.
 PACKAGE_COMMANDS=(velmora velmora-server velmora-client velmora-computer)
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
-
-# One X server for the tests that draw in a GLUT window; the end-to-end
-# tests start their own, one per program.
-# shellcheck source=scripts/xvfb.sh
-. "$ROOT/scripts/xvfb.sh"
-start_xvfb
-trap stop_xvfb EXIT
 
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
@@ -30,27 +24,102 @@ export LP_NUM_THREADS=0
 # the cache held), so that a test passed or failed from one run to the next.
 export MESA_SHADER_CACHE_DISABLE=true
 
-stage() { echo; echo "=== $* ==="; }
+# Each stage prints its seconds when it ends, and the last line of the
+# run lists them all.
+STAGE="" STAGE_START=0 STAGE_TIMES=""
+end_stage() {
+  [ -n "$STAGE" ] || return 0
+  echo "--- $STAGE: $((SECONDS - STAGE_START)) s"
+  STAGE_TIMES+="${STAGE_TIMES:+, }$STAGE $((SECONDS - STAGE_START)) s"
+}
+stage() { end_stage; STAGE="$*" STAGE_START=$SECONDS; echo; echo "=== $* ==="; }
 
-# Runs ctest in a build directory; a test that was skipped (for instance for
+# Runs ctest in a build directory, beside X servers for the tests that draw
+# in a GLUT window, one test on each at a time (the end-to-end tests start
+# their own, one per program); a test that was skipped (for instance for
 # want of a display) fails the run as surely as one that failed.
 run_ctest() {  # run_ctest DIR [ctest options...]
   local dir="$1"; shift
-  (cd "$dir" && ctest --output-on-failure "$@") 2>&1 | tee "$dir/ctest.log"
+  (cd "$dir" && DISPLAYS="$JOBS" "$ROOT/scripts/ctest-on-displays.sh" --output-on-failure "$@") 2>&1 \
+    | tee "$dir/ctest.log"
   if grep -q "The following tests did not run" "$dir/ctest.log"; then
     echo "Some tests were skipped." >&2
     exit 1
   fi
 }
 
-build() {  # build DIR [cmake options...]
-  local dir="$1"; shift
-  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  if ! cmake --build "$dir" -j "$JOBS" >"$dir/build.log" 2>&1; then
+# Configures and builds DIR: everything, or only the targets after --target.
+# A new build folder is made for Ninja, which compiles a target's sources
+# while the libraries it links are still being built (make waits for them);
+# a folder made before keeps its generator.
+build() {  # build DIR [cmake options...] [--target TARGET...]
+  local dir="$1" options=() targets=(); shift
+  while [ $# -gt 0 ] && [ "$1" != --target ]; do options+=("$1"); shift; done
+  [ $# -gt 0 ] && shift && targets=(--target "$@")
+  [ -f "$dir/CMakeCache.txt" ] || options+=(-G Ninja)
+  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+  if ! cmake --build "$dir" -j "$JOBS" "${targets[@]}" >"$dir/build.log" 2>&1; then
     cat "$dir/build.log"
     exit 1
   fi
   grep -E "warning:" "$dir/build.log" || true
+}
+
+# The fuzzing stage: the harnesses and their coverage builds, FUZZ_SECONDS of
+# fuzzing (each harness on one core), then the coverage the corpus reached.
+fuzz() {
+  local start=$SECONDS
+  build "$ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DSANITIZE=address,undefined \
+    -DBUILD_BENCHMARKS=OFF --target fuzz_harnesses
+  # The harnesses once more, instrumented for line coverage, to replay what
+  # the fuzzing reached.
+  COVERAGE="$ROOT/build-fuzz-coverage"
+  build "$COVERAGE" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DFUZZ_COVERAGE=ON -DBUILD_BENCHMARKS=OFF \
+    --target fuzz_harnesses
+  # The harnesses fuzz side by side, each on one core for FUZZ_SECONDS.
+  harnesses=()
+  for harness in "$ROOT"/build-fuzz/tests/fuzz/fuzz_*; do
+    [ -x "$harness" ] || continue
+    name="$(basename "$harness")"
+    corpus="$ROOT/build-fuzz/corpus-$name"
+    seeds="$ROOT/build-fuzz/seeds-$name"
+    mkdir -p "$corpus" "$seeds"
+    if [ -f "$ROOT/tests/fuzz/${name}_seeds.py" ]; then
+      python3 "$ROOT/tests/fuzz/${name}_seeds.py" "$seeds"
+    fi
+    "$harness" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 "$corpus" "$seeds" \
+      >"$ROOT/build-fuzz/$name.log" 2>&1 &
+    harnesses+=("$name:$!")
+  done
+  for entry in "${harnesses[@]}"; do
+    name="${entry%%:*}"
+    corpus="$ROOT/build-fuzz/corpus-$name"
+    seeds="$ROOT/build-fuzz/seeds-$name"
+    echo "$name:"
+    if ! wait "${entry##*:}"; then
+      cat "$ROOT/build-fuzz/$name.log"
+      exit 1
+    fi
+    grep -E "^stat::|ERROR|SUMMARY|Done" "$ROOT/build-fuzz/$name.log"
+
+    profiles="$COVERAGE/profiles-$name"
+    rm -rf "$profiles"
+    mkdir -p "$profiles"
+    LLVM_PROFILE_FILE="$profiles/%p.profraw" "$COVERAGE/tests/fuzz/$name" -runs=0 "$corpus" "$seeds" \
+      >"$profiles/replay.log" 2>&1 || { cat "$profiles/replay.log"; exit 1; }
+    llvm-profdata-14 merge -sparse "$profiles"/*.profraw -o "$profiles/merged.profdata"
+    # The sources each harness is for.
+    case "$name" in
+      fuzz_referee) sources=(programs/referee/frame_reader.cpp programs/referee/judge.cpp
+                             programs/referee/relay.cpp programs/referee/spectators.cpp) ;;
+      *) sources=(net/net_stream.cpp net/net_message.cpp net/receiver.cpp) ;;
+    esac
+    echo "Line coverage of ${sources[*]} by the corpus of $name:"
+    llvm-cov-14 report "$COVERAGE/tests/fuzz/$name" -instr-profile="$profiles/merged.profdata" \
+      -show-region-summary=false -show-branch-summary=false -show-instantiation-summary=false \
+      "${sources[@]/#/$ROOT/}"
+  done
+  echo "--- fuzzing took $((SECONDS - start)) s"
 }
 
 stage "Format"
@@ -69,54 +138,27 @@ python3 "$ROOT/tests/package/check_package.py" --package "$package" \
   --commands "$ROOT/build/installed-commands.txt" --source "$ROOT" \
   "${PACKAGE_COMMANDS[@]/#/--require=}"
 
+# Fuzzing spends its time on one core per harness: it runs beside the two
+# sanitizer stages, and its output follows theirs.
+FUZZ_LOG="$(mktemp)"
+fuzz >"$FUZZ_LOG" 2>&1 &
+FUZZ_PID=$!
+trap 'kill "$FUZZ_PID" 2>/dev/null || true; rm -f "$FUZZ_LOG"' EXIT
+
 stage "AddressSanitizer and UndefinedBehaviorSanitizer"
 build "$ROOT/build-asan" -DSANITIZE=address,undefined -DBUILD_BENCHMARKS=OFF
 run_ctest "$ROOT/build-asan" -j "$JOBS"
 
-stage "Fuzzing (${FUZZ_SECONDS} s per harness)"
-build "$ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DSANITIZE=address,undefined -DBUILD_BENCHMARKS=OFF
-# The harnesses once more, instrumented for line coverage, to replay what
-# the fuzzing reached.
-COVERAGE="$ROOT/build-fuzz-coverage"
-cmake -S "$ROOT" -B "$COVERAGE" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DFUZZ=ON -DFUZZ_COVERAGE=ON -DBUILD_BENCHMARKS=OFF >/dev/null
-if ! cmake --build "$COVERAGE" -j "$JOBS" --target fuzz_harnesses >"$COVERAGE/build.log" 2>&1; then
-  cat "$COVERAGE/build.log"
-  exit 1
-fi
-for harness in "$ROOT"/build-fuzz/tests/fuzz/fuzz_*; do
-  [ -x "$harness" ] || continue
-  name="$(basename "$harness")"
-  corpus="$ROOT/build-fuzz/corpus-$name"
-  seeds="$ROOT/build-fuzz/seeds-$name"
-  mkdir -p "$corpus" "$seeds"
-  if [ -f "$ROOT/tests/fuzz/${name}_seeds.py" ]; then
-    python3 "$ROOT/tests/fuzz/${name}_seeds.py" "$seeds"
-  fi
-  "$harness" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 "$corpus" "$seeds" 2>&1 \
-    | grep -E "^stat::|ERROR|SUMMARY|Done"
-
-  profiles="$COVERAGE/profiles-$name"
-  rm -rf "$profiles"
-  mkdir -p "$profiles"
-  LLVM_PROFILE_FILE="$profiles/%p.profraw" "$COVERAGE/tests/fuzz/$name" -runs=0 "$corpus" "$seeds" \
-    >"$profiles/replay.log" 2>&1 || { cat "$profiles/replay.log"; exit 1; }
-  llvm-profdata-14 merge -sparse "$profiles"/*.profraw -o "$profiles/merged.profdata"
-  # The sources each harness is for.
-  case "$name" in
-    fuzz_referee) sources=(programs/referee/frame_reader.cpp programs/referee/judge.cpp
-                           programs/referee/relay.cpp programs/referee/spectators.cpp) ;;
-    *) sources=(net/net_stream.cpp net/net_message.cpp net/receiver.cpp) ;;
-  esac
-  echo "Line coverage of ${sources[*]} by the corpus of $name:"
-  llvm-cov-14 report "$COVERAGE/tests/fuzz/$name" -instr-profile="$profiles/merged.profdata" \
-    -show-region-summary=false -show-branch-summary=false -show-instantiation-summary=false \
-    "${sources[@]/#/$ROOT/}"
-done
-
 stage "End-to-end tests under ThreadSanitizer"
-build "$ROOT/build-tsan" -DSANITIZE=thread -DBUILD_BENCHMARKS=OFF
-run_ctest "$ROOT/build-tsan" -L 'e2e|threads'
+build "$ROOT/build-tsan" -DSANITIZE=thread -DBUILD_BENCHMARKS=OFF --target thread_checked
+run_ctest "$ROOT/build-tsan" -L 'e2e|threads' -j "$JOBS"
 
+stage "Fuzzing (${FUZZ_SECONDS} s per harness, beside the sanitizer stages)"
+fuzz_status=0
+wait "$FUZZ_PID" || fuzz_status=$?
+cat "$FUZZ_LOG"
+[ "$fuzz_status" -eq 0 ] || exit 1
+
+end_stage
 echo
-echo "All test stages passed."
+echo "All test stages passed in $SECONDS s ($STAGE_TIMES)."

@@ -10,36 +10,37 @@ def scenario_game():
         s, c = game.server_board, game.client_board
         s0, c0 = game.server_start, game.client_start
 
-        # Black cannot move first.
+        # Black cannot move first: nothing changes now, nor by the time
+        # white's first move shows alone on both screens.
         c.drag(sq("e7"), sq("e5"))
-        game.settle()
         check(not squares_equal(c.shot(), c0), "the client moved before the server")
         check(not squares_equal(s.shot(), s0), "the server's board changed")
 
         # White's double step, then black's answer.
         s.drag(sq("e2"), sq("e4"))
         drop = time.monotonic()
-        report_move(c, moved(c0, sq("e2"), sq("e4")), "e2-e4 received", drop)
-        report_move(s, moved(s0, sq("e2"), sq("e4")), "e2-e4 moved", drop)
+        report_move(c, moved_alone(c0, sq("e2"), sq("e4")), "e2-e4 received", drop)
+        report_move(s, moved_alone(s0, sq("e2"), sq("e4")), "e2-e4 moved", drop)
         c.drag(sq("e7"), sq("e5"))
         drop = time.monotonic()
         report_move(s, moved(s0, sq("e7"), sq("e5")), "e7-e5 received", drop)
         report_move(c, moved(c0, sq("e7"), sq("e5")), "e7-e5 moved", drop)
 
         # An illegal drop changes nothing on either side, nor does one with
-        # Ctrl and Shift held.
+        # Ctrl and Shift held: not now, nor by the time the forced move
+        # below shows alone.
         s_before, c_before = s.shot(), c.shot()
         s.drag(sq("g1"), sq("g3"))
         s.drag(sq("d1"), sq("d3"), modifiers=("ctrl", "shift"))
-        game.settle()
         check(not squares_equal(s.shot(), s_before), "an illegal drop changed the server's board")
         check(not squares_equal(c.shot(), c_before), "an illegal drop changed the client's board")
 
         # Ctrl alone forces an illegal move (the queen jumps its own pawn).
         s.drag(sq("d1"), sq("d3"), modifiers=("ctrl",))
         drop = time.monotonic()
-        report_move(c, moved(c0, sq("d1"), sq("d3")), "forced d1-d3 received", drop)
-        report_move(s, moved(s0, sq("d1"), sq("d3")), "forced d1-d3 moved", drop)
+        report_move(c, moved_alone(c0, sq("d1"), sq("d3"), c_before), "forced d1-d3 received",
+                    drop)
+        report_move(s, moved_alone(s0, sq("d1"), sq("d3"), s_before), "forced d1-d3 moved", drop)
         screenshot(s.x, "game-server")
         screenshot(c.x, "game-client")
 
@@ -94,9 +95,10 @@ def scenario_switch_windows():
         s.key("W")
         welcome_shown(s)
         # A drag here reaches the welcome window, which ignores it.
+        # Neither shows now; a drag that moved or a w that switched would show
+        # once the W below is taken: the welcome window, or a moved pawn.
         s.drag(sq("e2"), sq("e4"))
         s.key("w")  # lower case: stays
-        game.settle()
         wait_for_window(s.x, "Welcome To Velmora", 1)
         s.key("W")
         wait_for_window(s.x, "Main Window", liveness(3))
@@ -111,7 +113,7 @@ def scenario_switch_windows():
         welcome_shown(s)
         c.drag(sq("e7"), sq("e5"))
         report_move(c, moved(c0, sq("e7"), sq("e5")), "e7-e5 moved")
-        game.settle()
+        wait_all_read(game.port, "e7-e5")  # the server took it in
         welcome_shown(s)
         s.key("W")
         wait_for_window(s.x, "Main Window", liveness(3))
@@ -197,10 +199,10 @@ def scenario_switch_while_dragging():
         screenshot(s.x, "switch-while-dragging-back")
 
         # A plain click on the legal empty square e4 moves nothing anywhere.
+        # Not now, nor by the time d2-d4 shows alone below.
         result = s.x.xdotool("mousemove", tx, ty, "sleep", 0.05, "mousedown", 1, "sleep", 0.05,
                              "mouseup", 1)
         check(result.returncode == 0, "xdotool failed: %s" % result.stderr)
-        game.settle()
         check(not squares_equal(s.shot(), s0), "the click changed the server's board")
         check(not squares_equal(c.shot(), c0), "the client received a move from the click")
 
@@ -208,9 +210,8 @@ def scenario_switch_while_dragging():
         s.drag(sq("d2"), sq("d4"))
         drop = time.monotonic()
         for board, start in ((c, c0), (s, s0)):
-            report_move(board, lambda now, start=start: moved(start, sq("d2"), sq("d4"))(now)
-                        and squares_equal(now, start) == [sq("d2"), sq("d4")],
-                        "d2-d4 after the switch", drop)
+            report_move(board, moved_alone(start, sq("d2"), sq("d4")), "d2-d4 after the switch",
+                        drop)
         check(screen.cursor() == welcome_cursor,
               "the cursor on the welcome window was not the one a drop leaves")
 

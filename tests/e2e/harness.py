@@ -279,6 +279,38 @@ def free_port():
         return s.getsockname()[1]
 
 
+def connection_sockets(port):
+    """(tx_queue, rx_queue) of each established TCP socket at either end of
+    a connection to port (from /proc): bytes sent and not yet acknowledged,
+    bytes received and not yet read."""
+    queues = []
+    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+        try:
+            with open(table) as f:
+                lines = f.readlines()[1:]
+        except OSError:
+            continue
+        for line in lines:
+            fields = line.split()
+            ends = (int(fields[1].split(":")[1], 16), int(fields[2].split(":")[1], 16))
+            if fields[3] == "01" and port in ends:
+                queues.append(tuple(int(q, 16) for q in fields[4].split(":")))
+    return queues
+
+
+def wait_all_read(port, what):
+    """Waits until both ends of the connection to port have read every byte
+    sent to them (their receiving threads took it)."""
+    deadline = time.monotonic() + liveness(5)
+    while time.monotonic() < deadline:
+        queues = connection_sockets(port)
+        if queues and all(q == (0, 0) for q in queues):
+            return
+        time.sleep(0.005)
+    fail("%s: still unread on the connection to port %d: %r"
+         % (what, port, connection_sockets(port)))
+
+
 def listening(port):
     """True when some socket listens on the TCP port (from /proc)."""
     for table in ("/proc/net/tcp", "/proc/net/tcp6"):
@@ -454,6 +486,17 @@ def moved(initial, source, target):
     return predicate
 
 
+def moved_alone(initial, source, target, before=None):
+    """The move shows (see moved) and no other square looks different from
+    before (initial by default). Input reaches a program in order, and
+    moves reach the peer in order, so once a move shows alone, nothing sent
+    before it changed the board: an earlier input that must change nothing
+    is checked here, with no wait of a fixed length."""
+    shown = moved(initial, source, target)
+    before = before or initial
+    return lambda now: shown(now) and set(squares_equal(now, before)) == {source, target}
+
+
 def unchanged(before):
     return lambda now: not squares_equal(now, before)
 
@@ -511,9 +554,6 @@ class Game:
             program.kill()
         for x in self.xs:
             x.stop()
-
-    def settle(self):
-        time.sleep(liveness(1.0))
 
     def expected_transcripts(self):
         name, address = identity()

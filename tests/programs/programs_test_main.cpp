@@ -1,5 +1,6 @@
 // One GLUT window for the whole test program, with the game's two window
-// objects in it, as start-up makes them.
+// objects in it, as start-up makes them; without an X display every test is
+// skipped.
 #include <GL/freeglut.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include "programs/main_win.h"
 #include "programs/start_up_win.h"
 #include "tests/support/glut_test_env.h"
+#include "tests/support/test_display.h"
 #include "window/window_manager.h"
 
 namespace {
@@ -41,8 +43,8 @@ void WaitUntilShown()
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    if (GTEST_FLAG_GET(list_tests))  // test discovery needs no display
-        return RUN_ALL_TESTS();
+    if (!ClaimTestDisplay())  // listing the tests, or skipping them all
+        return RunDrawingTests();
     OpenTestWindow(argc, argv, "programs tests");
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
     role = "SERVEUR";
@@ -50,5 +52,5 @@ int main(int argc, char** argv)
     startUpWin = new CStartUpWin("Welcome To Velmora", -1, -1);
     windowManager->SetCurrentWindow(mainWin);
     WaitUntilShown();
-    return RUN_ALL_TESTS();
+    return RunDrawingTests();
 }
