@@ -145,6 +145,17 @@ class XFixesCursorImage(ctypes.Structure):
                 ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
 
 
+def xlib():
+    """libX11 through ctypes, with the calls every user needs declared:
+    opening a display and finding its root window."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    return x11
+
+
 class Screen:
     """Reads the root window of one display with XGetImage (through libX11):
     a poll takes milliseconds, so the time a move takes to show is measured
@@ -154,11 +165,7 @@ class Screen:
     ZPIXMAP = 2
 
     def __init__(self, display):
-        x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-        x11.XOpenDisplay.restype = ctypes.c_void_p
-        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x11.XDefaultRootWindow.restype = ctypes.c_ulong
-        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11 = xlib()
         x11.XGetImage.restype = ctypes.POINTER(XImage)
         x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                                   ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
@@ -279,11 +286,10 @@ def free_port():
         return s.getsockname()[1]
 
 
-def connection_sockets(port):
-    """(tx_queue, rx_queue) of each established TCP socket at either end of
-    a connection to port (from /proc): bytes sent and not yet acknowledged,
-    bytes received and not yet read."""
-    queues = []
+def tcp_sockets():
+    """(local port, remote port, state, queues) of every socket in the
+    system's TCP tables (from /proc): the state in hex ("01" established,
+    "0A" listening), the queues as "tx:rx" in hex."""
     for table in ("/proc/net/tcp", "/proc/net/tcp6"):
         try:
             with open(table) as f:
@@ -292,10 +298,17 @@ def connection_sockets(port):
             continue
         for line in lines:
             fields = line.split()
-            ends = (int(fields[1].split(":")[1], 16), int(fields[2].split(":")[1], 16))
-            if fields[3] == "01" and port in ends:
-                queues.append(tuple(int(q, 16) for q in fields[4].split(":")))
-    return queues
+            yield (int(fields[1].split(":")[1], 16), int(fields[2].split(":")[1], 16),
+                   fields[3], fields[4])
+
+
+def connection_sockets(port):
+    """(tx_queue, rx_queue) of each established TCP socket at either end of
+    a connection to port: bytes sent and not yet acknowledged, bytes
+    received and not yet read."""
+    return [tuple(int(q, 16) for q in queues.split(":"))
+            for local, remote, state, queues in tcp_sockets()
+            if state == "01" and port in (local, remote)]
 
 
 def wait_all_read(port, what):
@@ -313,17 +326,7 @@ def wait_all_read(port, what):
 
 def listening(port):
     """True when some socket listens on the TCP port (from /proc)."""
-    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
-        try:
-            with open(table) as f:
-                lines = f.readlines()[1:]
-        except OSError:
-            continue
-        for line in lines:
-            fields = line.split()
-            if fields[3] == "0A" and int(fields[1].split(":")[1], 16) == port:
-                return True
-    return False
+    return any(state == "0A" and local == port for local, _, state, _ in tcp_sockets())
 
 
 def identity():
