@@ -6,7 +6,7 @@
 set -euo pipefail
 # shellcheck source=scripts/xvfb.sh
 . "$(dirname "$0")/xvfb.sh"
-spec="$(mktemp)"
-trap 'stop_xvfb; rm -f "$spec"' EXIT
-start_xvfb_pool "${DISPLAYS:-$(nproc)}" "$spec"
-ctest --resource-spec-file "$spec" "$@"
+resources="$(mktemp)"
+trap 'stop_xvfb; rm -f "$resources"' EXIT
+start_xvfb_pool "${DISPLAYS:-$(nproc)}" "$resources"
+ctest --resource-spec-file "$resources" "$@"

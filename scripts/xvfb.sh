@@ -1,6 +1,6 @@
 # Sourced by the test scripts. start_xvfb starts one Xvfb on a free display
 # and exports DISPLAY; start_xvfb_pool N FILE starts N of them and writes
-# FILE, a ctest resource spec file that lists them as the resource
+# FILE, the ctest resource file that lists them as the resource
 # "displays" (id x12 for display :12, read by tests/support/test_display.cpp),
 # with DISPLAY naming the first. stop_xvfb ends every one started.
 # -noreset: an X server resets when its last client leaves, and a test
