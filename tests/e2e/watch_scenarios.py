@@ -468,6 +468,20 @@ def read_exactly(sock, count, seconds, what):
     return data
 
 
+def wait_watcher_drained(watch_port, stalled_port):
+    """Waits until nothing waits on the spectator connections to watch_port
+    other than the stalled one's: the watchers have read all they were sent."""
+    def pending():
+        return [queues for local, remote, state, queues in tcp_sockets()
+                if state == "01" and watch_port in (local, remote)
+                and stalled_port not in (local, remote)
+                and any(int(q, 16) for q in queues.split(":"))]
+    deadline = time.monotonic() + liveness(20)
+    while pending():
+        check(time.monotonic() < deadline, "a reading watcher fell behind: %r" % pending())
+        time.sleep(0.002)
+
+
 def scenario_watch_stalled():
     """A spectator that never reads is cut off, and the players' frames and
     a reading watcher keep flowing. The real server plays white through a
@@ -498,14 +512,18 @@ def scenario_watch_stalled():
 
         # The flood, until the stalled spectator is cut off (the referee
         # keeps at most 1 MiB of the game's messages for all spectators).
+        # Each chunk goes once the reading watcher has taken the one before,
+        # so that only the stalled spectator falls behind, however slowly the
+        # watcher draws (a sanitizer build on two cores).
         cut = r"^Spectator 2 is cut off"
         chunk = promotion_frame(4) * 1000
+        stalled_port = stalled.sock.getsockname()[1]
         flooded = 0
         start = time.monotonic()
         while not re.search(cut, referee.stdout(), re.M) and flooded < 80000:
             black.sendall(chunk)
             flooded += 1000
-            time.sleep(0.005)
+            wait_watcher_drained(watch_port, stalled_port)
         wait_line(referee, cut, liveness(10), "the stalled spectator")
         print("the stalled spectator was cut off after %d promotion messages (%d KiB), %.0f ms"
               % (flooded, flooded * 12 // 1024, (time.monotonic() - start) * 1000))
