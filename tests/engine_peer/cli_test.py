@@ -16,14 +16,10 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from cli_checks import check, verdict  # noqa: E402
+
 ARGS = None
-FAILURES = []
-
-
-def check(condition, text):
-    if not condition:
-        FAILURES.append(text)
-        print("FAILED: " + text)
 
 
 def run(args, env=None, timeout=60, program=None):
@@ -282,11 +278,7 @@ def main():
         test_engine_faults(folder)
         test_the_engines_name_is_printed_escaped(folder)
         test_a_peer_gone_while_the_engine_thinks_ends_it_at_once(folder)
-    if FAILURES:
-        print("%d failed" % len(FAILURES))
-        return 1
-    print("engine_peer command line: passed")
-    return 0
+    return verdict("engine_peer command line")
 
 
 if __name__ == "__main__":

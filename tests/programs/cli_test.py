@@ -12,17 +12,13 @@ import subprocess
 import sys
 import threading
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from cli_checks import check, verdict  # noqa: E402
+
 ARGS = None
-FAILURES = []
 MAX_WORD = 4096
 PORT_PROMPT = "Entrez le port a ecouter: "
 CLIENT_PROMPTS = "Entrez le IP auquel se connecter:\nEntrez le port auquel se connecter: "
-
-
-def check(condition, text):
-    if not condition:
-        FAILURES.append(text)
-        print("FAILED: " + text)
 
 
 def no_display():
@@ -232,11 +228,7 @@ def main():
     for test in (test_help_and_version, test_closed_standard_streams, test_long_words):
         print("--", test.__name__)
         test()
-    if FAILURES:
-        print("%d failure(s)" % len(FAILURES))
-        return 1
-    print("passed")
-    return 0
+    return verdict("game programs command line")
 
 
 if __name__ == "__main__":

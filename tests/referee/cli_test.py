@@ -16,14 +16,10 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from cli_checks import check, verdict  # noqa: E402
+
 ARGS = None
-FAILURES = []
-
-
-def check(condition, text):
-    if not condition:
-        FAILURES.append(text)
-        print("FAILED: " + text)
 
 
 def run(args, timeout=30):
@@ -262,11 +258,7 @@ def main():
     test_killed_referee_leaves_the_last_record()
     test_held_back_side_that_resets_leaves_the_referee_idle()
     test_record_that_cannot_be_written_is_said_once()
-    if FAILURES:
-        print("%d failed" % len(FAILURES))
-        return 1
-    print("all passed")
-    return 0
+    return verdict("referee command line")
 
 
 if __name__ == "__main__":
