@@ -1,8 +1,8 @@
 # Sourced by the test scripts. start_xvfb starts one Xvfb on a free display
-# and exports DISPLAY; start_xvfb_pool N FILE starts N of them and writes
-# FILE, the ctest resource file that lists them as the resource
-# "displays" (id x12 for display :12, read by tests/support/test_display.cpp),
-# with DISPLAY naming the first. stop_xvfb ends every one started.
+# and exports DISPLAY; start_xvfb_pool N starts N of them and exports
+# VELMORA_TEST_DISPLAYS, their displays separated by blanks (read by
+# tests/support/test_display.cpp), with DISPLAY naming the first.
+# stop_xvfb ends every one started.
 # -noreset: an X server resets when its last client leaves, and a test
 # connecting during the reset would fail to open the display.
 XVFB_PIDS=()
@@ -44,14 +44,9 @@ start_xvfb() {
   launch_xvfbs 1
 }
 
-start_xvfb_pool() {  # start_xvfb_pool COUNT SPEC_FILE
+start_xvfb_pool() {  # start_xvfb_pool COUNT
   launch_xvfbs "$1" || return 1
-  local entries="" display
-  for display in "${XVFB_DISPLAYS[@]}"; do
-    entries+="${entries:+, }{\"id\": \"x${display#:}\", \"slots\": 1}"
-  done
-  printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": [%s]}]}\n' \
-    "$entries" >"$2"
+  export VELMORA_TEST_DISPLAYS="${XVFB_DISPLAYS[*]}"
 }
 
 stop_xvfb() {

@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,32 +22,9 @@ bool noDisplay = false;
 // again): they draw on the display their parent holds.
 const char* const HELD_VARIABLE = "VELMORA_TEST_DISPLAY_HELD";
 
-// The display ctest allotted in value (CTEST_RESOURCE_GROUP_<n>_DISPLAYS):
-// "id:x12,slots:1" is ":12"; "" when value names none.
-std::string AllottedDisplay(const std::string& value)
-{
-    std::string::size_type at = value.find("id:");
-    if (at == std::string::npos)
-        return "";
-    std::string::size_type digits = value.find_first_of("0123456789", at);
-    if (digits == std::string::npos || digits > value.find(',', at))
-        return "";
-    return ":" + value.substr(digits, value.find_first_not_of("0123456789", digits) - digits);
-}
-
-// The display of the first resource group that holds displays.
-std::string DisplayFromCtest()
-{
-    const char* count = getenv("CTEST_RESOURCE_GROUP_COUNT");
-    int groups = count ? atoi(count) : 0;
-    for (int i = 0; i < groups; ++i) {
-        std::string name = "CTEST_RESOURCE_GROUP_" + std::to_string(i) + "_DISPLAYS";
-        const char* value = getenv(name.c_str());
-        if (value != nullptr)
-            return AllottedDisplay(value);
-    }
-    return "";
-}
+// The pool of X servers the test command starts, one drawing test on each
+// at a time: the displays listed in this variable, separated by blanks.
+const char* const POOL_VARIABLE = "VELMORA_TEST_DISPLAYS";
 
 // A connection to the display, open as long as the process: an X server
 // started without -noreset resets when its last client leaves, and GLUT
@@ -71,42 +50,82 @@ bool Answers(const std::string& display)
     return keptOpen.display != nullptr;
 }
 
-// Waits until this process alone holds display; the lock goes with the
-// process. Returns false, with why set, when the lock file cannot be had.
-bool Hold(const std::string& display, std::string& why)
+// The lock file of display, or -1 with why set when it cannot be opened.
+int LockFile(const std::string& display, std::string& why)
 {
     std::string path = "/tmp/velmora-test-display-";
     for (char c : display)
         path += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     path += ".lock";
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0 || flock(fd, LOCK_EX) != 0) {
-        why = "cannot lock " + path + ": " + strerror(errno);
-        return false;
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        why = "cannot open " + path + ": " + strerror(errno);
+    return fd;
+}
+
+// Waits until this process alone holds one of displays, and returns it; the
+// lock goes with the process (its file stays open). Returns "", with why
+// set, when a lock file cannot be had.
+std::string Hold(const std::vector<std::string>& displays, std::string& why)
+{
+    std::vector<int> locks;
+    for (const std::string& display : displays) {
+        const int fd = LockFile(display, why);
+        if (fd < 0)
+            return "";
+        locks.push_back(fd);
     }
-    // fd stays open: the lock lasts as long as the process.
-    return true;
+    if (displays.size() == 1) {
+        if (flock(locks[0], LOCK_EX) == 0)
+            return displays[0];
+        why = std::string("cannot lock the display: ") + strerror(errno);
+        return "";
+    }
+    for (;;) {
+        for (size_t i = 0; i < displays.size(); ++i) {
+            if (flock(locks[i], LOCK_EX | LOCK_NB) == 0) {
+                for (size_t j = 0; j < locks.size(); ++j) {
+                    if (j != i)
+                        close(locks[j]);
+                }
+                return displays[i];
+            }
+        }
+        usleep(10000);  // every display of the pool is drawing a test
+    }
+}
+
+// The displays this program may draw on: the pool, or $DISPLAY alone.
+std::vector<std::string> Candidates()
+{
+    std::vector<std::string> displays;
+    if (const char* pool = getenv(POOL_VARIABLE)) {
+        std::istringstream words(pool);
+        for (std::string display; words >> display;)
+            displays.push_back(display);
+    }
+    const char* fromEnvironment = getenv("DISPLAY");
+    if (displays.empty() && fromEnvironment != nullptr && *fromEnvironment != '\0')
+        displays.push_back(fromEnvironment);
+    return displays;
 }
 
 bool Claim(std::string& why)
 {
     if (getenv(HELD_VARIABLE) != nullptr)
         return true;
-    std::string display = DisplayFromCtest();
-    if (display.empty()) {
-        const char* fromEnvironment = getenv("DISPLAY");
-        if (fromEnvironment == nullptr || *fromEnvironment == '\0') {
-            why = "these tests draw in a window and DISPLAY names no X display";
-            return false;
-        }
-        display = fromEnvironment;
+    const std::vector<std::string> displays = Candidates();
+    if (displays.empty()) {
+        why = "these tests draw in a window and DISPLAY names no X display";
+        return false;
     }
+    const std::string display = Hold(displays, why);
+    if (display.empty())
+        return false;
     if (!Answers(display)) {
         why = "these tests draw in a window and the X display " + display + " does not answer";
         return false;
     }
-    if (!Hold(display, why))
-        return false;
     setenv("DISPLAY", display.c_str(), 1);
     setenv(HELD_VARIABLE, display.c_str(), 1);
     return true;

@@ -4,12 +4,11 @@
 // The X display a test program that draws in a GLUT window draws on.
 //
 // A GLUT window that another window covers is not drawn, so one X server
-// holds one test window at a time. ctest hands each drawing test a display
-// of the pool that scripts/test.sh starts (the resource "displays" of
-// tests/CMakeLists.txt; an id "x12" is display ":12"); run without the pool,
-// the test takes $DISPLAY. Either way the program then waits until no other
-// test program holds that display (a lock file per display, held until the
-// process ends), so tests run by hand on one X server take turns.
+// holds one test window at a time. A drawing test program takes a display
+// that no other test program holds (a lock file per display, held until the
+// process ends): one of the pool that scripts/ctest-on-displays.sh starts
+// and lists in VELMORA_TEST_DISPLAYS, or else $DISPLAY, waiting its turn
+// while every one is held, so tests run by hand on one X server take turns.
 
 #include <string>
 
