@@ -3,16 +3,11 @@
 streams a peer could send. Most are what the fuzzer finds by itself within
 seconds; the overlong payload (more than the 64 KiB a message keeps) is
 larger than any input it makes, and only a seed reaches that path."""
-import os
 import struct
-import sys
+
+from seed_files import frame, write_seeds
 
 MAX_KEPT_PAYLOAD = 64 * 1024
-
-
-def frame(kind, payload):
-    return struct.pack(">II", kind, len(payload)) + payload
-
 
 SEEDS = {
     "move": frame(1, bytes([0x14, 0x34])),
@@ -25,13 +20,5 @@ SEEDS = {
 }
 
 
-def main():
-    folder = sys.argv[1]
-    os.makedirs(folder, exist_ok=True)
-    for name, data in SEEDS.items():
-        with open(os.path.join(folder, name), "wb") as out:
-            out.write(data)
-
-
 if __name__ == "__main__":
-    main()
+    write_seeds(SEEDS)

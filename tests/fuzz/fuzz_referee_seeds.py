@@ -5,13 +5,9 @@ first byte says where white's bytes end and black's begin (0: all black's,
 opening of real games (a mate, a castling, an under-promotion kind) and the
 frames the judge stops at (longer than 64 KiB), which the fuzzer does not
 make by itself."""
-import os
 import struct
-import sys
 
-
-def frame(kind, payload):
-    return struct.pack(">II", kind, len(payload)) + payload
+from seed_files import frame, write_seeds
 
 
 def move(text):
@@ -48,13 +44,5 @@ SEEDS = {
 }
 
 
-def main():
-    folder = sys.argv[1]
-    os.makedirs(folder, exist_ok=True)
-    for name, data in SEEDS.items():
-        with open(os.path.join(folder, name), "wb") as f:
-            f.write(data)
-
-
 if __name__ == "__main__":
-    main()
+    write_seeds(SEEDS)
