@@ -37,6 +37,28 @@ static_assert(!std::is_copy_constructible<CMainWin>::value
 
 class MainWin : public MainWinFixture {};
 
+// White plays from the starting position; what the window sends is read back.
+class MainWinDrag : public MainWinFixture {
+protected:
+    void SetUp() override
+    {
+        MainWinFixture::SetUp();
+        *board = CBoard();
+        localColour = COLOUR_WHITE;
+    }
+    // Takes up the e2 pawn and holds it over e4.
+    void HoldE2PawnOverE4()
+    {
+        mainWin->Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, SquareWindowX(4), SquareWindowY(1));  // e2
+        mainWin->Motion(SquareWindowX(4), SquareWindowY(3));                              // over e4
+        ASSERT_NE(section->heldPiece, nullptr);
+    }
+
+    CSentBytes sent;
+    CBoard* board = mainWin->GetBoard();
+    CSectionBoard* section = mainWin->boardSection;
+};
+
 TEST_F(MainWin, ReshapeHalvesTheSectionAndTakesTheLiveSizeForText)
 {
     ASSERT_TRUE(ResizeWindow(501, 301));
@@ -83,16 +105,9 @@ TEST_F(MainWin, OnlyUpperCaseWSwitchesAndTheBoardWorksAtOnceAfterwards)
 
 // Leaving for the welcome window while a piece is held drops it as a release
 // outside the board does, so nothing of that drag is left for a later click.
-TEST_F(MainWin, SwitchingWindowsInTheMiddleOfADragEndsIt)
+TEST_F(MainWinDrag, SwitchingWindowsInTheMiddleOfADragEndsIt)
 {
-    CSentBytes sent;
-    CBoard* board = mainWin->GetBoard();
-    *board = CBoard();
-    localColour = COLOUR_WHITE;
-    CSectionBoard* section = mainWin->boardSection;
-    mainWin->Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, SquareWindowX(4), SquareWindowY(1));  // e2
-    mainWin->Motion(SquareWindowX(4), SquareWindowY(3));                              // over e4
-    ASSERT_NE(section->heldPiece, nullptr);
+    ASSERT_NO_FATAL_FAILURE(HoldE2PawnOverE4());
     ASSERT_EQ(glutGet(GLUT_WINDOW_CURSOR), GLUT_CURSOR_CROSSHAIR);
 
     mainWin->Keyboard('W', 0, 0);
@@ -119,16 +134,9 @@ TEST_F(MainWin, SwitchingWindowsInTheMiddleOfADragEndsIt)
 // White holds the e2 pawn; a hostile peer's move, out of turn, puts the
 // black queen on e2. Dropped on e4, the drag must not move that queen and
 // send it as white's move.
-TEST_F(MainWin, AMoveReceivedDuringADragEndsIt)
+TEST_F(MainWinDrag, AMoveReceivedDuringADragEndsIt)
 {
-    CSentBytes sent;
-    CBoard* board = mainWin->GetBoard();
-    *board = CBoard();
-    localColour = COLOUR_WHITE;
-    CSectionBoard* section = mainWin->boardSection;
-    mainWin->Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, SquareWindowX(4), SquareWindowY(1));  // e2
-    mainWin->Motion(SquareWindowX(4), SquareWindowY(3));                              // over e4
-    ASSERT_NE(section->heldPiece, nullptr);
+    ASSERT_NO_FATAL_FAILURE(HoldE2PawnOverE4());
 
     const CMove queenTakes(SquareCode(3, 7), SquareCode(4, 1));  // d8 takes e2
     receivedMessages->Push(ReceivedMessageOf(CNetMessage(MSG_MOVE, 2, &queenTakes)));
