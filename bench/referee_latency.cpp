@@ -34,6 +34,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/loopback.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -56,14 +58,6 @@ int Listen()
     return sock;
 }
 
-int PortOf(int sock)
-{
-    sockaddr_in address;
-    socklen_t length = sizeof address;
-    getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length);
-    return ntohs(address.sin_port);
-}
-
 // A port nobody listens on now, for the referee to take.
 int FreePort()
 {
@@ -77,16 +71,9 @@ int FreePort()
 int Connect(int port, int rcvbuf = 0)
 {
     for (int attempt = 0; attempt < 500; ++attempt) {
-        const int sock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (rcvbuf > 0)
-            setsockopt(sock, SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons((uint16_t)port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+        const int sock = ConnectLoopback(port, rcvbuf);
+        if (sock >= 0)
             return sock;
-        close(sock);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     Fail("connect");

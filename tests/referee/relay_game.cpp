@@ -11,26 +11,13 @@
 #include <stdexcept>
 
 #include "programs/referee/sockets.h"
+#include "tests/support/loopback.h"
 
-int PortOf(int sock)
-{
-    sockaddr_in address;
-    socklen_t length = sizeof address;
-    if (getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("getsockname failed");
-    return ntohs(address.sin_port);
-}
-
+// Connects to port, where the relay under test listens already.
 static int Connect(int port, int rcvbuf = 0)
 {
-    const int sock = socket(AF_INET, SOCK_STREAM, 0);
-    if (rcvbuf > 0)
-        setsockopt(sock, SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons((uint16_t)port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    const int sock = ConnectLoopback(port, rcvbuf);
+    if (sock < 0)
         throw std::runtime_error("connect failed");
     return sock;
 }

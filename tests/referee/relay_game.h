@@ -47,8 +47,6 @@ private:
     bool finished = false;
 };
 
-// Local port of a socket.
-int PortOf(int sock);
 // Writes all bytes (blocking).
 void SendAll(int fd, const Bytes& bytes);
 // Reads count bytes, or less when the stream ends or timeoutMs passes.

@@ -1,0 +1,15 @@
+#ifndef TESTS_SUPPORT_LOOPBACK_H
+#define TESTS_SUPPORT_LOOPBACK_H
+
+// TCP on the loopback interface, for the tests and benchmarks that stand in
+// for a player or a spectator of a real program.
+
+// The port a bound socket has; throws std::runtime_error when it has none.
+int PortOf(int sock);
+
+// A socket connected to port on 127.0.0.1 (closed on exec), with a receive
+// buffer of receiveBuffer bytes where that is above 0; -1 where nothing
+// accepts there (yet).
+int ConnectLoopback(int port, int receiveBuffer = 0);
+
+#endif
