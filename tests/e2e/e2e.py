@@ -14,7 +14,7 @@ import argparse
 import sys
 
 import harness
-# Each module holds the scenarios of one topic, in a SCENARIOS table.
+# Each module holds the scenarios of one topic: its functions scenario_NAME.
 import game_scenarios
 import launcher_scenarios
 import peer_scenarios
@@ -25,9 +25,11 @@ import window_state_scenarios
 
 SCENARIO_MODULES = [game_scenarios, start_scenarios, peer_scenarios, window_state_scenarios,
                     referee_scenarios, watch_scenarios, launcher_scenarios]
-SCENARIOS = {}
-for scenario_module in SCENARIO_MODULES:
-    SCENARIOS.update(scenario_module.SCENARIOS)
+SCENARIO_PREFIX = "scenario_"
+SCENARIOS = {name[len(SCENARIO_PREFIX):]: function
+             for scenario_module in SCENARIO_MODULES
+             for name, function in vars(scenario_module).items()
+             if name.startswith(SCENARIO_PREFIX) and callable(function)}
 
 
 def main():

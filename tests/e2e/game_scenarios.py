@@ -219,13 +219,3 @@ def scenario_switch_while_dragging():
         game.check_transcripts("", "Connection lost.\n")
     finally:
         game.close()
-
-
-SCENARIOS = {
-    "game": scenario_game,
-    "latency": scenario_latency,
-    "switch_windows": scenario_switch_windows,
-    "lost_on_welcome": scenario_lost_on_welcome,
-    "lost_unmapped": scenario_lost_unmapped,
-    "switch_while_dragging": scenario_switch_while_dragging,
-}

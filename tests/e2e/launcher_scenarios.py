@@ -404,13 +404,3 @@ def scenario_launcher_computer_leaves():
     check(launcher.stdout().endswith("computer: The peer has left.\n"),
           "the engine peer did not end by itself: %r" % launcher.stdout())
     launcher.check_stderr()
-
-
-SCENARIOS = {
-    "launcher_computer_leaves": scenario_launcher_computer_leaves,
-    "launcher_faults": scenario_launcher_faults,
-    "launcher_side_by_side": scenario_launcher_side_by_side,
-    "launcher_client_prompts": scenario_launcher_client_prompts,
-    "launcher_server": scenario_launcher_server,
-    "launcher_computer": scenario_launcher_computer,
-}

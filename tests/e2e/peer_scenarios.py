@@ -148,10 +148,3 @@ def scenario_engine_game():
         feed.close()
         for program in (server, peer, mirror):
             program.kill()
-
-
-SCENARIOS = {
-    "fake_client": scenario_fake_client,
-    "fake_server": scenario_fake_server,
-    "engine_game": scenario_engine_game,
-}

@@ -289,11 +289,3 @@ def scenario_referee_spectators():
               and game.client.process.poll() is None, "a program ended")
     finally:
         game.close()
-
-
-SCENARIOS = {
-    "referee_game": scenario_referee_game,
-    "referee_flood": scenario_referee_flood,
-    "referee_killed": scenario_referee_killed,
-    "referee_spectators": scenario_referee_spectators,
-}

@@ -101,11 +101,3 @@ def scenario_bad_port():
         check(status == 1, "%s: status %r" % (what, status))
         check(out == prompts + "Invalid port number.\n", "%s: transcript %r" % (what, out))
         check(err == "", "%s: stderr %r" % (what, err))
-
-
-SCENARIOS = {
-    "no_images": scenario_no_images,
-    "huge_image": scenario_huge_image,
-    "refused": scenario_refused,
-    "bad_port": scenario_bad_port,
-}

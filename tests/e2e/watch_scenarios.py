@@ -568,11 +568,3 @@ def scenario_watch_stalled():
     finally:
         black.close()
         stalled.sock.close()
-
-
-SCENARIOS = {
-    "watch_arguments": scenario_watch_arguments,
-    "watch_fake_feed": scenario_watch_fake_feed,
-    "watch_game": scenario_watch_game,
-    "watch_stalled": scenario_watch_stalled,
-}

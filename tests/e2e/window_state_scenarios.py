@@ -191,12 +191,3 @@ def scenario_display_lost():
         game.check_transcripts("", "Connection lost.\n")
     finally:
         game.close()
-
-
-SCENARIOS = {
-    "display_lost": scenario_display_lost,
-    "lost_covered": scenario_lost_covered,
-    "lost_unmapped_at_once": scenario_lost_unmapped_at_once,
-    "move_covered": scenario_move_covered,
-    "move_unmapped": scenario_move_unmapped,
-}
