@@ -16,6 +16,9 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from child_output import draining  # noqa: E402
+
 SCREEN = (1024, 768)
 SECTION_OFFSET = 20     # the board section's corner in the window, pixels
 SECTION_SIDE = 250      # half of the 500-pixel window
@@ -233,22 +236,13 @@ class Program:
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=new_session)
         self.out = bytearray()
         self.err = bytearray()
-        self.readers = [threading.Thread(target=self._read, args=(self.process.stdout, self.out), daemon=True),
-                        threading.Thread(target=self._read, args=(self.process.stderr, self.err), daemon=True)]
+        self.readers = [draining(self.process.stdout, self.out), draining(self.process.stderr, self.err)]
         for reader in self.readers:
             reader.start()
         if answers:
             self.process.stdin.write(answers.encode())
             self.process.stdin.flush()
         self.x = x
-
-    @staticmethod
-    def _read(stream, into):
-        while True:
-            chunk = stream.read1(4096)
-            if not chunk:
-                return
-            into.extend(chunk)
 
     def close_input(self):
         self.process.stdin.close()

@@ -14,6 +14,7 @@ import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from cli_checks import check, verdict  # noqa: E402
+from child_output import draining  # noqa: E402
 
 ARGS = None
 MAX_WORD = 4096
@@ -38,8 +39,7 @@ def run(binary, args=(), answers=b"", timeout=60):
     # its input must not block us.
     out, err = bytearray(), bytearray()
     threads = [threading.Thread(target=feed, args=(process.stdin, answers), daemon=True),
-               threading.Thread(target=drain, args=(process.stdout, out), daemon=True),
-               threading.Thread(target=drain, args=(process.stderr, err), daemon=True)]
+               draining(process.stdout, out), draining(process.stderr, err)]
     for thread in threads:
         thread.start()
     status = None
@@ -58,14 +58,6 @@ def run(binary, args=(), answers=b"", timeout=60):
     for thread in threads[1:]:
         thread.join(10)
     return status, out.decode(errors="replace"), err.decode(errors="replace")
-
-
-def drain(pipe, into):
-    while True:
-        chunk = pipe.read1(65536)
-        if not chunk:
-            return
-        into.extend(chunk)
 
 
 def feed(pipe, answers):
