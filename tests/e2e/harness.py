@@ -46,6 +46,17 @@ def liveness(seconds):
     return seconds * ARGS.slow
 
 
+def loopback_listener(seconds, backlog=1):
+    """A socket listening on a free port of 127.0.0.1 (its getsockname()[1]),
+    for a scenario that stands in for a server; accepting gives up after
+    seconds (times the liveness factor)."""
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(backlog)
+    listener.settimeout(liveness(seconds))
+    return listener
+
+
 class Xvfb:
     """One X server on a display number of its own choosing."""
 

@@ -247,10 +247,7 @@ def scenario_launcher_client_prompts():
     port prompt is, before the user types; what the user types reaches the
     client, which connects."""
     x = Xvfb()
-    with socket.socket() as listener:
-        listener.bind(("127.0.0.1", 0))
-        listener.listen(1)
-        listener.settimeout(liveness(20))
+    with loopback_listener(20) as listener:
         port = listener.getsockname()[1]
         launcher = Launcher(x, ["client", "127.0.0.1"])
         deadline = time.monotonic() + liveness(10)

@@ -22,10 +22,7 @@ def scenario_fake_server():
     """The client against a server that is a bare socket sending one white
     move."""
     x = Xvfb()
-    with socket.socket() as listener:
-        listener.bind(("127.0.0.1", 0))
-        listener.listen(1)
-        listener.settimeout(liveness(10))
+    with loopback_listener(10) as listener:
         port = listener.getsockname()[1]
         client = Program(ARGS.client, x, "127.0.0.1\n%d\n" % port, "client")
         connection, _ = listener.accept()
@@ -85,10 +82,7 @@ def scenario_engine_game():
     port, server = start_server(lambda port: Program(ARGS.server, server_x, "%d\n" % port, "server"))
     peer = Program(ARGS.engine_peer, None, None, "engine peer",
                    args=["client", "127.0.0.1", str(port), "--movetime", "100"])
-    with socket.socket() as listener:
-        listener.bind(("127.0.0.1", 0))
-        listener.listen(1)
-        listener.settimeout(liveness(20))
+    with loopback_listener(20) as listener:
         mirror = Program(ARGS.client, mirror_x, "127.0.0.1\n%d\n" % listener.getsockname()[1],
                          "mirror client")
         feed, _ = listener.accept()

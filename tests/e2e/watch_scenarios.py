@@ -159,10 +159,7 @@ def scenario_watch_fake_feed():
     ends it with "Connection lost." and status 1, and the space bar ends a
     second watcher with status 0."""
     watch_x, mirror_x = Xvfb(), Xvfb()
-    with socket.socket() as listener:
-        listener.bind(("127.0.0.1", 0))
-        listener.listen(2)
-        listener.settimeout(liveness(20))
+    with loopback_listener(20, backlog=2) as listener:
         port = listener.getsockname()[1]
         watcher = start_watcher(watch_x, port)
         feed, _ = listener.accept()
@@ -247,10 +244,7 @@ def scenario_watch_fake_feed():
         check(watcher.stderr() == "", "the watcher wrote on stderr: %r" % watcher.stderr())
 
         # The space bar: status 0, and the feed sees the end and no byte.
-        with socket.socket() as listener:
-            listener.bind(("127.0.0.1", 0))
-            listener.listen(1)
-            listener.settimeout(liveness(20))
+        with loopback_listener(20) as listener:
             second = start_watcher(watch_x, listener.getsockname()[1], "second watcher")
             feed, _ = listener.accept()
         second_board = Board(watch_x, "second watcher")
