@@ -18,6 +18,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from child_output import draining  # noqa: E402
+from peer_wire import free_port  # noqa: E402
 
 SCREEN = (1024, 768)
 SECTION_OFFSET = 20     # the board section's corner in the window, pixels
@@ -283,12 +284,6 @@ class Program:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def tcp_sockets():

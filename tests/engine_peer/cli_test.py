@@ -10,7 +10,6 @@ import argparse
 import os
 import shlex
 import socket
-import struct
 import subprocess
 import sys
 import tempfile
@@ -18,6 +17,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from cli_checks import check, verdict  # noqa: E402
+from peer_wire import free_port, move_frame, read_exactly  # noqa: E402
 
 ARGS = None
 
@@ -28,12 +28,6 @@ def run(args, env=None, timeout=60, program=None):
     return result.returncode, result.stdout, result.stderr
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
 def wrapper(folder, name, replies):
     """An executable that runs the fake engine with replies: --engine takes
     no arguments, so the script carries them."""
@@ -42,21 +36,6 @@ def wrapper(folder, name, replies):
         f.write("#!/bin/sh\nexec %s %s\n" % (ARGS.fake, " ".join(shlex.quote(r) for r in replies)))
     os.chmod(path, 0o755)
     return path
-
-
-def read_exactly(sock, count):
-    data = b""
-    while len(data) < count:
-        chunk = sock.recv(count - len(data))
-        if not chunk:
-            break
-        data += chunk
-    return data
-
-
-def move_frame(text):
-    square = lambda s: (ord(s[0]) - ord("a")) + 16 * (int(s[1]) - 1)
-    return struct.pack(">II", 1, 2) + bytes([square(text[0:2]), square(text[2:4])])
 
 
 def test_bad_arguments():

@@ -5,7 +5,8 @@ seconds; the overlong payload (more than the 64 KiB a message keeps) is
 larger than any input it makes, and only a seed reaches that path."""
 import struct
 
-from seed_files import frame, write_seeds
+from seed_files import write_seeds
+from peer_wire import frame  # noqa: E402 (seed_files makes it importable)
 
 MAX_KEPT_PAYLOAD = 64 * 1024
 

@@ -7,13 +7,8 @@ frames the judge stops at (longer than 64 KiB), which the fuzzer does not
 make by itself."""
 import struct
 
-from seed_files import frame, write_seeds
-
-
-def move(text):
-    def code(square):
-        return "abcdefgh".index(square[0]) + 16 * (int(square[1]) - 1)
-    return frame(1, bytes([code(text[:2]), code(text[2:])]))
+from seed_files import write_seeds
+from peer_wire import frame, move_frame as move  # noqa: E402 (seed_files makes it importable)
 
 
 def kind(value):

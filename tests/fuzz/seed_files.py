@@ -1,13 +1,10 @@
-"""What the seed scripts of the fuzz harnesses share: the frame of the wire
-(a big-endian type and length before the payload) and the writing of the
-seeds, one file each, into the folder given on the command line."""
+"""What the seed scripts of the fuzz harnesses share: the writing of the
+seeds, one file each, into the folder given on the command line; importing
+it makes the tests' support modules (the wire's frames) importable too."""
 import os
-import struct
 import sys
 
-
-def frame(kind, payload):
-    return struct.pack(">II", kind, len(payload)) + payload
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
 
 def write_seeds(seeds):

@@ -18,6 +18,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from cli_checks import check, verdict  # noqa: E402
+from peer_wire import free_port, move_frame, read_exactly  # noqa: E402
 
 ARGS = None
 
@@ -26,12 +27,6 @@ def run(args, timeout=30):
     result = subprocess.run([ARGS.referee] + args, capture_output=True, text=True,
                             timeout=timeout, stdin=subprocess.DEVNULL)
     return result.returncode, result.stdout, result.stderr
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def waiting_server():
@@ -45,25 +40,6 @@ def waiting_server():
 def nobody_connected(server):
     readable, _, _ = select.select([server], [], [], 0.2)
     return not readable
-
-
-def move(squares):
-    names = "abcdefgh"
-
-    def code(square):
-        return names.index(square[0]) + 16 * (int(square[1]) - 1)
-    return struct.pack(">II", 1, 2) + bytes([code(squares[:2]), code(squares[2:])])
-
-
-def read_exactly(sock, count):
-    data = b""
-    sock.settimeout(10)
-    while len(data) < count:
-        chunk = sock.recv(count - len(data))
-        if not chunk:
-            break
-        data += chunk
-    return data
 
 
 def test_arguments():
@@ -143,8 +119,8 @@ def test_game_with_record():
         # The fool's mate: black mates on its second move.
         for mover, other, squares in ((white, black, "f2f3"), (black, white, "e7e5"),
                                       (white, black, "g2g4"), (black, white, "d8h4")):
-            mover.sendall(move(squares))
-            check(read_exactly(other, 10) == move(squares), "%s relayed" % squares)
+            mover.sendall(move_frame(squares))
+            check(read_exactly(other, 10) == move_frame(squares), "%s relayed" % squares)
         time.sleep(0.3)
         with open(pgn) as f:
             record = f.read()
@@ -170,7 +146,7 @@ def test_killed_referee_leaves_the_last_record():
         pgn = os.path.join(folder, "game.pgn")
         referee, white, black = start_game(["--pgn", pgn])
         for mover, other, squares in ((white, black, "e2e4"), (black, white, "e7e5")):
-            mover.sendall(move(squares))
+            mover.sendall(move_frame(squares))
             read_exactly(other, 10)
         time.sleep(0.3)
         referee.kill()
@@ -193,8 +169,8 @@ def test_record_that_cannot_be_written_is_said_once():
 
     def play(ply):
         mover, other, squares = plies[ply]
-        mover.sendall(move(squares))
-        check(read_exactly(other, 10) == move(squares), "%s relayed" % squares)
+        mover.sendall(move_frame(squares))
+        check(read_exactly(other, 10) == move_frame(squares), "%s relayed" % squares)
         time.sleep(0.2)
     play(0)
     os.unlink(pgn)
