@@ -107,11 +107,7 @@ def test_engine_faults(folder):
 
     # No move in the initial position, where white has twenty.
     engine = wrapper(folder, "no-move-engine", ["none"])
-    peer, port, sock = start_server(["--engine", engine])
-    check(read_exactly(sock, 10) == b"", "no move: the connection closes")
-    sock.close()
-    out, err = peer.communicate(timeout=30)
-    check(peer.returncode == 1, "no move: status %r" % peer.returncode)
+    out, err = failed_at_once(engine, "no move")
     check(err == 'The engine answered "bestmove (none)" (no move), but white has a move in the'
           " position rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n",
           "no move: stderr %r" % err)
@@ -168,6 +164,18 @@ def start_server(args, env=None):
             if time.monotonic() > deadline or peer.poll() is not None:
                 raise
             time.sleep(0.02)
+
+
+def failed_at_once(engine, what):
+    """Serves a peer with engine, which fails before its first move: the
+    peer's connection closes with no byte sent and the program ends with
+    status 1; returns its stdout and stderr."""
+    peer, port, sock = start_server(["--engine", engine])
+    check(read_exactly(sock, 10) == b"", "%s: the connection closes" % what)
+    sock.close()
+    out, err = peer.communicate(timeout=30)
+    check(peer.returncode == 1, "%s: status %r" % (what, peer.returncode))
+    return out, err
 
 
 def test_game_ends_when_the_peer_leaves(folder):
@@ -230,11 +238,7 @@ def test_an_unwritable_record_is_reported_before_connecting(folder):
 
 def test_engine_death_ends_the_game(folder):
     engine = wrapper(folder, "dying-engine", ["die"])
-    peer, port, sock = start_server(["--engine", engine])
-    check(read_exactly(sock, 10) == b"", "the connection closes when the engine dies")
-    sock.close()
-    out, err = peer.communicate(timeout=30)
-    check(peer.returncode == 1, "engine death: status %r" % peer.returncode)
+    out, err = failed_at_once(engine, "engine death")
     check(err == "The engine %s ended (exit status 3)\n" % engine, "engine death: stderr %r" % err)
 
 
