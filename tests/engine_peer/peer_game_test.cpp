@@ -246,17 +246,23 @@ TEST(PeerGame, TheEngineWithoutAMoveSaysSoAndTheGameGoesOnUntilThePeerLeaves)
     EXPECT_EQ(Describe(g.mirror), Describe(g.game->Board()));
 }
 
-// Every ending is announced right after its move, whichever side made it
-// and whichever it concerns.
-TEST(PeerGame, TheEnginesOwnMateIsAnnounced)
+// The engine plays black and mates on its second move; the game is over.
+void PlayFoolsMateAgainstTheEngine(Game& g)
 {
-    Game g;
     g.Start(COLOUR_BLACK, {"e7e5", "d8h4"});
     g.PeerMoves("f2f3");
     EXPECT_EQ(MoveFrame("e7e5"), g.Received());
     g.PeerMoves("g2g4");
     EXPECT_EQ(MoveFrame("d8h4"), g.Received());
     EXPECT_EQ("", g.Finish());
+}
+
+// Every ending is announced right after its move, whichever side made it
+// and whichever it concerns.
+TEST(PeerGame, TheEnginesOwnMateIsAnnounced)
+{
+    Game g;
+    PlayFoolsMateAgainstTheEngine(g);
     EXPECT_EQ("f2f3\ne7e5\ng2g4\nd8h4\nCheckmate: black wins.\n", g.out.str());
 }
 
@@ -281,12 +287,7 @@ TEST(PeerGame, TheRecordIsWrittenAfterEveryMove)
     CTempDir dir;
     Game g;
     g.pgnPath = dir.File("game.pgn");
-    g.Start(COLOUR_BLACK, {"e7e5", "d8h4"});
-    g.PeerMoves("f2f3");
-    EXPECT_EQ(MoveFrame("e7e5"), g.Received());
-    g.PeerMoves("g2g4");
-    EXPECT_EQ(MoveFrame("d8h4"), g.Received());
-    EXPECT_EQ("", g.Finish());
+    PlayFoolsMateAgainstTheEngine(g);
     const std::vector<unsigned char> bytes = ReadFileBytes(g.pgnPath);
     EXPECT_EQ(PgnText(g.record->Sheet(), CPgnTags()), std::string(bytes.begin(), bytes.end()));
     EXPECT_NE(std::string::npos, PgnText(g.record->Sheet(), CPgnTags())
