@@ -1,6 +1,5 @@
 #include "net/answer_at_once.h"
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -13,6 +12,7 @@
 
 #include "net/net_exception.h"
 #include "tests/net/net_test_util.h"
+#include "tests/support/loopback.h"
 #include "tests/support/pair_stream.h"
 
 namespace {
@@ -21,16 +21,10 @@ namespace {
 struct TcpPair {
     TcpPair()
     {
-        const int listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        EXPECT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&address), size));
-        EXPECT_EQ(0, getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size));
-        EXPECT_EQ(0, listen(listener, 1));
-        ours = socket(AF_INET, SOCK_STREAM, 0);
-        EXPECT_EQ(0, connect(ours, reinterpret_cast<sockaddr*>(&address), size));
+        const int listener = BoundSocket(INADDR_LOOPBACK, true);
+        EXPECT_GE(listener, 0);
+        ours = ConnectLoopback(PortOf(listener));
+        EXPECT_GE(ours, 0);
         theirs = accept(listener, nullptr, nullptr);
         close(listener);
     }

@@ -1,7 +1,6 @@
 #include "net/client_stream.h"
 #include "net/server_stream.h"
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -16,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/net/net_test_util.h"
+#include "tests/support/loopback.h"
 
 namespace {
 
@@ -24,17 +24,9 @@ namespace {
 struct BoundPort {
     explicit BoundPort(bool listening)
     {
-        fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_ANY);
-        socklen_t size = sizeof address;
-        EXPECT_EQ(0, bind(fd, reinterpret_cast<sockaddr*>(&address), size));
-        EXPECT_EQ(0, getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size));
-        port = ntohs(address.sin_port);
-        if (listening) {
-            EXPECT_EQ(0, listen(fd, 1));
-        }
+        fd = BoundSocket(INADDR_ANY, listening);
+        EXPECT_GE(fd, 0);
+        port = PortOf(fd);
     }
     ~BoundPort() { close(fd); }
     int fd;

@@ -7,6 +7,22 @@
 #include <cstdint>
 #include <stdexcept>
 
+int BoundSocket(in_addr_t address, bool listening)
+{
+    const int sock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (sock < 0)
+        return -1;
+    sockaddr_in bound = {};
+    bound.sin_family = AF_INET;
+    bound.sin_addr.s_addr = htonl(address);
+    if (bind(sock, reinterpret_cast<sockaddr*>(&bound), sizeof bound) != 0
+        || (listening && listen(sock, 4) != 0)) {
+        close(sock);
+        return -1;
+    }
+    return sock;
+}
+
 int PortOf(int sock)
 {
     sockaddr_in address;

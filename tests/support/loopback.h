@@ -4,6 +4,13 @@
 // TCP on the loopback interface, for the tests and benchmarks that stand in
 // for a player or a spectator of a real program.
 
+#include <netinet/in.h>
+
+// A TCP socket bound to a free port of address (INADDR_LOOPBACK, or
+// INADDR_ANY for every interface), listening where listening; -1 where that
+// fails.
+int BoundSocket(in_addr_t address, bool listening);
+
 // The port a bound socket has; throws std::runtime_error when it has none.
 int PortOf(int sock);
 
