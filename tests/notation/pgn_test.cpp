@@ -33,6 +33,17 @@ std::string Pgn(const std::string& moves)
     return PgnText(sheet, Tags());
 }
 
+// The record of moves played from a position given as FEN's first two
+// fields, its half-move clock at halfMoves.
+std::string PgnFrom(const char* fen, const std::string& moves, int halfMoves = 0)
+{
+    CMoveClocks clocks;
+    clocks.halfMoves = halfMoves;
+    CScoresheet sheet(FromFen(fen), clocks);
+    PlayMoves(sheet, moves);
+    return PgnText(sheet, Tags());
+}
+
 TEST(PgnText, AGameWithoutMovesIsUndecided)
 {
     EXPECT_EQ(std::string(kRoster) + "[Result \"*\"]\n\n*\n\n", Pgn(""));
@@ -69,9 +80,6 @@ TEST(PgnText, ARefusedMoveStartsANewGameFromItsPosition)
 // A forced move that mates: the new game is decided at its start.
 TEST(PgnText, AnEndingAtTheStartOfAGameComesFirst)
 {
-    CMoveClocks clocks;
-    CScoresheet sheet(FromFen("6k1/5ppp/8/8/8/8/8/5RK1 w"), clocks);
-    PlayMoves(sheet, "g1g2 g8h8 f1a8");
     EXPECT_EQ(std::string(kRoster)
                   + "[Result \"*\"]\n[SetUp \"1\"]\n[FEN \"6k1/5ppp/8/8/8/8/8/5RK1 w - - 0 1\"]\n\n"
                     "1. Kg2 Kh8 {2. f1a8 (forced: not a legal move); the game goes on from the\n"
@@ -79,7 +87,7 @@ TEST(PgnText, AnEndingAtTheStartOfAGameComesFirst)
                   + kRoster
                   + "[Result \"1-0\"]\n[SetUp \"1\"]\n[FEN \"R6k/5ppp/8/8/8/8/6K1/8 b - - 3 2\"]\n\n"
                     "{Checkmate: white wins.} 1-0\n\n",
-              PgnText(sheet, Tags()));
+              PgnFrom("6k1/5ppp/8/8/8/8/8/5RK1 w", "g1g2 g8h8 f1a8"));
 }
 
 TEST(PgnText, APositionNoLongerChessEndsTheRecord)
@@ -95,26 +103,19 @@ TEST(PgnText, APositionNoLongerChessEndsTheRecord)
 // a comment carries its number again.
 TEST(PgnText, TheFirstDecidingEndingGivesTheResult)
 {
-    CMoveClocks clocks;
-    clocks.halfMoves = 148;
-    CScoresheet sheet(FromFen("6k1/5ppp/8/8/8/8/8/R5K1 w"), clocks);
-    PlayMoves(sheet, "a1a2 g8h8 a2a8");
     EXPECT_EQ(std::string(kRoster)
                   + "[Result \"1/2-1/2\"]\n[SetUp \"1\"]\n"
                     "[FEN \"6k1/5ppp/8/8/8/8/8/R5K1 w - - 148 1\"]\n\n"
                     "1. Ra2 Kh8 {Draw: seventy-five moves without a capture or a pawn move.} 2. "
                     "Ra8#\n{Checkmate: white wins.} 1/2-1/2\n\n",
-              PgnText(sheet, Tags()));
+              PgnFrom("6k1/5ppp/8/8/8/8/8/R5K1 w", "a1a2 g8h8 a2a8", 148));
 }
 
 TEST(PgnText, ABlackMoveAfterACommentIsNumbered)
 {
-    CMoveClocks clocks;
-    CScoresheet sheet(FromFen("4k3/8/8/8/8/8/3p4/4K3 w"), clocks);
-    PlayMoves(sheet, "e1d2 e8d8");
-    EXPECT_NE(
-        std::string::npos,
-        PgnText(sheet, Tags()).find("\n1. Kxd2 {Draw: insufficient material.} 1... Kd8 1/2-1/2\n"));
+    EXPECT_NE(std::string::npos,
+              PgnFrom("4k3/8/8/8/8/8/3p4/4K3 w", "e1d2 e8d8")
+                  .find("\n1. Kxd2 {Draw: insufficient material.} 1... Kd8 1/2-1/2\n"));
 }
 
 // A reader takes one comment between two moves: comments that follow one
