@@ -65,17 +65,14 @@ build() {  # build DIR [cmake options...] [--target TARGET...]
   grep -E "warning:" "$dir/build.log" || true
 }
 
-# The fuzzing stage: the harnesses and their coverage builds, FUZZ_SECONDS of
-# fuzzing (each harness on one core), then the coverage the corpus reached.
+# The fuzzing stage: the harnesses, FUZZ_SECONDS of fuzzing (each harness
+# on one core), then the coverage the corpus reached. One build serves both:
+# instrumented for line coverage as well, a harness replays its corpus and
+# writes what it reached.
 fuzz() {
   local start=$SECONDS
-  build "$ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DSANITIZE=address,undefined \
-    -DBUILD_BENCHMARKS=OFF --target fuzz_harnesses
-  # The harnesses once more, instrumented for line coverage, to replay what
-  # the fuzzing reached.
-  COVERAGE="$ROOT/build-fuzz-coverage"
-  build "$COVERAGE" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DFUZZ_COVERAGE=ON -DBUILD_BENCHMARKS=OFF \
-    --target fuzz_harnesses
+  build "$ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DFUZZ_COVERAGE=ON \
+    -DSANITIZE=address,undefined -DBUILD_BENCHMARKS=OFF --target fuzz_harnesses
   # The harnesses fuzz side by side, each on one core for FUZZ_SECONDS.
   harnesses=()
   for harness in "$ROOT"/build-fuzz/tests/fuzz/fuzz_*; do
@@ -87,7 +84,9 @@ fuzz() {
     if [ -f "$ROOT/tests/fuzz/${name}_seeds.py" ]; then
       python3 "$ROOT/tests/fuzz/${name}_seeds.py" "$seeds"
     fi
-    "$harness" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 "$corpus" "$seeds" \
+    # The fuzzing's own coverage profile is not the corpus's: it is dropped.
+    LLVM_PROFILE_FILE="$ROOT/build-fuzz/fuzzing-%p.profraw" \
+      "$harness" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 "$corpus" "$seeds" \
       >"$ROOT/build-fuzz/$name.log" 2>&1 &
     harnesses+=("$name:$!")
   done
@@ -101,11 +100,12 @@ fuzz() {
       exit 1
     fi
     grep -E "^stat::|ERROR|SUMMARY|Done" "$ROOT/build-fuzz/$name.log"
+    rm -f "$ROOT"/build-fuzz/fuzzing-*.profraw
 
-    profiles="$COVERAGE/profiles-$name"
+    profiles="$ROOT/build-fuzz/profiles-$name"
     rm -rf "$profiles"
     mkdir -p "$profiles"
-    LLVM_PROFILE_FILE="$profiles/%p.profraw" "$COVERAGE/tests/fuzz/$name" -runs=0 "$corpus" "$seeds" \
+    LLVM_PROFILE_FILE="$profiles/%p.profraw" "$ROOT/build-fuzz/tests/fuzz/$name" -runs=0 "$corpus" "$seeds" \
       >"$profiles/replay.log" 2>&1 || { cat "$profiles/replay.log"; exit 1; }
     llvm-profdata-14 merge -sparse "$profiles"/*.profraw -o "$profiles/merged.profdata"
     # The sources each harness is for.
@@ -115,7 +115,7 @@ fuzz() {
       *) sources=(net/net_stream.cpp net/net_message.cpp net/receiver.cpp) ;;
     esac
     echo "Line coverage of ${sources[*]} by the corpus of $name:"
-    llvm-cov-14 report "$COVERAGE/tests/fuzz/$name" -instr-profile="$profiles/merged.profdata" \
+    llvm-cov-14 report "$ROOT/build-fuzz/tests/fuzz/$name" -instr-profile="$profiles/merged.profdata" \
       -show-region-summary=false -show-branch-summary=false -show-instantiation-summary=false \
       "${sources[@]/#/$ROOT/}"
   done
