@@ -133,13 +133,21 @@ class Shot:
         return (b[-3], b[-2], b[-1])
 
     def block_mean(self, x0, y0, x1, y1):
+        """The mean (red, green, blue) over the rectangle: each line's bytes
+        are summed channel by channel, a slice each, which a poll of many
+        squares needs to be fast."""
+        x0 -= self.origin[0]
+        x1 -= self.origin[0]
+        step = self.step
+        # The byte offset of red, green and blue in a pixel.
+        offsets = (2, 1, 0) if self.little else (step - 3, step - 2, step - 1)
         total = [0, 0, 0]
-        count = 0
-        for y in range(y0, y1):
-            for x in range(x0, x1):
-                p = self.pixel(x, y)
-                total[0] += p[0]; total[1] += p[1]; total[2] += p[2]
-                count += 1
+        for y in range(y0 - self.origin[1], y1 - self.origin[1]):
+            line = self.data[y * self.bytes_per_line + step * x0:
+                             y * self.bytes_per_line + step * x1]
+            for channel, offset in enumerate(offsets):
+                total[channel] += sum(line[offset::step])
+        count = (x1 - x0) * (y1 - y0)
         return tuple(t / count for t in total)
 
 
