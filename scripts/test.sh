@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the format of the C++ sources, then builds and runs every test: a
-# normal build, the Debian package, an AddressSanitizer and
+# normal build (GCC), the Debian package, an AddressSanitizer and
 # UndefinedBehaviorSanitizer build and the end-to-end tests under
-# ThreadSanitizer, with a short libFuzzer run beside those two. Fails on any
+# ThreadSanitizer (clang), with a short libFuzzer run beside those two. Fails on any
 # failure or report. Each stage prints its seconds.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -56,6 +56,16 @@ build() {  # build DIR [cmake options...] [--target TARGET...]
   local dir="$1" options=() targets=(); shift
   while [ $# -gt 0 ] && [ "$1" != --target ]; do options+=("$1"); shift; done
   [ $# -gt 0 ] && shift && targets=(--target "$@")
+  # A folder configured for another compiler is made anew: CMake would
+  # throw its cache away and mistake the generator.
+  local option
+  for option in "${options[@]}"; do
+    if [[ "$option" == -DCMAKE_CXX_COMPILER=* ]] && [ -f "$dir/CMakeCache.txt" ] \
+      && [ "$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$dir/CMakeCache.txt")" \
+           != "$(command -v "${option#*=}")" ]; then
+      rm -rf "$dir"
+    fi
+  done
   [ -f "$dir/CMakeCache.txt" ] || options+=(-G Ninja)
   cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
   if ! cmake --build "$dir" -j "$JOBS" "${targets[@]}" >"$dir/build.log" 2>&1; then
@@ -145,12 +155,17 @@ fuzz >"$FUZZ_LOG" 2>&1 &
 FUZZ_PID=$!
 trap 'kill "$FUZZ_PID" 2>/dev/null || true; rm -f "$FUZZ_LOG"' EXIT
 
+# The sanitizer builds use clang, which compiles them in half the time GCC
+# takes (and so checks the sources with a second compiler's warnings).
+SANITIZER_COMPILER=(-DCMAKE_CXX_COMPILER=clang++)
+
 stage "AddressSanitizer and UndefinedBehaviorSanitizer"
-build "$ROOT/build-asan" -DSANITIZE=address,undefined -DBUILD_BENCHMARKS=OFF
+build "$ROOT/build-asan" "${SANITIZER_COMPILER[@]}" -DSANITIZE=address,undefined -DBUILD_BENCHMARKS=OFF
 run_ctest "$ROOT/build-asan" -j "$JOBS"
 
 stage "End-to-end tests under ThreadSanitizer"
-build "$ROOT/build-tsan" -DSANITIZE=thread -DBUILD_BENCHMARKS=OFF --target thread_checked
+build "$ROOT/build-tsan" "${SANITIZER_COMPILER[@]}" -DSANITIZE=thread -DBUILD_BENCHMARKS=OFF \
+  --target thread_checked
 run_ctest "$ROOT/build-tsan" -L 'e2e|threads' -j "$JOBS"
 
 stage "Fuzzing (${FUZZ_SECONDS} s per harness, beside the sanitizer stages)"
