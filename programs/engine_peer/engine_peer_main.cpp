@@ -23,11 +23,7 @@ namespace {
 
 int Run(const CPeerOptions& options)
 {
-    if (!options.pgn.empty()) {
-        const std::string problem = CheckRecordFolder(options.pgn);
-        if (!problem.empty())
-            throw CRecordError(problem);
-    }
+    RequireRecordFolder(options.pgn);
     // The engine is started first: a missing one is reported before the
     // player's window has connected.
     const std::string path = FindEngine(options.engine, std::getenv("PATH"));

@@ -20,11 +20,7 @@ namespace {
 
 int Run(const CRefereeOptions& options)
 {
-    if (!options.pgnPath.empty()) {
-        const std::string problem = CheckRecordFolder(options.pgnPath);
-        if (!problem.empty())
-            throw CRecordError(problem);
-    }
+    RequireRecordFolder(options.pgnPath);
     // Both ports are taken before the server is joined: a port that cannot
     // be had is reported before any player has seen the referee.
     CSocket clientPort(ListenOn(options.listenPort));
