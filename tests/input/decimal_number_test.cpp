@@ -58,4 +58,15 @@ TEST(ReadDecimal, RefusesAnythingElseLeavingTheValue)
     }
 }
 
+TEST(ReadDecimalInt, ReadsIntoAnIntWithinTheRange)
+{
+    int value = -7;
+    EXPECT_TRUE(ReadDecimalInt("65535", 1, 65535, value));
+    EXPECT_EQ(65535, value);
+    value = -7;
+    for (const char* text : {"65536", "0", "4294967296", "x"})
+        EXPECT_FALSE(ReadDecimalInt(text, 1, 65535, value)) << text;
+    EXPECT_EQ(-7, value);
+}
+
 }  // namespace
