@@ -20,3 +20,12 @@ bool ReadDecimal(const std::string& text, long low, long high, long& value)
     value = number;
     return true;
 }
+
+bool ReadDecimalInt(const std::string& text, int low, int high, int& value)
+{
+    long number = 0;
+    if (!ReadDecimal(text, low, high, number))
+        return false;
+    value = (int)number;
+    return true;
+}

@@ -9,4 +9,7 @@
 // unchanged, for any other text and for a number outside the range.
 bool ReadDecimal(const std::string& text, long low, long high, long& value);
 
+// The same into an int, from low to high within 0 and INT_MAX.
+bool ReadDecimalInt(const std::string& text, int low, int high, int& value);
+
 #endif

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <iostream>
 #include <memory>
-#include <new>
+#include <string>
 
 #include "chess/board.h"
 #include "engine/engine_error.h"
@@ -15,6 +15,7 @@
 #include "net/net_exception.h"
 #include "net/server_stream.h"
 #include "notation/notation.h"
+#include "programs/command_line/program_main.h"
 #include "programs/engine_peer/peer_game.h"
 #include "programs/engine_peer/peer_options.h"
 #include "programs/record/game_record.h"
@@ -23,11 +24,7 @@ namespace {
 
 int Run(const CPeerOptions& options)
 {
-    if (!options.pgn.empty()) {
-        const std::string problem = CheckRecordFolder(options.pgn);
-        if (!problem.empty())
-            throw CRecordError(problem);
-    }
+    RequireRecordFolder(options.pgn);
     // The engine is started first: a missing one is reported before the
     // player's window has connected.
     const std::string path = FindEngine(options.engine, std::getenv("PATH"));
@@ -59,48 +56,16 @@ int Run(const CPeerOptions& options)
     return 0;
 }
 
-// Runs the game. A failure of one of the kinds Failures (each with its
-// text in message) is written to standard error, status 1. The engine and
-// the stream are gone (the engine reaped) before it is written.
-template <typename Failure, typename... Others>
-int RunReporting(const CPeerOptions& options)
-{
-    try {
-        if constexpr (sizeof...(Others) == 0)
-            return Run(options);
-        else
-            return RunReporting<Others...>(options);
-    } catch (const Failure& failure) {
-        std::cerr << failure.message << std::endl;
-        return 1;
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const std::string command = PeerCommandName(argc > 0 ? argv[0] : nullptr);
-    CPeerOptions options;
-    std::string error;
-    if (!ParsePeerOptions(argc, argv, options, error)) {
-        std::cerr << error << "\n" << PeerUsage(command);
-        return 2;
-    }
-    if (options.help) {
-        std::cout << PeerUsage(command);
-        return 0;
-    }
-    if (options.version) {
-        std::cout << command << " " << VELMORA_VERSION << std::endl;
-        return 0;
-    }
-    try {
-        return RunReporting<CEngineError, CGameError, CRecordError, CNetworkException>(options);
-    } catch (const CFatalError& failure) {
-        ExitOnFatal(failure);
-    } catch (const std::bad_alloc&) {
-        ExitOutOfMemory();
-    }
-    return 1;
+    CProgramTexts texts;
+    texts.usage = texts.help = PeerUsage(command);
+    texts.version = command + " " + VELMORA_VERSION;
+    // A failure is reported once the engine and the stream are gone, the
+    // engine reaped.
+    return ProgramMain<CEngineError, CGameError, CRecordError, CNetworkException>(
+        argc, argv, texts, ParsePeerOptions, Run);
 }

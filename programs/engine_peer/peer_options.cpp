@@ -2,6 +2,7 @@
 
 #include "input/command_name.h"
 #include "input/decimal_number.h"
+#include "input/option_value.h"
 
 std::string PeerUsage(const std::string& command)
 {
@@ -25,25 +26,11 @@ std::string PeerUsage(const std::string& command)
 
 std::string PeerCommandName(const char* argv0) { return CommandName(argv0, "engine_peer"); }
 
-namespace {
-
-// A whole decimal number from low to high, read by the rule of every
-// number a user gives the programs.
-bool ReadNumber(const std::string& text, long low, long high, int& value)
-{
-    long number = 0;
-    if (!ReadDecimal(text, low, high, number))
-        return false;
-    value = (int)number;
-    return true;
-}
-
-}  // namespace
-
 bool ParsePeerOptions(int argc, const char* const* argv, CPeerOptions& options, std::string& error)
 {
     CPeerOptions parsed;
     const std::string me = PeerCommandName(argc > 0 ? argv[0] : nullptr) + ": ";
+    const COptionValues values(argc, argv, me);
     std::string positional[2];
     int positionals = 0;
     // Asked for anywhere, --help and --version are answered whatever else
@@ -77,44 +64,28 @@ bool ParsePeerOptions(int argc, const char* const* argv, CPeerOptions& options, 
             positional[positionals++] = arg;
             continue;
         }
-        if (arg != "--engine" && arg != "--movetime" && arg != "--skill" && arg != "--pgn") {
+        bool read = false;
+        if (arg == "--engine") {
+            read = values.Named(i, "a path", parsed.engine, error);
+        } else if (arg == "--pgn") {
+            read = values.Named(i, "a file name", parsed.pgn, error);
+        } else if (arg == "--movetime") {
+            read = values.Number(i, "milliseconds", 1, 3600000, parsed.movetimeMs, error);
+        } else if (arg == "--skill") {
+            read = values.Number(i, "a level", 0, 20, parsed.skill, error);
+        } else {
             error = me + "unknown option " + arg;
             return false;
         }
-        if (i + 1 == argc) {
-            error = me + "" + arg + " needs a value";
+        if (!read)
             return false;
-        }
-        const std::string value = argv[++i];
-        if (arg == "--engine") {
-            if (value.empty()) {
-                error = me + "--engine needs a path";
-                return false;
-            }
-            parsed.engine = value;
-        } else if (arg == "--pgn") {
-            if (value.empty()) {
-                error = me + "--pgn needs a file name";
-                return false;
-            }
-            parsed.pgn = value;
-        } else if (arg == "--movetime") {
-            if (!ReadNumber(value, 1, 3600000, parsed.movetimeMs)) {
-                error =
-                    me + "--movetime takes milliseconds from 1 to 3600000, not \"" + value + "\"";
-                return false;
-            }
-        } else if (!ReadNumber(value, 0, 20, parsed.skill)) {
-            error = me + "--skill takes a level from 0 to 20, not \"" + value + "\"";
-            return false;
-        }
     }
     if (positionals < wanted) {
         error = me + (parsed.server ? "server needs a PORT" : "client needs a HOST and a PORT");
         return false;
     }
     const std::string& port = positional[wanted - 1];
-    if (!ReadNumber(port, 1, 65535, parsed.port)) {
+    if (!ReadDecimalInt(port, 1, 65535, parsed.port)) {
         error = me + "the port must be a number from 1 to 65535, not \"" + port + "\"";
         return false;
     }

@@ -28,21 +28,30 @@ namespace {
 
 bool IsOption(const std::string& arg) { return !arg.empty() && arg[0] == '-'; }
 
-const char* ModeName(LaunchMode mode)
+// What each mode is called in the messages and what it takes: how many
+// positional arguments (at least, at most), and whether --no-referee and
+// --watch have a meaning with it.
+struct CModeRule {
+    LaunchMode mode;
+    const char* name;
+    std::size_t least, most;
+    bool refereeChoice, watchChoice;
+};
+
+constexpr CModeRule kModeRules[] = {
+    {LaunchMode::TwoWindows, "two windows", 0, 0, true, true},
+    {LaunchMode::Computer, "computer", 0, 0, false, false},  // its options: ParseComputer
+    {LaunchMode::Server, "server", 0, 1, true, false},
+    {LaunchMode::Client, "client", 0, 2, false, false},
+    {LaunchMode::Watch, "watch", 2, 2, false, false},
+};
+
+const CModeRule& RuleOf(LaunchMode mode)
 {
-    switch (mode) {
-    case LaunchMode::TwoWindows:
-        return "two windows";
-    case LaunchMode::Computer:
-        return "computer";
-    case LaunchMode::Server:
-        return "server";
-    case LaunchMode::Client:
-        return "client";
-    case LaunchMode::Watch:
-        return "watch";
-    }
-    return "";
+    for (const CModeRule& rule : kModeRules)
+        if (rule.mode == mode)
+            return rule;
+    return kModeRules[0];
 }
 
 // The engine peer's options after "computer [colour]", checked by the
@@ -138,39 +147,19 @@ LaunchRequest ParseLaunchOptions(const std::vector<std::string>& args, CLaunchOp
         }
     }
 
-    // What each mode takes: its positional arguments, its options.
-    std::size_t least = 0, most = 0;
-    bool refereeChoice = false, watchChoice = false;
-    switch (parsed.mode) {
-    case LaunchMode::TwoWindows:
-        refereeChoice = watchChoice = true;
-        break;
-    case LaunchMode::Server:
-        most = 1;
-        refereeChoice = true;
-        break;
-    case LaunchMode::Client:
-        most = 2;
-        break;
-    case LaunchMode::Watch:
-        least = most = 2;
-        break;
-    case LaunchMode::Computer:
-        break;  // handled above
-    }
-    const std::string mode = ModeName(parsed.mode);
-    if (positional.size() > most) {
-        error = "velmora: unexpected argument \"" + positional[most] + "\"";
+    const CModeRule& rule = RuleOf(parsed.mode);
+    if (positional.size() > rule.most) {
+        error = "velmora: unexpected argument \"" + positional[rule.most] + "\"";
         return LaunchRequest::Misuse;
     }
-    if (positional.size() < least) {
-        error = "velmora: " + mode + " needs a HOST and a PORT";
+    if (positional.size() < rule.least) {
+        error = std::string("velmora: ") + rule.name + " needs a HOST and a PORT";
         return LaunchRequest::Misuse;
     }
-    if ((parsed.noReferee && !refereeChoice) || (parsed.watch && !watchChoice)) {
+    if ((parsed.noReferee && !rule.refereeChoice) || (parsed.watch && !rule.watchChoice)) {
         error = std::string("velmora: ")
-                + (parsed.watch && !watchChoice ? "--watch" : "--no-referee")
-                + " has no meaning with " + mode;
+                + (parsed.watch && !rule.watchChoice ? "--watch" : "--no-referee")
+                + " has no meaning with " + rule.name;
         return LaunchRequest::Misuse;
     }
     if (parsed.watch && parsed.noReferee) {

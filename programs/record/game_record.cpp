@@ -78,6 +78,15 @@ std::string CheckRecordFolder(const std::string& path)
     return "";
 }
 
+void RequireRecordFolder(const std::string& path)
+{
+    if (path.empty())
+        return;
+    const std::string problem = CheckRecordFolder(path);
+    if (!problem.empty())
+        throw CRecordError(problem);
+}
+
 CGameRecord::CGameRecord(const CPgnTags& recordTags, const std::string& recordPath)
     : tags(recordTags), path(recordPath)
 {

@@ -25,6 +25,11 @@ CPgnTags GameTags(std::time_t now);
 // connection is made: "Unable to write the record FILE: REASON".
 std::string CheckRecordFolder(const std::string& path);
 
+// The check a program makes of its record file before it connects: throws
+// CRecordError with CheckRecordFolder's message when no record can be
+// written at path. An empty path keeps no file and passes.
+void RequireRecordFolder(const std::string& path);
+
 // A game's scoresheet with the tags of its record and, optionally, the file
 // the record is kept in. After every move the whole record is written to a
 // temporary file in the same folder and renamed over the file, so that the

@@ -3,12 +3,11 @@
 // watch it.
 #include <csignal>
 #include <ctime>
-#include <cstdlib>
 #include <iostream>
-#include <new>
+#include <string>
 
-#include "chess/fatal_error.h"
 #include "net/net_exception.h"
+#include "programs/command_line/program_main.h"
 #include "programs/record/game_record.h"
 #include "programs/referee/judge.h"
 #include "programs/referee/record_keeper.h"
@@ -20,11 +19,10 @@ namespace {
 
 int Run(const CRefereeOptions& options)
 {
-    if (!options.pgnPath.empty()) {
-        const std::string problem = CheckRecordFolder(options.pgnPath);
-        if (!problem.empty())
-            throw CRecordError(problem);
-    }
+    // A standard output that has gone away (its terminal or pipe closed)
+    // must not end the game: its writes fail and the relay goes on.
+    std::signal(SIGPIPE, SIG_IGN);
+    RequireRecordFolder(options.pgnPath);
     // Both ports are taken before the server is joined: a port that cannot
     // be had is reported before any player has seen the referee.
     CSocket clientPort(ListenOn(options.listenPort));
@@ -57,33 +55,10 @@ int Run(const CRefereeOptions& options)
 int main(int argc, char** argv)
 {
     const std::string command = RefereeCommandName(argc > 0 ? argv[0] : nullptr);
-    CRefereeOptions options;
-    std::string error;
-    if (!ParseRefereeOptions(argc, argv, options, error)) {
-        std::cerr << error << "\n" << RefereeUsage(command);
-        return 2;
-    }
-    if (options.help) {
-        std::cout << RefereeUsage(command) << REFEREE_HELP;
-        return 0;
-    }
-    if (options.version) {
-        std::cout << command << " (Velmora chess) " << PROJECT_VERSION << std::endl;
-        return 0;
-    }
-    // A standard output that has gone away (its terminal or pipe closed)
-    // must not end the game: its writes fail and the relay goes on.
-    std::signal(SIGPIPE, SIG_IGN);
-    try {
-        return Run(options);
-    } catch (const CNetworkException& failure) {
-        std::cerr << failure.message << std::endl;
-    } catch (const CRecordError& failure) {
-        std::cerr << failure.message << std::endl;
-    } catch (const CFatalError& failure) {
-        ExitOnFatal(failure);
-    } catch (const std::bad_alloc&) {
-        ExitOutOfMemory();
-    }
-    return 1;
+    CProgramTexts texts;
+    texts.usage = RefereeUsage(command);
+    texts.help = texts.usage + REFEREE_HELP;
+    texts.version = command + " (Velmora chess) " + PROJECT_VERSION;
+    return ProgramMain<CNetworkException, CRecordError>(argc, argv, texts, ParseRefereeOptions,
+                                                        Run);
 }

@@ -2,6 +2,7 @@
 
 #include "input/command_name.h"
 #include "input/decimal_number.h"
+#include "input/option_value.h"
 
 std::string RefereeCommandName(const char* argv0) { return CommandName(argv0, "referee"); }
 
@@ -26,26 +27,12 @@ const char* const REFEREE_HELP =
     "  --help              show this text\n"
     "  --version           show the version\n";
 
-namespace {
-
-// A port: a whole decimal number from 1 to 65535, by the rule of every
-// number a user gives the programs.
-bool ReadPort(const std::string& text, int& port)
-{
-    long number = 0;
-    if (!ReadDecimal(text, 1, 65535, number))
-        return false;
-    port = (int)number;
-    return true;
-}
-
-}  // namespace
-
 bool ParseRefereeOptions(int argc, const char* const* argv, CRefereeOptions& options,
                          std::string& error)
 {
     CRefereeOptions parsed;
     const std::string me = RefereeCommandName(argc > 0 ? argv[0] : nullptr) + ": ";
+    const COptionValues values(argc, argv, me);
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         options = parsed;
         options.help = true;
@@ -80,27 +67,17 @@ bool ParseRefereeOptions(int argc, const char* const* argv, CRefereeOptions& opt
             return false;
         }
         given = true;
-        if (i + 1 == argc) {
-            error = me + "" + arg + " needs a value";
+        const bool read = arg == "--pgn"
+                              ? values.Named(i, "a file name", parsed.pgnPath, error)
+                              : values.Number(i, "a port", 1, 65535, parsed.watchPort, error);
+        if (!read)
             return false;
-        }
-        const std::string value = argv[++i];
-        if (arg == "--pgn") {
-            if (value.empty()) {
-                error = me + "--pgn needs a file name";
-                return false;
-            }
-            parsed.pgnPath = value;
-        } else if (!ReadPort(value, parsed.watchPort)) {
-            error = me + "--watch takes a port from 1 to 65535, not \"" + value + "\"";
-            return false;
-        }
     }
     if (positionals < 3) {
         error = me + "say LISTEN_PORT, SERVER_HOST and SERVER_PORT";
         return false;
     }
-    if (!ReadPort(positional[0], parsed.listenPort)) {
+    if (!ReadDecimalInt(positional[0], 1, 65535, parsed.listenPort)) {
         error = me + "LISTEN_PORT must be a number from 1 to 65535, not \"" + positional[0] + "\"";
         return false;
     }
@@ -109,7 +86,7 @@ bool ParseRefereeOptions(int argc, const char* const* argv, CRefereeOptions& opt
         return false;
     }
     parsed.serverHost = positional[1];
-    if (!ReadPort(positional[2], parsed.serverPort)) {
+    if (!ReadDecimalInt(positional[2], 1, 65535, parsed.serverPort)) {
         error = me + "SERVER_PORT must be a number from 1 to 65535, not \"" + positional[2] + "\"";
         return false;
     }

@@ -44,57 +44,57 @@ std::string PgnFrom(const char* fen, const std::string& moves, int halfMoves = 0
     return PgnText(sheet, Tags());
 }
 
-TEST(PgnText, AGameWithoutMovesIsUndecided)
+// The record of one game with Tags(), from the position fen (a FEN with its
+// six fields) or from the initial one: its movetext ends with the result,
+// which its Result tag names too.
+std::string Record(const std::string& movetext, const char* fen = nullptr)
 {
-    EXPECT_EQ(std::string(kRoster) + "[Result \"*\"]\n\n*\n\n", Pgn(""));
+    const std::string result = movetext.substr(movetext.find_last_of(" \n") + 1);
+    std::string record = std::string(kRoster) + "[Result \"" + result + "\"]\n";
+    if (fen)
+        record += std::string("[SetUp \"1\"]\n[FEN \"") + fen + "\"]\n";
+    return record + "\n" + movetext + "\n\n";
 }
+
+TEST(PgnText, AGameWithoutMovesIsUndecided) { EXPECT_EQ(Record("*"), Pgn("")); }
 
 TEST(PgnText, AMateGivesTheResultAndItsComment)
 {
-    EXPECT_EQ(std::string(kRoster)
-                  + "[Result \"0-1\"]\n\n1. f3 e5 2. g4 Qh4# {Checkmate: black wins.} 0-1\n\n",
+    EXPECT_EQ(Record("1. f3 e5 2. g4 Qh4# {Checkmate: black wins.} 0-1"),
               Pgn("f2f3 e7e5 g2g4 d8h4"));
 }
 
 TEST(PgnText, AClaimableDrawIsAComment)
 {
-    EXPECT_EQ(std::string(kRoster)
-                  + "[Result \"*\"]\n\n1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nf6 4. Ng1 Ng8 {Threefold "
-                    "repetition: a draw may\nbe claimed.} 5. Nf3 Nf6 *\n\n",
+    EXPECT_EQ(Record("1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nf6 4. Ng1 Ng8 {Threefold repetition: a draw "
+                     "may\nbe claimed.} 5. Nf3 Nf6 *"),
               Pgn("g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3 g8f6"));
 }
 
 // A forced move ends the game; the next one starts from where it led.
 TEST(PgnText, ARefusedMoveStartsANewGameFromItsPosition)
 {
-    EXPECT_EQ(std::string(kRoster)
-                  + "[Result \"*\"]\n\n1. e4 e5 {2. e1e3 (forced: not a legal move); the game "
-                    "goes on from the\nposition reached, in the next record.} *\n\n"
-                  + kRoster
-                  + "[Result \"*\"]\n[SetUp \"1\"]\n"
-                    "[FEN \"rnbqkbnr/pppp1ppp/8/4p3/4P3/4K3/PPPP1PPP/RNBQ1BNR b kq - 1 2\"]\n\n"
-                    "2... Nc6 3. Kd3 *\n\n",
+    EXPECT_EQ(Record("1. e4 e5 {2. e1e3 (forced: not a legal move); the game goes on from "
+                     "the\nposition reached, in the next record.} *")
+                  + Record("2... Nc6 3. Kd3 *",
+                           "rnbqkbnr/pppp1ppp/8/4p3/4P3/4K3/PPPP1PPP/RNBQ1BNR b kq - 1 2"),
               Pgn("e2e4 e7e5 e1e3 b8c6 e3d3"));
 }
 
 // A forced move that mates: the new game is decided at its start.
 TEST(PgnText, AnEndingAtTheStartOfAGameComesFirst)
 {
-    EXPECT_EQ(std::string(kRoster)
-                  + "[Result \"*\"]\n[SetUp \"1\"]\n[FEN \"6k1/5ppp/8/8/8/8/8/5RK1 w - - 0 1\"]\n\n"
-                    "1. Kg2 Kh8 {2. f1a8 (forced: not a legal move); the game goes on from the\n"
-                    "position reached, in the next record.} *\n\n"
-                  + kRoster
-                  + "[Result \"1-0\"]\n[SetUp \"1\"]\n[FEN \"R6k/5ppp/8/8/8/8/6K1/8 b - - 3 2\"]\n\n"
-                    "{Checkmate: white wins.} 1-0\n\n",
+    EXPECT_EQ(Record("1. Kg2 Kh8 {2. f1a8 (forced: not a legal move); the game goes on from "
+                     "the\nposition reached, in the next record.} *",
+                     "6k1/5ppp/8/8/8/8/8/5RK1 w - - 0 1")
+                  + Record("{Checkmate: white wins.} 1-0", "R6k/5ppp/8/8/8/8/6K1/8 b - - 3 2"),
               PgnFrom("6k1/5ppp/8/8/8/8/8/5RK1 w", "g1g2 g8h8 f1a8"));
 }
 
 TEST(PgnText, APositionNoLongerChessEndsTheRecord)
 {
-    EXPECT_EQ(std::string(kRoster)
-                  + "[Result \"*\"]\n\n1. e4 {1... d8e1 (forced: not a legal move); No longer chess: "
-                    "white has no\nking. The record ends here.} *\n\n",
+    EXPECT_EQ(Record("1. e4 {1... d8e1 (forced: not a legal move); No longer chess: white has "
+                     "no\nking. The record ends here.} *"),
               Pgn("e2e4 d8e1 e1e2 a7a6"));
 }
 
@@ -103,11 +103,9 @@ TEST(PgnText, APositionNoLongerChessEndsTheRecord)
 // a comment carries its number again.
 TEST(PgnText, TheFirstDecidingEndingGivesTheResult)
 {
-    EXPECT_EQ(std::string(kRoster)
-                  + "[Result \"1/2-1/2\"]\n[SetUp \"1\"]\n"
-                    "[FEN \"6k1/5ppp/8/8/8/8/8/R5K1 w - - 148 1\"]\n\n"
-                    "1. Ra2 Kh8 {Draw: seventy-five moves without a capture or a pawn move.} 2. "
-                    "Ra8#\n{Checkmate: white wins.} 1/2-1/2\n\n",
+    EXPECT_EQ(Record("1. Ra2 Kh8 {Draw: seventy-five moves without a capture or a pawn move.} "
+                     "2. Ra8#\n{Checkmate: white wins.} 1/2-1/2",
+                     "6k1/5ppp/8/8/8/8/8/R5K1 w - - 148 1"),
               PgnFrom("6k1/5ppp/8/8/8/8/8/R5K1 w", "a1a2 g8h8 a2a8", 148));
 }
 
@@ -122,15 +120,12 @@ TEST(PgnText, ABlackMoveAfterACommentIsNumbered)
 // another are written as one.
 TEST(PgnText, CommentsInARowAreOne)
 {
-    EXPECT_EQ(std::string(kRoster)
-                  + "[Result \"0-1\"]\n\n1. f3 e5 2. g4 Qh4# {Checkmate: black wins. 3. e1e2 (forced: "
-                    "not a legal move);\nthe game goes on from the position reached, in the next "
-                    "record.} 0-1\n\n"
-                  + kRoster
-                  + "[Result \"*\"]\n[SetUp \"1\"]\n"
-                    "[FEN \"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPK2P/RNBQ1BNR b kq - 0 3\"]\n\n"
-                    "{3... h4e2 (forced: not a legal move); No longer chess: white has no king. "
-                    "The\nrecord ends here.} *\n\n",
+    EXPECT_EQ(Record("1. f3 e5 2. g4 Qh4# {Checkmate: black wins. 3. e1e2 (forced: not a legal "
+                     "move);\nthe game goes on from the position reached, in the next record.} "
+                     "0-1")
+                  + Record("{3... h4e2 (forced: not a legal move); No longer chess: white has no "
+                           "king. The\nrecord ends here.} *",
+                           "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPK2P/RNBQ1BNR b kq - 0 3"),
               Pgn("f2f3 e7e5 g2g4 d8h4 e1e2 h4e2"));
 }
 

@@ -37,6 +37,11 @@ void ExpectLines(const SheetCase* begin, const SheetCase* end)
         EXPECT_EQ(c->lines, Run(*c)) << c->name;
 }
 
+// A white pawn that promotes on a8; one that promotes on c8 with a mate as a
+// queen or a castle, but none as a knight.
+const char kPromotes[] = "8/P6p/8/7k/8/8/8/4K3 w";
+const char kPromotesToMate[] = "k7/2P5/1K5p/8/8/8/8/8 w";
+
 // Every kind of move in standard algebraic notation, with its suffixes.
 const SheetCase kSan[] = {
     {"numbered from the start", "", "e2e4 e7e5 g1f3 b8c6", "1. e4\n1... e5\n2. Nf3\n2... Nc6\n"},
@@ -44,17 +49,15 @@ const SheetCase kSan[] = {
      12},
     {"pawn capture", "4k3/8/8/3p4/4P3/8/8/4K3 w", "e4d5", "1. exd5\n"},
     {"en passant", "4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6", "1. exd6\n"},
-    {"promotion to a queen", "8/P6p/8/7k/8/8/8/4K3 w", "a7a8", "1. a8=Q\n"},
-    {"promotion to a knight", "8/P6p/8/7k/8/8/8/4K3 w", "a7a8n", "1. a8=N\n"},
-    {"promotion to a bishop", "8/P6p/8/7k/8/8/8/4K3 w", "a7a8b", "1. a8=B\n"},
-    {"promotion to a castle", "8/P6p/8/7k/8/8/8/4K3 w", "a7a8r", "1. a8=R\n"},
+    {"promotion to a queen", kPromotes, "a7a8", "1. a8=Q\n"},
+    {"promotion to a knight", kPromotes, "a7a8n", "1. a8=N\n"},
+    {"promotion to a bishop", kPromotes, "a7a8b", "1. a8=B\n"},
+    {"promotion to a castle", kPromotes, "a7a8r", "1. a8=R\n"},
     {"promotion by a capture", "1n6/P7/8/7k/8/8/8/4K3 w", "a7b8", "1. axb8=Q\n"},
     {"black promotes to a knight", "4k3/8/8/8/7K/8/p6P/8 b", "a2a1n", "1... a1=N\n"},
-    {"promotion that mates", "k7/2P5/1K5p/8/8/8/8/8 w", "c7c8",
-     "1. c8=Q#\nCheckmate: white wins.\n"},
-    {"under-promotion that mates", "k7/2P5/1K5p/8/8/8/8/8 w", "c7c8r",
-     "1. c8=R#\nCheckmate: white wins.\n"},
-    {"under-promotion without the queen's check", "k7/2P5/1K5p/8/8/8/8/8 w", "c7c8n", "1. c8=N\n"},
+    {"promotion that mates", kPromotesToMate, "c7c8", "1. c8=Q#\nCheckmate: white wins.\n"},
+    {"under-promotion that mates", kPromotesToMate, "c7c8r", "1. c8=R#\nCheckmate: white wins.\n"},
+    {"under-promotion without the queen's check", kPromotesToMate, "c7c8n", "1. c8=N\n"},
     {"short castling", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq", "e1g1", "1. O-O\n"},
     {"long castling", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq", "e1c1", "1. O-O-O\n"},
     {"black short castling", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq", "e8g8", "1... O-O\n"},
@@ -158,17 +161,6 @@ const SheetCase kEndings[] = {
     {"a king that can take is not stalemated", "6k1/8/8/8/8/1q6/8/K7 b", "b3b2", ""},
     {"king against king, announced once", "4k3/8/8/8/8/8/3p4/4K3 w", "e1d2 e8e7 d2e3",
      "1: Draw: insufficient material.\n"},
-    {"king and bishop against king", "4k3/8/8/8/8/8/3p4/4KB2 w", "e1d2",
-     "1: Draw: insufficient material.\n"},
-    {"king and knight against king", "4k3/8/8/8/8/8/3p4/4KN2 w", "e1d2",
-     "1: Draw: insufficient material.\n"},
-    {"bishops on squares of one colour", "4kb2/8/8/8/8/8/3p4/4K1B1 w", "e1d2",
-     "1: Draw: insufficient material.\n"},
-    {"two bishops of one side on one colour", "4k3/8/8/8/8/8/3p4/4KBB1 w - -", "e1d2", ""},
-    {"bishops on squares of both colours", "4kb2/8/8/8/8/8/3p4/4KB2 w", "e1d2", ""},
-    {"a knight on each side", "4kn2/8/8/8/8/8/3p4/4KN2 w", "e1d2", ""},
-    {"two knights", "4k3/8/8/8/8/8/3p4/4KNN1 w", "e1d2", ""},
-    {"a pawn left", "4k3/8/8/8/8/8/3p3P/4K3 w", "e1d2", ""},
     {"fifty moves not yet", "4k3/8/8/8/8/8/8/4K2R w", "h1h2", "", 98},
     {"fifty moves claimable", "4k3/8/8/8/8/8/8/4K2R w", "h1h2 e8d8",
      "1: Fifty-move rule: a draw may be claimed.\n", 99},
@@ -186,6 +178,30 @@ TEST(Scoresheet, AnnouncesEachEndingOnceAfterItsMove)
 {
     for (const SheetCase& c : kEndings)
         EXPECT_EQ(c.lines, Announcements(c)) << c.name;
+}
+
+// The white king takes the last black pawn (e1d2): the game is drawn when
+// what is left can mate in no sequence of moves, and goes on otherwise.
+TEST(Scoresheet, InsufficientMaterialDrawsOnlyWhereNoMateCanFollow)
+{
+    const struct {
+        const char* name;
+        const char* fen;  // the pawn on d2, the white king on e1
+        bool drawn;
+    } cases[] = {
+        {"king and bishop against king", "4k3/8/8/8/8/8/3p4/4KB2 w", true},
+        {"king and knight against king", "4k3/8/8/8/8/8/3p4/4KN2 w", true},
+        {"bishops on squares of one colour", "4kb2/8/8/8/8/8/3p4/4K1B1 w", true},
+        {"two bishops of one side on one colour", "4k3/8/8/8/8/8/3p4/4KBB1 w - -", false},
+        {"bishops on squares of both colours", "4kb2/8/8/8/8/8/3p4/4KB2 w", false},
+        {"a knight on each side", "4kn2/8/8/8/8/8/3p4/4KN2 w", false},
+        {"two knights", "4k3/8/8/8/8/8/3p4/4KNN1 w", false},
+        {"a pawn left", "4k3/8/8/8/8/8/3p3P/4K3 w", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.drawn ? "1: Draw: insufficient material.\n" : "",
+                  Announcements({c.name, c.fen, "e1d2", ""}))
+            << c.name;
 }
 
 // Repetition counts positions as the Laws compare them.
@@ -229,21 +245,31 @@ TEST(Scoresheet, CountsRepetitionsOfTheSamePosition)
         EXPECT_EQ(c.lines, Announcements(c)) << c.name;
 }
 
+// Plays the four moves of round (in coordinates) over and over, limit moves
+// in all: the sheet judges until the last, whose lines are filled, and no
+// longer after it; the move after it, round's first again, is listed only,
+// its line next, and not kept.
+void ExpectFills(CScoresheet& sheet, const char* const (&round)[4], int limit,
+                 const std::vector<std::string>& filled, const std::string& next)
+{
+    for (int ply = 0; ply + 1 < limit; ++ply)
+        sheet.Play(Mv(round[ply % 4]), KIND_QUEEN);
+    EXPECT_FALSE(sheet.HasStoppedJudging());
+    EXPECT_EQ(filled, sheet.Play(Mv(round[(limit - 1) % 4]), KIND_QUEEN));
+    EXPECT_TRUE(sheet.HasStoppedJudging());
+    EXPECT_EQ(std::vector<std::string>{next}, sheet.Play(Mv(round[0]), KIND_QUEEN));
+    EXPECT_EQ((size_t)limit, sheet.Moves().size());
+}
+
 // However many moves a peer sends, the sheet keeps a bounded record: the
 // move that fills it says so, and the moves after it are listed only.
 TEST(Scoresheet, AFullSheetStopsJudgingAndRecording)
 {
     CScoresheet sheet;
-    const char* const round[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
-    for (int ply = 0; ply + 1 < kMaxRecordedPlies; ++ply)
-        sheet.Play(Mv(round[ply % 4]), KIND_QUEEN);
-    EXPECT_FALSE(sheet.HasStoppedJudging());
-    EXPECT_EQ((std::vector<std::string>{"10000... Ng8",
-                                        "Scoresheet full: 20000 moves recorded; the moves after "
-                                        "them are not judged."}),
-              sheet.Play(Mv("f6g8"), KIND_QUEEN));
-    EXPECT_TRUE(sheet.HasStoppedJudging());
-    EXPECT_EQ(std::vector<std::string>{"10001. g1f3"}, sheet.Play(Mv("g1f3"), KIND_QUEEN));
+    ExpectFills(sheet, {"g1f3", "g8f6", "f3g1", "f6g8"}, kMaxRecordedPlies,
+                {"10000... Ng8",
+                 "Scoresheet full: 20000 moves recorded; the moves after them are not judged."},
+                "10001. g1f3");
     EXPECT_EQ(std::vector<std::string>{"10001... e7e5"}, sheet.Play(Mv("e7e5"), KIND_QUEEN));
     EXPECT_EQ((size_t)kMaxRecordedPlies, sheet.Moves().size());
     std::string pgn = PgnText(sheet, CPgnTags());
@@ -260,17 +286,12 @@ TEST(Scoresheet, AFullSheetStopsJudgingAndRecording)
 TEST(Scoresheet, RefusedMovesFillTheSheetToo)
 {
     CScoresheet sheet;
-    const char* const round[] = {"e1e3", "e8e6", "e3e1", "e6e8"};  // kings two rows at a time
-    for (int ply = 0; ply + 1 < kMaxRefusedMoves; ++ply)
-        sheet.Play(Mv(round[ply % 4]), KIND_QUEEN);
-    EXPECT_FALSE(sheet.HasStoppedJudging());
-    EXPECT_EQ((std::vector<std::string>{"128... e6e8 (forced: not a legal move)",
-                                        "Scoresheet full: 256 refused moves recorded; the moves "
-                                        "after them are not judged."}),
-              sheet.Play(Mv("e6e8"), KIND_QUEEN));
-    EXPECT_TRUE(sheet.HasStoppedJudging());
-    EXPECT_EQ(std::vector<std::string>{"129. e1e3"}, sheet.Play(Mv("e1e3"), KIND_QUEEN));
-    EXPECT_EQ((size_t)kMaxRefusedMoves, sheet.Moves().size());
+    // The kings two rows at a time.
+    ExpectFills(sheet, {"e1e3", "e8e6", "e3e1", "e6e8"}, kMaxRefusedMoves,
+                {"128... e6e8 (forced: not a legal move)",
+                 "Scoresheet full: 256 refused moves recorded; the moves after them are not "
+                 "judged."},
+                "129. e1e3");
     const std::string pgn = PgnText(sheet, CPgnTags());
     size_t games = 0;
     for (size_t at = pgn.find("[Event "); at != std::string::npos; at = pgn.find("[Event ", at + 1))

@@ -77,6 +77,21 @@ TEST(CheckRecordFolder, ReportsAFolderThatCannotTakeTheFile)
     EXPECT_EQ(std::vector<std::string>{"plain"}, FilesIn(dir.path));
 }
 
+TEST(RequireRecordFolder, ThrowsTheCheckersMessage)
+{
+    CTempDir dir;
+    EXPECT_NO_THROW(RequireRecordFolder(""));  // no record kept
+    EXPECT_NO_THROW(RequireRecordFolder(dir.File("game.pgn")));
+    const std::string path = dir.File("missing/game.pgn");
+    try {
+        RequireRecordFolder(path);
+        ADD_FAILURE() << "no CRecordError for " << path;
+    } catch (const CRecordError& error) {
+        EXPECT_EQ(CheckRecordFolder(path), error.message);
+        EXPECT_NE("", error.message);
+    }
+}
+
 TEST(GameRecord, RewritesTheWholeRecordAfterEveryMove)
 {
     CTempDir dir;
