@@ -377,7 +377,11 @@ class Board:
         return Signatures(self, shot)
 
     def shot(self):
-        return self.signatures(screenshot(self.x))
+        """The signatures of a picture of the board section alone: a poll
+        reads a sixteenth of the screen."""
+        return self.signatures(self.x.screen().grab(self.left + SECTION_OFFSET,
+                                                    self.top + SECTION_OFFSET,
+                                                    SECTION_SIDE, SECTION_SIDE))
 
     def drag(self, source, target, modifiers=()):
         """Drags from source to target, holding the modifier keys (xdotool
