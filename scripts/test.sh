@@ -2,8 +2,8 @@
 # Checks the format of the C++ sources, then builds and runs every test: a
 # normal build (GCC), the Debian package, an AddressSanitizer and
 # UndefinedBehaviorSanitizer build and the end-to-end tests under
-# ThreadSanitizer (clang), with a short libFuzzer run beside those two. Fails on any
-# failure or report. Each stage prints its seconds.
+# ThreadSanitizer (clang), with a short libFuzzer run beside those two. Fails
+# on any failure or report. Each stage prints its seconds.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$ROOT"
@@ -19,10 +19,29 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 export LP_NUM_THREADS=0
-# No shader disk cache: runs share no state, and the cache's writer thread
-# made LeakSanitizer's exit check crash in GL death tests (depending on what
-# the cache held), so that a test passed or failed from one run to the next.
-export MESA_SHADER_CACHE_DISABLE=true
+# Mesa's software renderer compiles its shaders without optimizing them:
+# they draw a few frames of a small window, and a process that draws spent
+# more of its time compiling than drawing.
+export GALLIVM_PERF=nopt
+
+# Mesa's shader disk cache, in FOLDER, or none (off). The programs and tests
+# that draw compile the same shaders, about a third of a second each at
+# their start; a cache that a stage's processes share compiles each once.
+# The run makes its own, new each time, so that runs share no state. The
+# AddressSanitizer stage runs without: the cache's writer thread, busy at
+# exit, makes LeakSanitizer's exit check crash ("Tracer caught signal 11"),
+# so that a test passed or failed from one run to the next.
+shader_cache() {  # shader_cache FOLDER|off
+  if [ "$1" = off ]; then
+    export MESA_SHADER_CACHE_DISABLE=true
+    unset MESA_SHADER_CACHE_DIR
+  else
+    unset MESA_SHADER_CACHE_DISABLE
+    export MESA_SHADER_CACHE_DIR="$1"
+  fi
+}
+SHADER_CACHE="$ROOT/build/shader-cache"
+rm -rf "$SHADER_CACHE"
 
 # Each stage prints its seconds when it ends, and the last line of the
 # run lists them all.
@@ -75,14 +94,61 @@ build() {  # build DIR [cmake options...] [--target TARGET...]
   grep -E "warning:" "$dir/build.log" || true
 }
 
-# The fuzzing stage: the harnesses, FUZZ_SECONDS of fuzzing (each harness
-# on one core), then the coverage the corpus reached. One build serves both:
-# instrumented for line coverage as well, a harness replays its corpus and
-# writes what it reached.
+# Builds in the background. Each runs niced, so that it takes only the
+# processor time that the stage in the foreground leaves: that stage's tests
+# spend much of theirs waiting on X servers and on the programs they drive.
+# The stage that needs a build raises it to full priority and waits for it.
+BACKGROUND="$(mktemp -d)"
+declare -A BACKGROUND_PID=()
+background_build() {  # background_build NICENESS DIR [build arguments...]
+  local niceness="$1" dir="$2"; shift
+  (renice -n "$niceness" -p "$BASHPID" >/dev/null; build "$@") >"$BACKGROUND/${dir##*/}.log" 2>&1 &
+  BACKGROUND_PID[$dir]=$!
+}
+await_build() {  # await_build DIR: the build's warnings, or its log and exit on failure
+  local dir="$1" status=0
+  renice_tree 0 "${BACKGROUND_PID[$dir]}"
+  wait "${BACKGROUND_PID[$dir]}" || status=$?
+  unset "BACKGROUND_PID[$dir]"
+  cat "$BACKGROUND/${dir##*/}.log"
+  [ "$status" -eq 0 ] || exit 1
+}
+# Gives a process and all it has started NICENESS (those it starts later
+# inherit it); lowering it needs root, and without root the build goes on
+# as it was.
+renice_tree() {  # renice_tree NICENESS PID
+  renice -n "$1" -p "$2" >/dev/null 2>&1 || true
+  local child
+  for child in $(ps -o pid= --ppid "$2"); do
+    renice_tree "$1" "$child"
+  done
+}
+# Ends a process and all it has started, the children first.
+kill_tree() {  # kill_tree PID
+  local child
+  for child in $(ps -o pid= --ppid "$1"); do
+    kill_tree "$child"
+  done
+  kill "$1" 2>/dev/null || true
+}
+# However the run ends, nothing it started in the background is left.
+stop_background() {
+  local pid
+  for pid in "${BACKGROUND_PID[@]}" ${FUZZ_PID:-}; do
+    kill_tree "$pid"
+  done
+  rm -rf "$BACKGROUND"
+}
+trap stop_background EXIT
+
+# The fuzzing stage, on the harnesses' build (build-fuzz): FUZZ_SECONDS of
+# fuzzing (each harness on one core), then the coverage the corpus reached.
+# One build serves both: instrumented for line coverage as well, a harness
+# replays its corpus and writes what it reached. The fuzzing is niced: it
+# runs on the processor time the sanitizer stages leave.
 fuzz() {
   local start=$SECONDS
-  build "$ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DFUZZ_COVERAGE=ON \
-    -DSANITIZE=address,undefined -DBUILD_BENCHMARKS=OFF --target fuzz_harnesses
+  renice -n 19 -p "$BASHPID" >/dev/null
   # The harnesses fuzz side by side, each on one core for FUZZ_SECONDS.
   harnesses=()
   for harness in "$ROOT"/build-fuzz/tests/fuzz/fuzz_*; do
@@ -135,8 +201,21 @@ fuzz() {
 stage "Format"
 "$ROOT/scripts/check-format.sh"
 
+# The sanitizer builds use clang, which compiles them in half the time GCC
+# takes (and so checks the sources with a second compiler's warnings).
+SANITIZER_COMPILER=(-DCMAKE_CXX_COMPILER=clang++)
+
 stage "Build and test"
 build "$ROOT/build"
+# The later stages' builds go on while this stage's tests run, the one
+# needed first ahead of the others.
+background_build 15 "$ROOT/build-asan" "${SANITIZER_COMPILER[@]}" -DSANITIZE=address,undefined \
+  -DBUILD_BENCHMARKS=OFF
+background_build 19 "$ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DFUZZ_COVERAGE=ON \
+  -DSANITIZE=address,undefined -DBUILD_BENCHMARKS=OFF --target fuzz_harnesses
+background_build 19 "$ROOT/build-tsan" "${SANITIZER_COMPILER[@]}" -DSANITIZE=thread \
+  -DBUILD_BENCHMARKS=OFF --target thread_checked
+shader_cache "$SHADER_CACHE"
 run_ctest "$ROOT/build" -j "$JOBS"
 
 # The package of the build just tested (stripped by cpack), checked with
@@ -148,29 +227,26 @@ python3 "$ROOT/tests/package/check_package.py" --package "$package" \
   --commands "$ROOT/build/installed-commands.txt" --source "$ROOT" \
   "${PACKAGE_COMMANDS[@]/#/--require=}"
 
+stage "AddressSanitizer and UndefinedBehaviorSanitizer"
+await_build "$ROOT/build-asan"
 # Fuzzing spends its time on one core per harness: it runs beside the two
 # sanitizer stages, and its output follows theirs.
-FUZZ_LOG="$(mktemp)"
+await_build "$ROOT/build-fuzz"
+FUZZ_LOG="$BACKGROUND/fuzzing.log"
 fuzz >"$FUZZ_LOG" 2>&1 &
 FUZZ_PID=$!
-trap 'kill "$FUZZ_PID" 2>/dev/null || true; rm -f "$FUZZ_LOG"' EXIT
-
-# The sanitizer builds use clang, which compiles them in half the time GCC
-# takes (and so checks the sources with a second compiler's warnings).
-SANITIZER_COMPILER=(-DCMAKE_CXX_COMPILER=clang++)
-
-stage "AddressSanitizer and UndefinedBehaviorSanitizer"
-build "$ROOT/build-asan" "${SANITIZER_COMPILER[@]}" -DSANITIZE=address,undefined -DBUILD_BENCHMARKS=OFF
+shader_cache off
 run_ctest "$ROOT/build-asan" -j "$JOBS"
 
 stage "End-to-end tests under ThreadSanitizer"
-build "$ROOT/build-tsan" "${SANITIZER_COMPILER[@]}" -DSANITIZE=thread -DBUILD_BENCHMARKS=OFF \
-  --target thread_checked
+await_build "$ROOT/build-tsan"
+shader_cache "$SHADER_CACHE"
 run_ctest "$ROOT/build-tsan" -L 'e2e|threads' -j "$JOBS"
 
 stage "Fuzzing (${FUZZ_SECONDS} s per harness, beside the sanitizer stages)"
 fuzz_status=0
 wait "$FUZZ_PID" || fuzz_status=$?
+FUZZ_PID=""
 cat "$FUZZ_LOG"
 [ "$fuzz_status" -eq 0 ] || exit 1
 
