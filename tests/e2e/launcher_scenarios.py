@@ -341,9 +341,14 @@ def play_the_computer(colour):
               % launcher.stdout())
         time.sleep(liveness(0.2))
         start = wait_stable(board)
-        source, target = sq("e7"), sq("e5")
+        # A move that no white piece can take at once: the computer's answer
+        # must not change it before the poll has seen it. Only b4 attacks
+        # a5 after one move, and only g4 attacks h5.
+        opening = pattern.findall(launcher.stdout())[0]
+        reply = "h7h5" if opening.endswith("b2b4") else "a7a5"
     else:
-        source, target = sq("e2"), sq("e4")
+        reply = "e2e4"
+    source, target = sq(reply[0:2]), sq(reply[2:4])
     board.drag(source, target)
     wait_for(board, moved(start, source, target), liveness(5), "the player's move")
     after = board.shot()
@@ -357,7 +362,7 @@ def play_the_computer(colour):
     while len(pattern.findall(launcher.stdout())) < wanted and time.monotonic() < deadline:
         time.sleep(0.05)
     moves = pattern.findall(launcher.stdout())
-    player = "computer: e7e5" if colour == "black" else "computer: e2e4"
+    player = "computer: " + reply
     check(len(moves) >= wanted and moves[wanted - 2] == player,
           "moves printed: %r" % launcher.stdout())
     board.key("space")

@@ -196,7 +196,12 @@ def scenario_referee_flood():
             wait_for(s, lambda now, b=black: not looks_like(now[sq(b[0:2])],
                                                             game.server_start[sq(b[0:2])]),
                      liveness(10), "black's %s through the flood" % black)
-        time.sleep(liveness(2))
+        # The flood goes on for another 512 MiB (or two seconds, times the
+        # liveness factor, whichever is first) before the peak is read.
+        more = flooded[0] + (512 << 20)
+        deadline = time.monotonic() + liveness(2)
+        while flooded[0] < more and time.monotonic() < deadline:
+            time.sleep(0.02)
         stop.set()
         peak_kib = peak_and_now_kib(game.referee.process.pid)[0]
         print("referee under a flood of %.0f MiB: %.1f MiB at the start, peak %.1f MiB"

@@ -101,6 +101,20 @@ def try_to_move(board, legal, forced):
         board.key(key)
 
 
+def shows_after_input(board, expected, what):
+    """Takes the window to the welcome window and back (W twice), then waits
+    for its board to show expected, failing if it does not: X delivers
+    events in order, so the board drawn after the return shows whatever the
+    input before did."""
+    board.key("W")
+    wait_for_window(board.x, "Welcome To Velmora", liveness(3))
+    wait_for(board, lambda now: squares_equal(now, expected), liveness(3),
+             "the welcome window in place of the board (%s)" % what)
+    board.key("W")
+    wait_for_window(board.x, "Main Window", liveness(3))
+    wait_for(board, unchanged(expected), liveness(3), what)
+
+
 def scenario_watch_arguments():
     """The watch program's command line: faults give a usage line and
     status 2, a failed connection its text and status 1, --help and
@@ -216,16 +230,9 @@ def scenario_watch_fake_feed():
               "a press held over c4 drew a piece or a target square")
         check(watch_x.screen().cursor() == cursor, "the cursor changed during a held press")
         check(watch_x.xdotool("mouseup", 1).returncode == 0, "xdotool mouseup failed")
-        time.sleep(liveness(0.5))
-        check(not squares_equal(board.shot(), before), "the watcher's input changed its board")
+        shows_after_input(board, before, "the watcher's board after its input")
         wait_agree(boards, {}, "the position after the watcher's input")
         nothing_received(feed, "the watcher")
-
-        board.key("W")
-        wait_for_window(watch_x, "Welcome To Velmora", liveness(3))
-        board.key("W")
-        wait_for_window(watch_x, "Main Window", liveness(3))
-        wait_for(board, unchanged(before), liveness(3), "the board after W twice")
 
         # Still receiving: white's move shows as on the mirror.
         feed_both(move_frame(sq("g2"), sq("g4")))
@@ -233,8 +240,7 @@ def scenario_watch_fake_feed():
                            "g2g4 after the watcher's input")[0]
         # Black to move now.
         try_to_move(board, ["g8f6", "c7c5", "c2c4"], ["e8e3"])
-        time.sleep(liveness(0.5))
-        check(not squares_equal(board.shot(), after), "the watcher's input changed its board")
+        shows_after_input(board, after, "the watcher's board after its input, black to move")
         nothing_received(feed, "the watcher")
 
         feed.close()
@@ -392,11 +398,7 @@ def scenario_watch_game():
             legal, forced = WATCHERS_TRY[ply]
             for board in (first_board, second_board):
                 try_to_move(board, legal, forced)
-                board.key("W")
-                wait_for_window(board.x, "Welcome To Velmora", liveness(3))
-                board.key("W")
-                wait_for_window(board.x, "Main Window", liveness(3))
-            time.sleep(liveness(0.5))
+                shows_after_input(board, after, "the %s after its input" % board.name)
             shots, apart = differing(boards)
             check(not apart, "the watchers' input: the screens differ on %s" % apart)
             check(not squares_equal(shots[0], after), "the watchers' input changed the boards")
