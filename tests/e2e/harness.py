@@ -457,12 +457,14 @@ def sq(name):
 
 def wait_for(board, predicate, seconds, what):
     """Polls screenshots until predicate(signatures) holds; returns the
-    seconds it took."""
+    seconds it took. A pause of 2 ms between polls keeps the times to within
+    a few milliseconds and leaves the processor to the programs that draw."""
     start = time.monotonic()
     deadline = start + seconds
     while time.monotonic() < deadline:
         if predicate(board.shot()):
             return time.monotonic() - start
+        time.sleep(0.002)
     fail("%s: not seen on the %s screen within %.1f s" % (what, board.name, seconds))
 
 
