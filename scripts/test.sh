@@ -98,20 +98,40 @@ build() {  # build DIR [cmake options...] [--target TARGET...]
 # processor time that the stage in the foreground leaves: that stage's tests
 # spend much of theirs waiting on X servers and on the programs they drive.
 # The stage that needs a build raises it to full priority and waits for it.
+# Each runs in a session of its own, whose scheduling group is niced as a
+# whole: niced processes in the test command's own group starved a program
+# that leads a session of its own (the launcher's) for seconds on two cores.
 BACKGROUND="$(mktemp -d)"
 declare -A BACKGROUND_PID=()
+export ROOT JOBS
+export -f build
+in_background() {  # in_background NICENESS COMMAND [ARGUMENT...]: sets BACKGROUND_STARTED
+  local niceness="$1"; shift
+  setsid bash -c 'set -euo pipefail
+    echo "$0" >/proc/self/autogroup 2>/dev/null || true
+    renice -n "$0" -p $$ >/dev/null
+    "$@"' "$niceness" "$@" &
+  BACKGROUND_STARTED=$!
+}
 background_build() {  # background_build NICENESS DIR [build arguments...]
   local niceness="$1" dir="$2"; shift
-  (renice -n "$niceness" -p "$BASHPID" >/dev/null; build "$@") >"$BACKGROUND/${dir##*/}.log" 2>&1 &
-  BACKGROUND_PID[$dir]=$!
+  in_background "$niceness" build "$@" >"$BACKGROUND/${dir##*/}.log" 2>&1
+  BACKGROUND_PID[$dir]=$BACKGROUND_STARTED
 }
 await_build() {  # await_build DIR: the build's warnings, or its log and exit on failure
   local dir="$1" status=0
-  renice_tree 0 "${BACKGROUND_PID[$dir]}"
+  full_priority "${BACKGROUND_PID[$dir]}"
   wait "${BACKGROUND_PID[$dir]}" || status=$?
   unset "BACKGROUND_PID[$dir]"
   cat "$BACKGROUND/${dir##*/}.log"
   [ "$status" -eq 0 ] || exit 1
+}
+# Raises a background job, its scheduling group and all it has started to
+# full priority (those it starts later inherit it); that needs root, and
+# without root the job goes on as it was.
+full_priority() {  # full_priority PID
+  echo 0 >"/proc/$1/autogroup" 2>/dev/null || true
+  renice_tree 0 "$1"
 }
 # Gives a process and all it has started NICENESS (those it starts later
 # inherit it); lowering it needs root, and without root the build goes on
@@ -144,11 +164,11 @@ trap stop_background EXIT
 # The fuzzing stage, on the harnesses' build (build-fuzz): FUZZ_SECONDS of
 # fuzzing (each harness on one core), then the coverage the corpus reached.
 # One build serves both: instrumented for line coverage as well, a harness
-# replays its corpus and writes what it reached. The fuzzing is niced: it
-# runs on the processor time the sanitizer stages leave.
+# replays its corpus and writes what it reached. It runs niced in the
+# background (in_background), on the processor time the sanitizer stages
+# leave.
 fuzz() {
   local start=$SECONDS
-  renice -n 19 -p "$BASHPID" >/dev/null
   # The harnesses fuzz side by side, each on one core for FUZZ_SECONDS.
   harnesses=()
   for harness in "$ROOT"/build-fuzz/tests/fuzz/fuzz_*; do
@@ -233,8 +253,10 @@ await_build "$ROOT/build-asan"
 # sanitizer stages, and its output follows theirs.
 await_build "$ROOT/build-fuzz"
 FUZZ_LOG="$BACKGROUND/fuzzing.log"
-fuzz >"$FUZZ_LOG" 2>&1 &
-FUZZ_PID=$!
+export FUZZ_SECONDS
+export -f fuzz
+in_background 19 fuzz >"$FUZZ_LOG" 2>&1
+FUZZ_PID=$BACKGROUND_STARTED
 shader_cache off
 run_ctest "$ROOT/build-asan" -j "$JOBS"
 
