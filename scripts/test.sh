@@ -224,9 +224,16 @@ stage "Format"
 # The sanitizer builds use clang, which compiles them in half the time GCC
 # takes (and so checks the sources with a second compiler's warnings).
 SANITIZER_COMPILER=(-DCMAKE_CXX_COMPILER=clang++)
+# Their tests run two to a core: an instrumented program spends much of its
+# time waiting on the X server and on its peer, and their deadlines are
+# five times the normal build's.
+SANITIZER_TESTS=$((2 * JOBS))
+# The normal build's debug information is the line tables alone: its
+# programs are tested and packaged (stripped), not debugged.
+NORMAL_BUILD=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 
 stage "Build and test"
-build "$ROOT/build"
+build "$ROOT/build" "${NORMAL_BUILD[@]}"
 # The later stages' builds go on while this stage's tests run, the one
 # needed first ahead of the others.
 background_build 15 "$ROOT/build-asan" "${SANITIZER_COMPILER[@]}" -DSANITIZE=address,undefined \
@@ -258,12 +265,12 @@ export -f fuzz
 in_background 19 fuzz >"$FUZZ_LOG" 2>&1
 FUZZ_PID=$BACKGROUND_STARTED
 shader_cache off
-run_ctest "$ROOT/build-asan" -j "$JOBS"
+run_ctest "$ROOT/build-asan" -j "$SANITIZER_TESTS"
 
 stage "End-to-end tests under ThreadSanitizer"
 await_build "$ROOT/build-tsan"
 shader_cache "$SHADER_CACHE"
-run_ctest "$ROOT/build-tsan" -L 'e2e|threads' -j "$JOBS"
+run_ctest "$ROOT/build-tsan" -L 'e2e|threads' -j "$SANITIZER_TESTS"
 
 stage "Fuzzing (${FUZZ_SECONDS} s per harness, beside the sanitizer stages)"
 fuzz_status=0
