@@ -68,14 +68,23 @@ TEST(Relay, EveryByteOfBothDirectionsIsForwardedUnchangedAndInOrder)
 {
     // Frames the judge reads, a frame longer than it reads, then bytes
     // that are no frames at all: the relay forwards them all the same.
+    const Bytes firstMove = Move("e2", "e4");
     const Bytes fromWhite =
-        Move("e2", "e4") + Frame(9, 70000, Bytes(70000, 7)) + Kind(1) + RandomBytes(3 << 20, 1);
+        firstMove + Frame(9, 70000, Bytes(70000, 7)) + Kind(1) + RandomBytes(3 << 20, 1);
     const Bytes fromBlack = Move("e7", "e5") + Frame(0, {}) + RandomBytes(3 << 20, 2);
     CRelayGame game;
     game.JoinBlack();
-    Bytes blackGot;
-    std::thread blackSide([&] { blackGot = Talk(game.black, fromBlack, fromWhite.size(), 3); });
-    const Bytes whiteGot = Talk(game.white, fromWhite, fromBlack.size(), 4);
+    // White's first move has reached black before black sends anything, so
+    // that the judge meets the moves in the order of the game; then both
+    // sides talk at once.
+    SendAll(game.white, firstMove);
+    Bytes blackGot = ReadExactly(game.black, firstMove.size());
+    const Bytes whiteRest(fromWhite.begin() + (long)firstMove.size(), fromWhite.end());
+    std::thread blackSide([&] {
+        const Bytes got = Talk(game.black, fromBlack, whiteRest.size(), 3);
+        blackGot.insert(blackGot.end(), got.begin(), got.end());
+    });
+    const Bytes whiteGot = Talk(game.white, whiteRest, fromBlack.size(), 4);
     blackSide.join();
     EXPECT_TRUE(whiteGot == fromBlack);
     EXPECT_TRUE(blackGot == fromWhite);
