@@ -242,10 +242,12 @@ def screenshot(x, keep_as=None):
 class Program:
     """One of the programs, its terminal dialogue on pipes."""
 
-    def __init__(self, binary, x, answers, name, cwd=None, args=(), env=None, new_session=False):
+    def __init__(self, binary, x, answers, name, cwd=None, args=(), env=None, own_group=False):
         """env: the environment (default: this one, with x's display or
-        none). new_session: the program leads a session of its own, so that
-        what it starts can be found by its session."""
+        none). own_group: the program leads a process group of its own, so
+        that what it starts can be found by its group. (Not a session of its
+        own: a session is a scheduling group of its own as well, which the
+        busy test command's group starved for seconds on two cores.)"""
         check(binary, "no %s program given" % name)
         self.name = name
         STARTED.append(self)
@@ -253,7 +255,7 @@ class Program:
             env = x.env() if x else {k: v for k, v in os.environ.items() if k != "DISPLAY"}
         self.process = subprocess.Popen(
             [binary] + list(args), cwd=cwd or ARGS.root, env=env, stdin=subprocess.PIPE,
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=new_session)
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, process_group=0 if own_group else None)
         self.out = bytearray()
         self.err = bytearray()
         self.readers = [draining(self.process.stdout, self.out), draining(self.process.stderr, self.err)]

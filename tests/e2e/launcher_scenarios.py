@@ -10,9 +10,9 @@ from harness import *  # noqa: F401,F403 (the scenarios' shared vocabulary)
 PREFIXED = re.compile(r"^(white|black|computer|referee|watch): .")
 
 
-def session_processes(leader):
-    """The processes of the session that the launcher leads (itself and
-    everything it started), from /proc."""
+def group_processes(leader):
+    """The processes of the process group that the launcher leads (itself
+    and everything it started), from /proc."""
     found = []
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -24,22 +24,22 @@ def session_processes(leader):
             continue
         # pid (name) state ppid pgrp session ...
         fields = stat[stat.rindex(")") + 2:].split()
-        if int(fields[3]) == leader and fields[0] != "Z":
+        if int(fields[2]) == leader and fields[0] != "Z":
             found.append(int(entry))
     return found
 
 
 class Launcher(Program):
-    """The launcher in a session of its own; whatever it leaves behind is
+    """The launcher in a process group of its own; whatever it leaves behind is
     found, reported and ended."""
 
     def __init__(self, x, args, answers=None, cwd=None, env=None, binary=None):
         check(binary or ARGS.launcher, "no --launcher given")
         super().__init__(binary or ARGS.launcher, x, answers, "velmora", cwd=cwd, args=args,
-                         env=env, new_session=True)
+                         env=env, own_group=True)
 
     def left_behind(self):
-        return [p for p in session_processes(self.process.pid) if p != self.process.pid]
+        return [p for p in group_processes(self.process.pid) if p != self.process.pid]
 
     def kill(self):
         for pid in self.left_behind():
