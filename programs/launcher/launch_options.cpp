@@ -1,5 +1,6 @@
 #include "programs/launcher/launch_options.h"
 
+#include <cassert>
 #include <cstddef>
 
 #include "programs/engine_peer/peer_options.h"
@@ -51,6 +52,7 @@ const CModeRule& RuleOf(LaunchMode mode)
     for (const CModeRule& rule : kModeRules)
         if (rule.mode == mode)
             return rule;
+    assert(!"every launch mode has a row in kModeRules");
     return kModeRules[0];
 }
 
