@@ -99,8 +99,8 @@ build() {  # build DIR [cmake options...] [--target TARGET...]
 # spend much of theirs waiting on X servers and on the programs they drive.
 # The stage that needs a build raises it to full priority and waits for it.
 # Each runs in a session of its own, whose scheduling group is niced as a
-# whole: niced processes in the test command's own group starved a program
-# that leads a session of its own (the launcher's) for seconds on two cores.
+# whole: niced processes inside the test command's own scheduling group
+# starved the programs of another group for seconds on two cores.
 BACKGROUND="$(mktemp -d)"
 declare -A BACKGROUND_PID=()
 export ROOT JOBS
@@ -196,7 +196,6 @@ fuzz() {
       exit 1
     fi
     grep -E "^stat::|ERROR|SUMMARY|Done" "$ROOT/build-fuzz/$name.log"
-    rm -f "$ROOT"/build-fuzz/fuzzing-*.profraw
 
     profiles="$ROOT/build-fuzz/profiles-$name"
     rm -rf "$profiles"
@@ -215,6 +214,7 @@ fuzz() {
       -show-region-summary=false -show-branch-summary=false -show-instantiation-summary=false \
       "${sources[@]/#/$ROOT/}"
   done
+  rm -f "$ROOT"/build-fuzz/fuzzing-*.profraw
   echo "--- fuzzing took $((SECONDS - start)) s"
 }
 
@@ -222,7 +222,8 @@ stage "Format"
 "$ROOT/scripts/check-format.sh"
 
 # The sanitizer builds use clang, which compiles them in half the time GCC
-# takes (and so checks the sources with a second compiler's warnings).
+# takes (and so checks the sources with a second compiler's warnings); the
+# fuzzing build needs it (libFuzzer).
 SANITIZER_COMPILER=(-DCMAKE_CXX_COMPILER=clang++)
 # Their tests run two to a core: an instrumented program spends much of its
 # time waiting on the X server and on its peer, and their deadlines are
@@ -238,7 +239,7 @@ build "$ROOT/build" "${NORMAL_BUILD[@]}"
 # needed first ahead of the others.
 background_build 15 "$ROOT/build-asan" "${SANITIZER_COMPILER[@]}" -DSANITIZE=address,undefined \
   -DBUILD_BENCHMARKS=OFF
-background_build 19 "$ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DFUZZ_COVERAGE=ON \
+background_build 19 "$ROOT/build-fuzz" "${SANITIZER_COMPILER[@]}" -DFUZZ=ON -DFUZZ_COVERAGE=ON \
   -DSANITIZE=address,undefined -DBUILD_BENCHMARKS=OFF --target fuzz_harnesses
 background_build 19 "$ROOT/build-tsan" "${SANITIZER_COMPILER[@]}" -DSANITIZE=thread \
   -DBUILD_BENCHMARKS=OFF --target thread_checked
