@@ -78,6 +78,7 @@ const CRefused kRefused[] = {
     {"two points", "0.5.0+0"},
     {"three decimals", "0.125+0"},
     {"three decimals, trailing zero", "0.500+0"},
+    {"three decimals making whole seconds", "0.050+0"},
     {"not whole seconds (0.6 s)", "0.01+0"},
     {"not whole seconds (19.8 s)", "0.33+0"},
     {"a decimal increment", "5+0.5"},
