@@ -1,6 +1,7 @@
 // velmora: starts a game of chess, the programs it takes and their windows,
 // from one command (see LAUNCHER_USAGE).
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "output/bounded_output.h"
+#include "output/output_stream.h"
 #include "programs/launcher/child_program.h"
 #include "programs/launcher/game_files.h"
 #include "programs/launcher/lan_addresses.h"
@@ -45,7 +48,13 @@ std::string NoDisplay()
 class CLauncher {
 public:
     explicit CLauncher(const CLaunchOptions& launch)
-        : options(launch), data(files.DataFolder()), session(SeveralPrograms(launch))
+        : options(launch),
+          data(files.DataFolder()),
+          standardOutput(STDOUT_FILENO),
+          standardError(STDERR_FILENO),
+          out(standardOutput),
+          err(standardError),
+          session(SeveralPrograms(launch), standardOutput, standardError)
     {
     }
 
@@ -148,8 +157,8 @@ private:
         if (session.RunUntil([port] { return IsListening(port); }, LISTEN_SECONDS))
             return true;
         if (!session.Over())
-            std::cerr << "velmora: " << name << " did not listen on port " << port << " within "
-                      << LISTEN_SECONDS << " s." << std::endl;
+            err << "velmora: " << name << " did not listen on port " << port << " within "
+                << LISTEN_SECONDS << " s." << std::endl;
         status = session.Finish(1);
         return false;
     }
@@ -243,35 +252,35 @@ private:
     void Announce(int gamePort, bool spectators, bool serverListens)
     {
         std::vector<std::string> addresses = LanAddresses();
-        std::cout << "Waiting for black on port " << gamePort << ".";
+        out << "Waiting for black on port " << gamePort << ".";
         if (addresses.empty()) {
-            std::cout << " This machine has no network address but its loopback one: only a\n"
-                         "client on this machine can connect: velmora client 127.0.0.1 "
-                      << gamePort << "\n";
+            out << " This machine has no network address but its loopback one: only a\n"
+                   "client on this machine can connect: velmora client 127.0.0.1 "
+                << gamePort << "\n";
             addresses.push_back("127.0.0.1");
         } else {
-            std::cout << " On another machine of the network, black runs:\n";
+            out << " On another machine of the network, black runs:\n";
             for (const std::string& address : addresses)
-                std::cout << "  velmora client " << address << " " << gamePort << "\n";
+                out << "  velmora client " << address << " " << gamePort << "\n";
         }
         if (spectators) {
-            std::cout << "Spectators watch on port " << gamePort + 1 << ":\n";
+            out << "Spectators watch on port " << gamePort + 1 << ":\n";
             for (const std::string& address : addresses)
-                std::cout << "  velmora watch " << address << " " << gamePort + 1 << "\n";
+                out << "  velmora watch " << address << " " << gamePort + 1 << "\n";
         }
         // The server's listening socket sets no address-reuse option: the
         // port it listened on stays taken while the system keeps the ended
         // game's connection (TIME-WAIT). The referee, ours, reuses its port.
         if (serverListens)
-            std::cout << "After the game, port " << gamePort
-                      << " can be taken again only about a minute later\n"
-                         "(the system keeps it in TIME-WAIT): choose another one to play again at "
-                         "once."
-                      << std::endl;
+            out << "After the game, port " << gamePort
+                << " can be taken again only about a minute later\n"
+                   "(the system keeps it in TIME-WAIT): choose another one to play again at "
+                   "once."
+                << std::endl;
         else
-            std::cout << "The referee keeps the scoresheet here; the same port can be used "
-                         "again right after the game."
-                      << std::endl;
+            out << "The referee keeps the scoresheet here; the same port can be used "
+                   "again right after the game."
+                << std::endl;
     }
 
     int Server()
@@ -313,6 +322,12 @@ private:
     CLaunchOptions options;
     CGameFiles files;
     std::string data;
+    // The launcher's own output, and its programs' that it passes on: never
+    // waited for.
+    CBoundedOutput standardOutput;
+    CBoundedOutput standardError;
+    COutputStream out;
+    COutputStream err;
     CSession session;
 };
 

@@ -46,6 +46,7 @@ void OnSignal(int signalNumber)
     errno = saved;
 }
 
+// Writes text to a program's input.
 void WriteAll(int fd, const std::string& text)
 {
     size_t done = 0;
@@ -73,7 +74,8 @@ const double END_SECONDS = 2.0;
 
 }  // namespace
 
-CSession::CSession(bool prefix) : prefixLines(prefix), over(false), status(0), inputOpen(true)
+CSession::CSession(bool prefix, CBoundedOutput& output, CBoundedOutput& errors)
+    : prefixLines(prefix), out(output), err(errors), over(false), status(0), inputOpen(true)
 {
     if (signalPipe[0] < 0) {
         if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -109,19 +111,19 @@ std::vector<pid_t> CSession::WindowProcesses() const
     return pids;
 }
 
-void CSession::Relay(int& fd, COutputRelay& relay, int to)
+void CSession::Relay(int& fd, COutputRelay& relay, CBoundedOutput& to)
 {
     char buffer[4096];
     ssize_t got = read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR)
         return;
     if (got <= 0) {
-        WriteAll(to, relay.Finish());
+        to.Write(relay.Finish());
         close(fd);
         fd = -1;
         return;
     }
-    WriteAll(to, relay.Feed(std::string(buffer, (size_t)got)));
+    to.Write(relay.Feed(std::string(buffer, (size_t)got)));
 }
 
 void CSession::Sweep()
@@ -151,9 +153,9 @@ void CSession::Sweep()
     const int waitStatus = failed->program.WaitStatus();
     status = ExitStatusOf(waitStatus);
     if (WIFSIGNALED(waitStatus))
-        WriteAll(2, "velmora: " + failed->name + " was ended by signal "
-                        + std::to_string(WTERMSIG(waitStatus)) + " ("
-                        + strsignal(WTERMSIG(waitStatus)) + ").\n");
+        err.Write("velmora: " + failed->name + " was ended by signal "
+                  + std::to_string(WTERMSIG(waitStatus)) + " (" + strsignal(WTERMSIG(waitStatus))
+                  + ").\n");
 }
 
 void CSession::Turn(int timeoutMs)
@@ -187,7 +189,7 @@ void CSession::Turn(int timeoutMs)
             CPart& part = *sources[i].first;
             int* fd = sources[i].second;
             const bool isOutput = fd == &part.program.output;
-            Relay(*fd, isOutput ? part.out : part.err, isOutput ? 1 : 2);
+            Relay(*fd, isOutput ? part.out : part.err, isOutput ? out : err);
         }
         if (readInput && fds.back().revents) {
             char buffer[4096];
@@ -274,9 +276,9 @@ int CSession::Finish(int failureStatus)
         Turn(20);
     for (auto& part : parts) {
         if (part->program.output >= 0)
-            WriteAll(1, part->out.Finish());
+            out.Write(part->out.Finish());
         if (part->program.errors >= 0)
-            WriteAll(2, part->err.Finish());
+            err.Write(part->err.Finish());
     }
     return status;
 }

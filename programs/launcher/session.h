@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "output/bounded_output.h"
 #include "programs/launcher/child_program.h"
 #include "programs/launcher/output_relay.h"
 
@@ -24,16 +25,19 @@ struct CProgramStart {
 };
 
 // The programs of one game, run together: their output goes on to the
-// launcher's terminal (each line after its program's name when several
-// share it), and the first one to end ends the session. An end with status
+// launcher's output and error (each line after its program's name when
+// several share them), which the session never waits for: it keeps taking
+// what its programs write, whoever reads its own. The first program to end
+// ends the session. An end with status
 // 0 (a player left) is the game's normal end: the other windows are closed
 // at once, the programs beside them (referee, engine peer) get a moment to
 // say their last words. Any other end is a failure: everything is ended
 // and the launcher fails with that program's status.
 class CSession {
 public:
-    // prefixLines: several programs share the terminal.
-    explicit CSession(bool prefixLines);
+    // prefixLines: several programs share the terminal. out and err: the
+    // launcher's standard output and error.
+    CSession(bool prefixLines, CBoundedOutput& out, CBoundedOutput& err);
     ~CSession();
     CSession(const CSession&) = delete;
     CSession& operator=(const CSession&) = delete;
@@ -58,12 +62,14 @@ private:
     // One turn of the loop: waits up to timeoutMs for output, input, an
     // end or a signal, and handles what came.
     void Turn(int timeoutMs);
-    void Relay(int& fd, COutputRelay& relay, int to);
+    void Relay(int& fd, COutputRelay& relay, CBoundedOutput& to);
     void Sweep();
     bool AllEnded(bool helpersOnly) const;
     bool AllOutputClosed() const;
 
     bool prefixLines;
+    CBoundedOutput& out;
+    CBoundedOutput& err;
     std::vector<std::unique_ptr<CPart>> parts;
     bool over;
     int status;
