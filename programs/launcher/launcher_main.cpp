@@ -28,8 +28,12 @@ namespace {
 
 // How long a program may take to listen once started.
 const double LISTEN_SECONDS = 20.0;
-// How long the launcher looks for the windows to place.
+// How long the launcher looks for the windows to place, how often while
+// they are missing, and how long after the first placement it places them
+// again.
 const double PLACE_SECONDS = 60.0;
+const int PLACE_LOOK_MS = 50;
+const int PLACE_AGAIN_MS = 500;
 
 // The one-line reason there is no display to open windows on, or "".
 std::string NoDisplay()
@@ -178,23 +182,29 @@ private:
         using Clock = std::chrono::steady_clock;
         CWindowPlacer placer(session.WindowProcesses());
         // Placed once when all are there, and once more a moment later in
-        // case a window was still being set up.
+        // case a window was still being set up; then the launcher sleeps
+        // until something happens.
         const Clock::time_point giveUp = Clock::now()
                                          + std::chrono::duration_cast<Clock::duration>(
                                              std::chrono::duration<double>(PLACE_SECONDS));
         Clock::time_point placedAt;
         int placements = 0;
-        return session.Run([&] {
+        const auto place = [&] {
             const Clock::time_point now = Clock::now();
             if (placements >= 2 || now > giveUp)
-                return;
-            if (placements == 1 && now - placedAt < std::chrono::milliseconds(500))
-                return;
-            if (placer.TryPlace()) {
-                ++placements;
-                placedAt = now;
+                return -1;
+            if (placements == 1) {
+                const auto since =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(now - placedAt);
+                if (since.count() < PLACE_AGAIN_MS)
+                    return PLACE_AGAIN_MS - (int)since.count();
             }
-        });
+            if (!placer.TryPlace())
+                return PLACE_LOOK_MS;
+            placedAt = now;
+            return ++placements < 2 ? PLACE_AGAIN_MS : -1;
+        };
+        return session.Run(place);
     }
 
     int TwoWindows()
@@ -246,7 +256,7 @@ private:
                 return status;
             session.Start(ClientWindow("black", "127.0.0.1", port));
         }
-        return session.Run([] {});
+        return session.Run();
     }
 
     void Announce(int gamePort, bool spectators, bool serverListens)
@@ -293,7 +303,7 @@ private:
             if (!Listening(port, "white", status))
                 return status;
             Announce(port, false, true);
-            return session.Run([] {});
+            return session.Run();
         }
         const int gamePort = options.port ? options.port : FreePort(true);
         const int serverPort = FreePort(false);
@@ -304,19 +314,19 @@ private:
         if (!Listening(gamePort, "the referee", status))
             return status;
         Announce(gamePort, true, false);
-        return session.Run([] {});
+        return session.Run();
     }
 
     int Client()
     {
         session.Start(ClientWindow("black", options.host, options.port));
-        return session.Run([] {});
+        return session.Run();
     }
 
     int Watch()
     {
         session.Start(Watcher(options.host, options.port));
-        return session.Run([] {});
+        return session.Run();
     }
 
     CLaunchOptions options;

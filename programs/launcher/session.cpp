@@ -177,8 +177,12 @@ void CSession::Turn(int timeoutMs)
     if (readInput)
         fds.push_back({0, POLLIN, 0});
     int ready = poll(fds.data(), fds.size(), timeoutMs);
+    // A program's end and an ending signal come through the signal pipe:
+    // the programs are looked at only then.
+    bool signalled = false;
     if (ready > 0) {
         if (fds[0].revents) {
+            signalled = true;
             char drain[64];
             while (read(signalPipe[0], drain, sizeof drain) > 0) {
             }
@@ -202,7 +206,15 @@ void CSession::Turn(int timeoutMs)
             }
         }
     }
-    Sweep();
+    if (signalled)
+        Sweep();
+}
+
+void CSession::TurnUntil(const std::function<bool()>& done, double seconds)
+{
+    const double deadline = Now() + seconds;
+    for (double left = seconds; !done() && left > 0; left = deadline - Now())
+        Turn((int)(left * 1000) + 1);
 }
 
 bool CSession::RunUntil(const std::function<bool()>& done, double seconds)
@@ -213,7 +225,7 @@ bool CSession::RunUntil(const std::function<bool()>& done, double seconds)
             return true;
         if (Now() > deadline)
             return false;
-        Turn(20);
+        Turn(20);  // what done() looks at (a port) wakes nobody
     }
     return false;
 }
@@ -234,12 +246,10 @@ bool CSession::AllOutputClosed() const
     return true;
 }
 
-int CSession::Run(const std::function<void()>& idle)
+int CSession::Run(const std::function<int()>& idle)
 {
-    while (!over) {
-        idle();
-        Turn(50);
-    }
+    while (!over)
+        Turn(idle ? idle() : -1);
     return Finish(status);
 }
 
@@ -256,24 +266,18 @@ int CSession::Finish(int failureStatus)
     if (normalEnd) {
         // The referee or the engine peer ends by itself once the player has
         // gone, after its last words.
-        const double deadline = Now() + LAST_WORDS_SECONDS;
-        while (!AllEnded(true) && Now() < deadline)
-            Turn(20);
+        TurnUntil([this] { return AllEnded(true); }, LAST_WORDS_SECONDS);
         for (auto& part : parts)
             part->program.Signal(SIGTERM);
     }
-    double deadline = Now() + END_SECONDS;
-    while (!AllEnded(false) && Now() < deadline)
-        Turn(20);
+    TurnUntil([this] { return AllEnded(false); }, END_SECONDS);
     for (auto& part : parts)
         part->program.Signal(SIGKILL);
     while (!AllEnded(false))
-        Turn(20);
+        Turn(-1);
     // What they wrote last; a program that left a child holding its
     // output does not hold the launcher long.
-    deadline = Now() + 1.0;
-    while (!AllOutputClosed() && Now() < deadline)
-        Turn(20);
+    TurnUntil([this] { return AllOutputClosed(); }, 1.0);
     for (auto& part : parts) {
         if (part->program.output >= 0)
             out.Write(part->out.Finish());

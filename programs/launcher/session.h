@@ -47,9 +47,12 @@ public:
     // Relays and watches until done() holds (true) or the session is over
     // or seconds have passed (false).
     bool RunUntil(const std::function<bool()>& done, double seconds);
-    // Runs until the session is over, calling idle at every turn (at least
-    // every 50 ms), then ends every program; returns the launcher's status.
-    int Run(const std::function<void()>& idle);
+    // Runs until the session is over, then ends every program; returns the
+    // launcher's status. Sleeps until a program writes or ends, the input
+    // has something or a signal comes; idle, if given, is called at every
+    // turn and returns how many milliseconds at most to sleep before the
+    // next (-1: no limit).
+    int Run(const std::function<int()>& idle = {});
     // Ends every program now; returns the launcher's status, failure if the
     // session was not over yet.
     int Finish(int failureStatus);
@@ -59,9 +62,11 @@ public:
 
 private:
     struct CPart;
-    // One turn of the loop: waits up to timeoutMs for output, input, an
-    // end or a signal, and handles what came.
+    // One turn of the loop: waits up to timeoutMs (-1: for ever) for
+    // output, input, an end or a signal, and handles what came.
     void Turn(int timeoutMs);
+    // Turns until done() holds or seconds have passed.
+    void TurnUntil(const std::function<bool()>& done, double seconds);
     void Relay(int& fd, COutputRelay& relay, CBoundedOutput& to);
     void Sweep();
     bool AllEnded(bool helpersOnly) const;
