@@ -177,10 +177,25 @@ private:
                 "velmora --no-referee plays without it)");
     }
 
+    // The display went away under the game: says so (unless the game was
+    // over already), ends the programs and the launcher.
+    [[noreturn]] void DisplayLost(const std::string& line)
+    {
+        out.flush();
+        err.flush();
+        if (!session.EndedNormally())
+            standardError.Write(line);
+        const int status = session.Finish(1);
+        standardOutput.Close(CBoundedOutput::CLOSING_MS);
+        standardError.Close(CBoundedOutput::CLOSING_MS);
+        std::exit(status);
+    }
+
     int RunPlaced()
     {
         using Clock = std::chrono::steady_clock;
-        CWindowPlacer placer(session.WindowProcesses());
+        CWindowPlacer placer(session.WindowProcesses(),
+                             [this](const std::string& line) { DisplayLost(line); });
         // Placed once when all are there, and once more a moment later in
         // case a window was still being set up; then the launcher sleeps
         // until something happens.
@@ -204,7 +219,7 @@ private:
             placedAt = now;
             return ++placements < 2 ? PLACE_AGAIN_MS : -1;
         };
-        return session.Run(place);
+        return session.Run(place, {placer.Connection(), [&placer] { placer.Pump(); }});
     }
 
     int TwoWindows()

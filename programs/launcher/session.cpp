@@ -158,11 +158,13 @@ void CSession::Sweep()
                   + ").\n");
 }
 
-void CSession::Turn(int timeoutMs)
+void CSession::Turn(int timeoutMs, const CWatchedInput* watched)
 {
     std::vector<pollfd> fds;
     std::vector<std::pair<CPart*, int*>> sources;
     fds.push_back({signalPipe[0], POLLIN, 0});
+    const bool watching = watched && watched->fd >= 0;
+    fds.push_back({watching ? watched->fd : -1, POLLIN, 0});
     CPart* inputTarget = nullptr;
     for (auto& part : parts) {
         if (part->terminalInput && part->program.input >= 0)
@@ -188,7 +190,7 @@ void CSession::Turn(int timeoutMs)
             }
         }
         for (size_t i = 0; i < sources.size(); ++i) {
-            if (!fds[i + 1].revents)
+            if (!fds[i + 2].revents)
                 continue;
             CPart& part = *sources[i].first;
             int* fd = sources[i].second;
@@ -205,6 +207,8 @@ void CSession::Turn(int timeoutMs)
                 inputTarget->program.CloseInput();
             }
         }
+        if (watching && fds[1].revents)
+            watched->ready();
     }
     if (signalled)
         Sweep();
@@ -246,10 +250,10 @@ bool CSession::AllOutputClosed() const
     return true;
 }
 
-int CSession::Run(const std::function<int()>& idle)
+int CSession::Run(const std::function<int()>& idle, const CWatchedInput& watched)
 {
     while (!over)
-        Turn(idle ? idle() : -1);
+        Turn(idle ? idle() : -1, &watched);
     return Finish(status);
 }
 

@@ -24,6 +24,13 @@ struct CProgramStart {
     bool terminalInput;                // the launcher's own input goes on to it
 };
 
+// A descriptor the session's loop watches beside its programs' (the
+// display's connection): ready is called whenever it can be read.
+struct CWatchedInput {
+    int fd = -1;
+    std::function<void()> ready;
+};
+
 // The programs of one game, run together: their output goes on to the
 // launcher's output and error (each line after its program's name when
 // several share them), which the session never waits for: it keeps taking
@@ -49,22 +56,24 @@ public:
     bool RunUntil(const std::function<bool()>& done, double seconds);
     // Runs until the session is over, then ends every program; returns the
     // launcher's status. Sleeps until a program writes or ends, the input
-    // has something or a signal comes; idle, if given, is called at every
-    // turn and returns how many milliseconds at most to sleep before the
-    // next (-1: no limit).
-    int Run(const std::function<int()>& idle = {});
+    // has something, watched can be read or a signal comes; idle, if
+    // given, is called at every turn and returns how many milliseconds at
+    // most to sleep before the next (-1: no limit).
+    int Run(const std::function<int()>& idle = {}, const CWatchedInput& watched = {});
     // Ends every program now; returns the launcher's status, failure if the
     // session was not over yet.
     int Finish(int failureStatus);
     bool Over() const { return over; }
+    // Over, a player having left: the game's normal end.
+    bool EndedNormally() const { return over && status == 0; }
     // The windows' processes, in the order they were started.
     std::vector<pid_t> WindowProcesses() const;
 
 private:
     struct CPart;
     // One turn of the loop: waits up to timeoutMs (-1: for ever) for
-    // output, input, an end or a signal, and handles what came.
-    void Turn(int timeoutMs);
+    // output, input, an end, a signal or watched, and handles what came.
+    void Turn(int timeoutMs, const CWatchedInput* watched = nullptr);
     // Turns until done() holds or seconds have passed.
     void TurnUntil(const std::function<bool()>& done, double seconds);
     void Relay(int& fd, COutputRelay& relay, CBoundedOutput& to);

@@ -473,3 +473,21 @@ def scenario_launcher_unread_output():
     finally:
         launcher.kill()
 
+
+def scenario_launcher_display_gone():
+    """The X server of the two windows ends under the launcher: it says so
+    in one line of its own (not Xlib's text), ends its programs and ends
+    with status 1."""
+    x = Xvfb()
+    launcher = Launcher(x, [])
+    stable_windows(x, 2)
+    x.reader.close()  # this script's own connection would end it too
+    x.reader = None
+    x.process.kill()
+    x.process.wait()
+    launcher.finished(liveness(10), 1, "the display went away")
+    own = [line for line in launcher.stderr().splitlines() if not PREFIXED.match(line)]
+    check(own == ["velmora: connection to the X display %s lost; ending the game." % x.display],
+          "the launcher's own lines: %r; stderr %r" % (own, launcher.stderr()))
+    check("XIO" not in launcher.stderr(), "Xlib's text: %r" % launcher.stderr())
+    launcher.check_stderr()
