@@ -177,15 +177,18 @@ private:
                 "velmora --no-referee plays without it)");
     }
 
-    // The display went away under the game: says so (unless the game was
-    // over already), ends the programs and the launcher.
+    // The display went away under the game: ends the programs, then says
+    // so (unless the game was over already: the line comes after the
+    // programs' last words, whose lines it would cut) and ends the
+    // launcher.
     [[noreturn]] void DisplayLost(const std::string& line)
     {
+        const bool normalEnd = session.EndedNormally();
+        const int status = session.Finish(1);
         out.flush();
         err.flush();
-        if (!session.EndedNormally())
+        if (!normalEnd)
             standardError.Write(line);
-        const int status = session.Finish(1);
         standardOutput.Close(CBoundedOutput::CLOSING_MS);
         standardError.Close(CBoundedOutput::CLOSING_MS);
         std::exit(status);
