@@ -292,21 +292,35 @@ TEST(BoundedOutput, ReaderThatWentAwayEndsNothing)
 }
 
 // Nobody reads: Close gives up after its wait, the destructor too, and the
-// program goes on (the writing thread stays blocked, harmlessly).
+// program goes on; the writing threads stay blocked, harmlessly, and write
+// what was taken before the close once somebody reads (nothing after it).
 TEST(BoundedOutput, CloseGivesUpOnAnUnreadPipe)
 {
     CPipe pipe(true);
+    std::string first, second;
+    for (int i = 0; i < 500; ++i) {
+        first += Line(i);
+        second += Line(500 + i);
+    }
     ASSERT_TRUE(EndsByItself([&] {
         CBoundedOutput output(pipe.ends[1]);
-        for (int i = 0; i < 1000; ++i)
-            output.Write(Line(i));
+        output.Write(first);
         EXPECT_FALSE(output.Close(100));
         output.Write("after the close\n");  // dropped
     }));
     ASSERT_TRUE(EndsByItself([&] {
         CBoundedOutput output(pipe.ends[1]);
-        output.Write(Line(0));
+        output.Write(second);
     }));
+    // The two threads write their text in turns: all of it, in whatever
+    // order, and then the pipe may be closed under neither.
+    std::string shown;
+    ASSERT_TRUE(EndsByItself([&] {
+        while (shown.size() < first.size() + second.size())
+            shown += pipe.ReadSome();
+    }));
+    EXPECT_EQ(shown.size(), first.size() + second.size());
+    EXPECT_EQ(shown.find("after the close"), std::string::npos);
 }
 
 // A terminal stopped with Ctrl-S holds the writing thread alone; Ctrl-Q
