@@ -1,8 +1,9 @@
 // engine_peer: plays one side of a game against a player's server or client
 // window over the game protocol, a UCI chess engine choosing its moves.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <ctime>
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,8 @@
 #include "net/net_exception.h"
 #include "net/server_stream.h"
 #include "notation/notation.h"
+#include "output/bounded_output.h"
+#include "output/output_stream.h"
 #include "programs/command_line/program_main.h"
 #include "programs/engine_peer/peer_game.h"
 #include "programs/engine_peer/peer_options.h"
@@ -24,35 +27,40 @@ namespace {
 
 int Run(const CPeerOptions& options)
 {
+    // The game's lines wait in a bounded buffer, dropped past it: an output
+    // that nobody reads (a pipe, a terminal stopped with Ctrl-S) never
+    // holds the game back.
+    CBoundedOutput output(STDOUT_FILENO);
+    COutputStream out(output);
     RequireRecordFolder(options.pgn);
     // The engine is started first: a missing one is reported before the
     // player's window has connected.
     const std::string path = FindEngine(options.engine, std::getenv("PATH"));
     CUciEngine engine({path}, options.skill);
-    std::cout << "Engine: " << engine.Name() << " (" << path << ")" << std::endl;
+    out << "Engine: " << engine.Name() << " (" << path << ")" << std::endl;
     for (const std::string& notice : engine.Notices())
-        std::cout << notice << std::endl;
+        out << notice << std::endl;
 
     std::unique_ptr<CNetStream> stream;
     if (options.server) {
         stream.reset(new CServerStream(options.port));
-        std::cout << "Waiting for a client on port " << options.port << std::endl;
+        out << "Waiting for a client on port " << options.port << std::endl;
     } else {
         stream.reset(new CClientStream(options.port, options.host));
     }
     stream->Open();
     AnswerAtOnce(*stream);
     const int colour = options.server ? COLOUR_WHITE : COLOUR_BLACK;
-    std::cout << "Connected to " << stream->peer << "; the engine plays " << ColourName(colour)
-              << "." << std::endl;
+    out << "Connected to " << stream->peer << "; the engine plays " << ColourName(colour) << "."
+        << std::endl;
 
     CPgnTags tags = GameTags(std::time(nullptr));
     (colour == COLOUR_WHITE ? tags.white : tags.black) = engine.Name();
     CGameRecord record(tags, options.pgn);
     record.Write();
-    CPeerGame game(*stream, engine, colour, options.movetimeMs, std::cout, record);
+    CPeerGame game(*stream, engine, colour, options.movetimeMs, out, record);
     game.Play();
-    std::cout << "The peer has left." << std::endl;
+    out << "The peer has left." << std::endl;
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // velmora: starts a game of chess, the programs it takes and their windows,
 // from one command (see LAUNCHER_USAGE).
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "output/bounded_output.h"
+#include "output/output_stream.h"
 #include "programs/launcher/child_program.h"
 #include "programs/launcher/game_files.h"
 #include "programs/launcher/lan_addresses.h"
@@ -25,8 +28,12 @@ namespace {
 
 // How long a program may take to listen once started.
 const double LISTEN_SECONDS = 20.0;
-// How long the launcher looks for the windows to place.
+// How long the launcher looks for the windows to place, how often while
+// they are missing, and how long after the first placement it places them
+// again.
 const double PLACE_SECONDS = 60.0;
+const int PLACE_LOOK_MS = 50;
+const int PLACE_AGAIN_MS = 500;
 
 // The one-line reason there is no display to open windows on, or "".
 std::string NoDisplay()
@@ -45,7 +52,13 @@ std::string NoDisplay()
 class CLauncher {
 public:
     explicit CLauncher(const CLaunchOptions& launch)
-        : options(launch), data(files.DataFolder()), session(SeveralPrograms(launch))
+        : options(launch),
+          data(files.DataFolder()),
+          standardOutput(STDOUT_FILENO),
+          standardError(STDERR_FILENO),
+          out(standardOutput),
+          err(standardError),
+          session(SeveralPrograms(launch), standardOutput, standardError)
     {
     }
 
@@ -148,8 +161,8 @@ private:
         if (session.RunUntil([port] { return IsListening(port); }, LISTEN_SECONDS))
             return true;
         if (!session.Over())
-            std::cerr << "velmora: " << name << " did not listen on port " << port << " within "
-                      << LISTEN_SECONDS << " s." << std::endl;
+            err << "velmora: " << name << " did not listen on port " << port << " within "
+                << LISTEN_SECONDS << " s." << std::endl;
         status = session.Finish(1);
         return false;
     }
@@ -164,28 +177,52 @@ private:
                 "velmora --no-referee plays without it)");
     }
 
+    // The display went away under the game: ends the programs, then says
+    // so (unless the game was over already: the line comes after the
+    // programs' last words, whose lines it would cut) and ends the
+    // launcher.
+    [[noreturn]] void DisplayLost(const std::string& line)
+    {
+        const bool normalEnd = session.EndedNormally();
+        const int status = session.Finish(1);
+        out.flush();
+        err.flush();
+        if (!normalEnd)
+            standardError.Write(line);
+        standardOutput.Close(CBoundedOutput::CLOSING_MS);
+        standardError.Close(CBoundedOutput::CLOSING_MS);
+        std::exit(status);
+    }
+
     int RunPlaced()
     {
         using Clock = std::chrono::steady_clock;
-        CWindowPlacer placer(session.WindowProcesses());
+        CWindowPlacer placer(session.WindowProcesses(),
+                             [this](const std::string& line) { DisplayLost(line); });
         // Placed once when all are there, and once more a moment later in
-        // case a window was still being set up.
+        // case a window was still being set up; then the launcher sleeps
+        // until something happens.
         const Clock::time_point giveUp = Clock::now()
                                          + std::chrono::duration_cast<Clock::duration>(
                                              std::chrono::duration<double>(PLACE_SECONDS));
         Clock::time_point placedAt;
         int placements = 0;
-        return session.Run([&] {
+        const auto place = [&] {
             const Clock::time_point now = Clock::now();
             if (placements >= 2 || now > giveUp)
-                return;
-            if (placements == 1 && now - placedAt < std::chrono::milliseconds(500))
-                return;
-            if (placer.TryPlace()) {
-                ++placements;
-                placedAt = now;
+                return -1;
+            if (placements == 1) {
+                const auto since =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(now - placedAt);
+                if (since.count() < PLACE_AGAIN_MS)
+                    return PLACE_AGAIN_MS - (int)since.count();
             }
-        });
+            if (!placer.TryPlace())
+                return PLACE_LOOK_MS;
+            placedAt = now;
+            return ++placements < 2 ? PLACE_AGAIN_MS : -1;
+        };
+        return session.Run(place, {placer.Connection(), [&placer] { placer.Pump(); }});
     }
 
     int TwoWindows()
@@ -237,41 +274,41 @@ private:
                 return status;
             session.Start(ClientWindow("black", "127.0.0.1", port));
         }
-        return session.Run([] {});
+        return session.Run();
     }
 
     void Announce(int gamePort, bool spectators, bool serverListens)
     {
         std::vector<std::string> addresses = LanAddresses();
-        std::cout << "Waiting for black on port " << gamePort << ".";
+        out << "Waiting for black on port " << gamePort << ".";
         if (addresses.empty()) {
-            std::cout << " This machine has no network address but its loopback one: only a\n"
-                         "client on this machine can connect: velmora client 127.0.0.1 "
-                      << gamePort << "\n";
+            out << " This machine has no network address but its loopback one: only a\n"
+                   "client on this machine can connect: velmora client 127.0.0.1 "
+                << gamePort << "\n";
             addresses.push_back("127.0.0.1");
         } else {
-            std::cout << " On another machine of the network, black runs:\n";
+            out << " On another machine of the network, black runs:\n";
             for (const std::string& address : addresses)
-                std::cout << "  velmora client " << address << " " << gamePort << "\n";
+                out << "  velmora client " << address << " " << gamePort << "\n";
         }
         if (spectators) {
-            std::cout << "Spectators watch on port " << gamePort + 1 << ":\n";
+            out << "Spectators watch on port " << gamePort + 1 << ":\n";
             for (const std::string& address : addresses)
-                std::cout << "  velmora watch " << address << " " << gamePort + 1 << "\n";
+                out << "  velmora watch " << address << " " << gamePort + 1 << "\n";
         }
         // The server's listening socket sets no address-reuse option: the
         // port it listened on stays taken while the system keeps the ended
         // game's connection (TIME-WAIT). The referee, ours, reuses its port.
         if (serverListens)
-            std::cout << "After the game, port " << gamePort
-                      << " can be taken again only about a minute later\n"
-                         "(the system keeps it in TIME-WAIT): choose another one to play again at "
-                         "once."
-                      << std::endl;
+            out << "After the game, port " << gamePort
+                << " can be taken again only about a minute later\n"
+                   "(the system keeps it in TIME-WAIT): choose another one to play again at "
+                   "once."
+                << std::endl;
         else
-            std::cout << "The referee keeps the scoresheet here; the same port can be used "
-                         "again right after the game."
-                      << std::endl;
+            out << "The referee keeps the scoresheet here; the same port can be used "
+                   "again right after the game."
+                << std::endl;
     }
 
     int Server()
@@ -284,7 +321,7 @@ private:
             if (!Listening(port, "white", status))
                 return status;
             Announce(port, false, true);
-            return session.Run([] {});
+            return session.Run();
         }
         const int gamePort = options.port ? options.port : FreePort(true);
         const int serverPort = FreePort(false);
@@ -295,24 +332,30 @@ private:
         if (!Listening(gamePort, "the referee", status))
             return status;
         Announce(gamePort, true, false);
-        return session.Run([] {});
+        return session.Run();
     }
 
     int Client()
     {
         session.Start(ClientWindow("black", options.host, options.port));
-        return session.Run([] {});
+        return session.Run();
     }
 
     int Watch()
     {
         session.Start(Watcher(options.host, options.port));
-        return session.Run([] {});
+        return session.Run();
     }
 
     CLaunchOptions options;
     CGameFiles files;
     std::string data;
+    // The launcher's own output, and its programs' that it passes on: never
+    // waited for.
+    CBoundedOutput standardOutput;
+    CBoundedOutput standardError;
+    COutputStream out;
+    COutputStream err;
     CSession session;
 };
 

@@ -46,6 +46,7 @@ void OnSignal(int signalNumber)
     errno = saved;
 }
 
+// Writes text to a program's input.
 void WriteAll(int fd, const std::string& text)
 {
     size_t done = 0;
@@ -73,7 +74,8 @@ const double END_SECONDS = 2.0;
 
 }  // namespace
 
-CSession::CSession(bool prefix) : prefixLines(prefix), over(false), status(0), inputOpen(true)
+CSession::CSession(bool prefix, CBoundedOutput& output, CBoundedOutput& errors)
+    : prefixLines(prefix), out(output), err(errors), over(false), status(0), inputOpen(true)
 {
     if (signalPipe[0] < 0) {
         if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -109,19 +111,19 @@ std::vector<pid_t> CSession::WindowProcesses() const
     return pids;
 }
 
-void CSession::Relay(int& fd, COutputRelay& relay, int to)
+void CSession::Relay(int& fd, COutputRelay& relay, CBoundedOutput& to)
 {
     char buffer[4096];
     ssize_t got = read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR)
         return;
     if (got <= 0) {
-        WriteAll(to, relay.Finish());
+        to.Write(relay.Finish());
         close(fd);
         fd = -1;
         return;
     }
-    WriteAll(to, relay.Feed(std::string(buffer, (size_t)got)));
+    to.Write(relay.Feed(std::string(buffer, (size_t)got)));
 }
 
 void CSession::Sweep()
@@ -151,16 +153,18 @@ void CSession::Sweep()
     const int waitStatus = failed->program.WaitStatus();
     status = ExitStatusOf(waitStatus);
     if (WIFSIGNALED(waitStatus))
-        WriteAll(2, "velmora: " + failed->name + " was ended by signal "
-                        + std::to_string(WTERMSIG(waitStatus)) + " ("
-                        + strsignal(WTERMSIG(waitStatus)) + ").\n");
+        err.Write("velmora: " + failed->name + " was ended by signal "
+                  + std::to_string(WTERMSIG(waitStatus)) + " (" + strsignal(WTERMSIG(waitStatus))
+                  + ").\n");
 }
 
-void CSession::Turn(int timeoutMs)
+void CSession::Turn(int timeoutMs, const CWatchedInput* watched)
 {
     std::vector<pollfd> fds;
     std::vector<std::pair<CPart*, int*>> sources;
     fds.push_back({signalPipe[0], POLLIN, 0});
+    const bool watching = watched && watched->fd >= 0;
+    fds.push_back({watching ? watched->fd : -1, POLLIN, 0});
     CPart* inputTarget = nullptr;
     for (auto& part : parts) {
         if (part->terminalInput && part->program.input >= 0)
@@ -175,19 +179,23 @@ void CSession::Turn(int timeoutMs)
     if (readInput)
         fds.push_back({0, POLLIN, 0});
     int ready = poll(fds.data(), fds.size(), timeoutMs);
+    // A program's end and an ending signal come through the signal pipe:
+    // the programs are looked at only then.
+    bool signalled = false;
     if (ready > 0) {
         if (fds[0].revents) {
+            signalled = true;
             char drain[64];
             while (read(signalPipe[0], drain, sizeof drain) > 0) {
             }
         }
         for (size_t i = 0; i < sources.size(); ++i) {
-            if (!fds[i + 1].revents)
+            if (!fds[i + 2].revents)
                 continue;
             CPart& part = *sources[i].first;
             int* fd = sources[i].second;
             const bool isOutput = fd == &part.program.output;
-            Relay(*fd, isOutput ? part.out : part.err, isOutput ? 1 : 2);
+            Relay(*fd, isOutput ? part.out : part.err, isOutput ? out : err);
         }
         if (readInput && fds.back().revents) {
             char buffer[4096];
@@ -199,8 +207,18 @@ void CSession::Turn(int timeoutMs)
                 inputTarget->program.CloseInput();
             }
         }
+        if (watching && fds[1].revents)
+            watched->ready();
     }
-    Sweep();
+    if (signalled)
+        Sweep();
+}
+
+void CSession::TurnUntil(const std::function<bool()>& done, double seconds)
+{
+    const double deadline = Now() + seconds;
+    for (double left = seconds; !done() && left > 0; left = deadline - Now())
+        Turn((int)(left * 1000) + 1);
 }
 
 bool CSession::RunUntil(const std::function<bool()>& done, double seconds)
@@ -211,7 +229,7 @@ bool CSession::RunUntil(const std::function<bool()>& done, double seconds)
             return true;
         if (Now() > deadline)
             return false;
-        Turn(20);
+        Turn(20);  // what done() looks at (a port) wakes nobody
     }
     return false;
 }
@@ -232,12 +250,10 @@ bool CSession::AllOutputClosed() const
     return true;
 }
 
-int CSession::Run(const std::function<void()>& idle)
+int CSession::Run(const std::function<int()>& idle, const CWatchedInput& watched)
 {
-    while (!over) {
-        idle();
-        Turn(50);
-    }
+    while (!over)
+        Turn(idle ? idle() : -1, &watched);
     return Finish(status);
 }
 
@@ -254,29 +270,23 @@ int CSession::Finish(int failureStatus)
     if (normalEnd) {
         // The referee or the engine peer ends by itself once the player has
         // gone, after its last words.
-        const double deadline = Now() + LAST_WORDS_SECONDS;
-        while (!AllEnded(true) && Now() < deadline)
-            Turn(20);
+        TurnUntil([this] { return AllEnded(true); }, LAST_WORDS_SECONDS);
         for (auto& part : parts)
             part->program.Signal(SIGTERM);
     }
-    double deadline = Now() + END_SECONDS;
-    while (!AllEnded(false) && Now() < deadline)
-        Turn(20);
+    TurnUntil([this] { return AllEnded(false); }, END_SECONDS);
     for (auto& part : parts)
         part->program.Signal(SIGKILL);
     while (!AllEnded(false))
-        Turn(20);
+        Turn(-1);
     // What they wrote last; a program that left a child holding its
     // output does not hold the launcher long.
-    deadline = Now() + 1.0;
-    while (!AllOutputClosed() && Now() < deadline)
-        Turn(20);
+    TurnUntil([this] { return AllOutputClosed(); }, 1.0);
     for (auto& part : parts) {
         if (part->program.output >= 0)
-            WriteAll(1, part->out.Finish());
+            out.Write(part->out.Finish());
         if (part->program.errors >= 0)
-            WriteAll(2, part->err.Finish());
+            err.Write(part->err.Finish());
     }
     return status;
 }

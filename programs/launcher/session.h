@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "output/bounded_output.h"
 #include "programs/launcher/child_program.h"
 #include "programs/launcher/output_relay.h"
 
@@ -23,17 +24,27 @@ struct CProgramStart {
     bool terminalInput;                // the launcher's own input goes on to it
 };
 
+// A descriptor the session's loop watches beside its programs' (the
+// display's connection): ready is called whenever it can be read.
+struct CWatchedInput {
+    int fd = -1;
+    std::function<void()> ready;
+};
+
 // The programs of one game, run together: their output goes on to the
-// launcher's terminal (each line after its program's name when several
-// share it), and the first one to end ends the session. An end with status
+// launcher's output and error (each line after its program's name when
+// several share them), which the session never waits for: it keeps taking
+// what its programs write, whoever reads its own. The first program to end
+// ends the session. An end with status
 // 0 (a player left) is the game's normal end: the other windows are closed
 // at once, the programs beside them (referee, engine peer) get a moment to
 // say their last words. Any other end is a failure: everything is ended
 // and the launcher fails with that program's status.
 class CSession {
 public:
-    // prefixLines: several programs share the terminal.
-    explicit CSession(bool prefixLines);
+    // prefixLines: several programs share the terminal. out and err: the
+    // launcher's standard output and error.
+    CSession(bool prefixLines, CBoundedOutput& out, CBoundedOutput& err);
     ~CSession();
     CSession(const CSession&) = delete;
     CSession& operator=(const CSession&) = delete;
@@ -43,27 +54,36 @@ public:
     // Relays and watches until done() holds (true) or the session is over
     // or seconds have passed (false).
     bool RunUntil(const std::function<bool()>& done, double seconds);
-    // Runs until the session is over, calling idle at every turn (at least
-    // every 50 ms), then ends every program; returns the launcher's status.
-    int Run(const std::function<void()>& idle);
+    // Runs until the session is over, then ends every program; returns the
+    // launcher's status. Sleeps until a program writes or ends, the input
+    // has something, watched can be read or a signal comes; idle, if
+    // given, is called at every turn and returns how many milliseconds at
+    // most to sleep before the next (-1: no limit).
+    int Run(const std::function<int()>& idle = {}, const CWatchedInput& watched = {});
     // Ends every program now; returns the launcher's status, failure if the
     // session was not over yet.
     int Finish(int failureStatus);
     bool Over() const { return over; }
+    // Over, a player having left: the game's normal end.
+    bool EndedNormally() const { return over && status == 0; }
     // The windows' processes, in the order they were started.
     std::vector<pid_t> WindowProcesses() const;
 
 private:
     struct CPart;
-    // One turn of the loop: waits up to timeoutMs for output, input, an
-    // end or a signal, and handles what came.
-    void Turn(int timeoutMs);
-    void Relay(int& fd, COutputRelay& relay, int to);
+    // One turn of the loop: waits up to timeoutMs (-1: for ever) for
+    // output, input, an end, a signal or watched, and handles what came.
+    void Turn(int timeoutMs, const CWatchedInput* watched = nullptr);
+    // Turns until done() holds or seconds have passed.
+    void TurnUntil(const std::function<bool()>& done, double seconds);
+    void Relay(int& fd, COutputRelay& relay, CBoundedOutput& to);
     void Sweep();
     bool AllEnded(bool helpersOnly) const;
     bool AllOutputClosed() const;
 
     bool prefixLines;
+    CBoundedOutput& out;
+    CBoundedOutput& err;
     std::vector<std::unique_ptr<CPart>> parts;
     bool over;
     int status;

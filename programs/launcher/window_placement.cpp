@@ -2,8 +2,10 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 std::vector<int> SideBySideLefts(int screenWidth, const std::vector<int>& widths, int gap)
 {
@@ -35,18 +37,55 @@ namespace {
 // properties: its errors are no reason to stop the launcher.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
+// The placer in use: Xlib's handler of a lost connection is one for the
+// whole program.
+CWindowPlacer* placerInUse = nullptr;
+
 }  // namespace
 
-CWindowPlacer::CWindowPlacer(const std::vector<pid_t>& windowOwners)
-    : display(XOpenDisplay(nullptr)), owners(windowOwners)
+// Xlib's end of a connection that failed (the display's server ended):
+// Xlib would print its own text and exit; the launcher says it in its own
+// words and ends its programs first.
+int CWindowPlacer::ConnectionLost(Display* display)
 {
+    const std::string line = LostLine(DisplayString(display));
+    if (placerInUse && placerInUse->lost)
+        placerInUse->lost(line);
+    (void)!write(STDERR_FILENO, line.data(), line.size());
+    std::_Exit(1);
+}
+
+std::string CWindowPlacer::LostLine(const std::string& displayName)
+{
+    return "velmora: connection to the X display " + displayName + " lost; ending the game.\n";
+}
+
+CWindowPlacer::CWindowPlacer(const std::vector<pid_t>& windowOwners,
+                             std::function<void(const std::string&)> whenLost)
+    : display(XOpenDisplay(nullptr)), owners(windowOwners), lost(std::move(whenLost))
+{
+    placerInUse = this;
     XSetErrorHandler(IgnoreXError);
+    XSetIOErrorHandler(ConnectionLost);
 }
 
 CWindowPlacer::~CWindowPlacer()
 {
     if (display)
         XCloseDisplay(display);
+    placerInUse = nullptr;
+}
+
+int CWindowPlacer::Connection() const { return display ? ConnectionNumber(display) : -1; }
+
+void CWindowPlacer::Pump()
+{
+    if (!display)
+        return;
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+    }
 }
 
 namespace {

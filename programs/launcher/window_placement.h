@@ -3,6 +3,8 @@
 
 #include <sys/types.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 // Xlib's display type, declared as Xlib does: its header's macros (None,
@@ -18,10 +20,17 @@ std::vector<int> SideBySideLefts(int screenWidth, const std::vector<int>& widths
 // Places the windows of some processes side by side on the display, left
 // to right in the order given. Each window is found by the process that
 // owns it (its _NET_WM_PID) once it has opened; it keeps its height on the
-// screen. Owns its connection to the display.
+// screen. Owns its connection to the display, kept open to learn when the
+// display goes away (its server ended): one placer at a time.
 class CWindowPlacer {
 public:
-    explicit CWindowPlacer(const std::vector<pid_t>& owners);
+    // lost: called with the line that says so (LostLine), within whatever
+    // call to the display found it, once the connection to the display is
+    // lost; it must not return (it ends the program). Without it, the
+    // placer writes the line on standard error and the program ends with
+    // status 1.
+    CWindowPlacer(const std::vector<pid_t>& owners,
+                  std::function<void(const std::string& line)> lost);
     ~CWindowPlacer();
     CWindowPlacer(const CWindowPlacer&) = delete;
     CWindowPlacer& operator=(const CWindowPlacer&) = delete;
@@ -29,14 +38,24 @@ public:
     // One look at the display: once every window is there, moves them all
     // and returns true. False while some is missing.
     bool TryPlace();
+    // The connection's descriptor, to wait for it to be readable, or -1
+    // without a display.
+    int Connection() const;
+    // Takes what the display sent on the connection (nothing is asked
+    // for; the display's end is found here).
+    void Pump();
+    // The one line that says the display went away.
+    static std::string LostLine(const std::string& displayName);
 
 private:
+    static int ConnectionLost(Display* display);
     // The top-level window (or a window manager's frame's client) that
     // pid owns, or 0.
     unsigned long Find(pid_t pid);  // an X window id
 
     Display* display;
     std::vector<pid_t> owners;
+    std::function<void(const std::string&)> lost;
 };
 
 #endif

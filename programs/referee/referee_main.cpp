@@ -1,12 +1,15 @@
 // referee: stands between a game's server and client, relays their game
 // unchanged, prints its scoresheet and keeps its record; spectators may
 // watch it.
+#include <unistd.h>
+
 #include <csignal>
 #include <ctime>
-#include <iostream>
 #include <string>
 
 #include "net/net_exception.h"
+#include "output/bounded_output.h"
+#include "output/output_stream.h"
 #include "programs/command_line/program_main.h"
 #include "programs/record/game_record.h"
 #include "programs/referee/judge.h"
@@ -22,6 +25,11 @@ int Run(const CRefereeOptions& options)
     // A standard output that has gone away (its terminal or pipe closed)
     // must not end the game: its writes fail and the relay goes on.
     std::signal(SIGPIPE, SIG_IGN);
+    // Nor one that nobody reads (a pipe, a terminal stopped with Ctrl-S):
+    // the scoresheet's lines wait in a bounded buffer, and are dropped
+    // past it, while the relay goes on.
+    CBoundedOutput output(STDOUT_FILENO);
+    COutputStream lines(output);
     RequireRecordFolder(options.pgnPath);
     // Both ports are taken before the server is joined: a port that cannot
     // be had is reported before any player has seen the referee.
@@ -29,17 +37,17 @@ int Run(const CRefereeOptions& options)
     CSocket watchPort(options.watchPort != 0 ? ListenOn(options.watchPort) : -1);
     std::string serverAddress;
     CSocket server(ConnectTo(options.serverHost, options.serverPort, serverAddress));
-    std::cout << "Connected to the server (white) at " << serverAddress << " port "
-              << options.serverPort << "; waiting for the client (black) on port "
-              << options.listenPort << "." << std::endl;
+    lines << "Connected to the server (white) at " << serverAddress << " port "
+          << options.serverPort << "; waiting for the client (black) on port " << options.listenPort
+          << "." << std::endl;
     if (options.watchPort != 0)
-        std::cout << "Spectators may watch on port " << options.watchPort << "." << std::endl;
+        lines << "Spectators may watch on port " << options.watchPort << "." << std::endl;
 
     CGameRecord record(GameTags(std::time(nullptr)), options.pgnPath);
     record.Write();
     CRecordKeeper keeper(record);
     CJudge judge(keeper);
-    CRelay relay(server.Release(), clientPort.Release(), watchPort.Release(), judge, std::cout);
+    CRelay relay(server.Release(), clientPort.Release(), watchPort.Release(), judge, lines);
     relay.Run();
     // The record was rewritten after every move; once more, whole, at the
     // end (a failure to write it has been said already).

@@ -6,6 +6,7 @@ live in the *_scenarios.py modules; e2e.py runs one of them.
 import argparse
 import ctypes
 import ctypes.util
+import fcntl
 import os
 import re
 import socket
@@ -242,23 +243,35 @@ def screenshot(x, keep_as=None):
 class Program:
     """One of the programs, its terminal dialogue on pipes."""
 
-    def __init__(self, binary, x, answers, name, cwd=None, args=(), env=None, own_group=False):
+    def __init__(self, binary, x, answers, name, cwd=None, args=(), env=None, own_group=False,
+                 unread_output=False):
         """env: the environment (default: this one, with x's display or
         none). own_group: the program leads a process group of its own, so
         that what it starts can be found by its group. (Not a session of its
         own: a session is a scheduling group of its own as well, which the
-        busy test command's group starved for seconds on two cores.)"""
+        busy test command's group starved for seconds on two cores.)
+        unread_output: its standard output is a pipe of one page (the
+        smallest) that is not read until unread() is called."""
         check(binary, "no %s program given" % name)
         self.name = name
         STARTED.append(self)
         if env is None:
             env = x.env() if x else {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        self.unread = None
+        stdout = subprocess.PIPE
+        if unread_output:
+            self.unread, stdout = os.pipe()
+            fcntl.fcntl(stdout, fcntl.F_SETPIPE_SZ, 4096)
         self.process = subprocess.Popen(
             [binary] + list(args), cwd=cwd or ARGS.root, env=env, stdin=subprocess.PIPE,
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE, process_group=0 if own_group else None)
+            stdout=stdout, stderr=subprocess.PIPE, process_group=0 if own_group else None)
         self.out = bytearray()
         self.err = bytearray()
-        self.readers = [draining(self.process.stdout, self.out), draining(self.process.stderr, self.err)]
+        self.readers = [draining(self.process.stderr, self.err)]
+        if unread_output:
+            os.close(stdout)
+        else:
+            self.readers.append(draining(self.process.stdout, self.out))
         for reader in self.readers:
             reader.start()
         if answers:
@@ -281,6 +294,20 @@ class Program:
 
     def stdout(self):
         return bytes(self.out).decode(errors="replace")
+
+    def unread_output(self):
+        """What the unread pipe holds (taken once the program has ended)."""
+        os.set_blocking(self.unread, False)
+        data = b""
+        try:
+            while True:
+                chunk = os.read(self.unread, 65536)
+                if not chunk:
+                    break
+                data += chunk
+        except BlockingIOError:
+            pass
+        return data.decode(errors="replace")
 
     def stderr(self):
         return bytes(self.err).decode(errors="replace")

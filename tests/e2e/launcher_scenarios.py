@@ -2,6 +2,7 @@
 side by side, the prompts it answers and the lines it passes on, a game
 against the computer, and the server's announcement.
 """
+import random
 import shutil
 import signal
 
@@ -33,10 +34,11 @@ class Launcher(Program):
     """The launcher in a process group of its own; whatever it leaves behind is
     found, reported and ended."""
 
-    def __init__(self, x, args, answers=None, cwd=None, env=None, binary=None):
+    def __init__(self, x, args, answers=None, cwd=None, env=None, binary=None,
+                 unread_output=False):
         check(binary or ARGS.launcher, "no --launcher given")
         super().__init__(binary or ARGS.launcher, x, answers, "velmora", cwd=cwd, args=args,
-                         env=env, own_group=True)
+                         env=env, own_group=True, unread_output=unread_output)
 
     def left_behind(self):
         return [p for p in group_processes(self.process.pid) if p != self.process.pid]
@@ -405,4 +407,87 @@ def scenario_launcher_computer_leaves():
     print("the launcher ended %.0f ms after the space bar" % ((time.monotonic() - left) * 1000))
     check(launcher.stdout().endswith("computer: The peer has left.\n"),
           "the engine peer did not end by itself: %r" % launcher.stdout())
+    launcher.check_stderr()
+
+
+def port_pair_outside_ephemeral():
+    """Two free ports in a row, below the range the system gives for port
+    0: the launcher takes the server window's port from that range, which
+    must not meet the ports given to it."""
+    low = int(open("/proc/sys/net/ipv4/ip_local_port_range").read().split()[0])
+    for port in random.sample(range(10000, low - 1), 200):
+        if all(port_is_free(p) for p in (port, port + 1)):
+            return port
+    fail("no two free ports in a row below %d" % low)
+
+
+def port_is_free(port):
+    with socket.socket() as s:
+        try:
+            s.bind(("0.0.0.0", port))
+            return True
+        except OSError:
+            return False
+
+
+def scenario_launcher_unread_output():
+    """velmora server with its output a pipe that nobody reads: 5,000
+    spectators come and go on the referee's spectator port, each printing
+    two lines that the launcher passes on; the launcher keeps taking its
+    programs' output, so the referee serves each of them the game so far,
+    and black's moves reach white's window; white leaving ends it all with
+    status 0, promptly."""
+    x = Xvfb()
+    port = port_pair_outside_ephemeral()
+    launcher = Launcher(x, ["server", str(port)], unread_output=True)
+    try:
+        deadline = time.monotonic() + liveness(20)
+        while not (listening(port) and listening(port + 1)) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        check(listening(port + 1), "the referee did not listen on %d and %d: stderr %r"
+              % (port, port + 1, launcher.stderr()))
+        white = Board(x, "white")
+        start = wait_stable(white)
+        black = socket.create_connection(("127.0.0.1", port), timeout=liveness(10))
+        first = move_frame(sq("e7"), sq("e5"))
+        black.sendall(first)
+        wait_for(white, moved(start, sq("e7"), sq("e5")), liveness(5), "black's first move")
+        for cycle in range(5000):
+            try:
+                with socket.create_connection(("127.0.0.1", port + 1),
+                                              timeout=liveness(10)) as spectator:
+                    got = spectator.recv(len(first))
+            except OSError as error:
+                got = error
+            check(got == first, "spectator %d was not served (%r): stderr %r"
+                  % (cycle + 1, got, launcher.stderr()))
+        black.sendall(move_frame(sq("d7"), sq("d5")))
+        wait_for(white, lambda now: moved(start, sq("e7"), sq("e5"))(now)
+                 and moved(start, sq("d7"), sq("d5"))(now), liveness(5), "black's second move")
+        white.key("space")  # white leaves: the game's normal end
+        launcher.finished(liveness(10), 0, "white left")
+        black.close()
+        launcher.check_stderr()
+        shown = launcher.unread_output()
+        check(shown.startswith(("white: ", "referee: ")), "what the pipe holds: %r" % shown[:300])
+    finally:
+        launcher.kill()
+
+
+def scenario_launcher_display_gone():
+    """The X server of the two windows ends under the launcher: it says so
+    in one line of its own (not Xlib's text), ends its programs and ends
+    with status 1."""
+    x = Xvfb()
+    launcher = Launcher(x, [])
+    stable_windows(x, 2)
+    x.reader.close()  # this script's own connection would end it too
+    x.reader = None
+    x.process.kill()
+    x.process.wait()
+    launcher.finished(liveness(10), 1, "the display went away")
+    own = [line for line in launcher.stderr().splitlines() if not PREFIXED.match(line)]
+    check(own == ["velmora: connection to the X display %s lost; ending the game." % x.display],
+          "the launcher's own lines: %r; stderr %r" % (own, launcher.stderr()))
+    check("XIO" not in launcher.stderr(), "Xlib's text: %r" % launcher.stderr())
     launcher.check_stderr()

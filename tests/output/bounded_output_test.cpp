@@ -1,0 +1,368 @@
+#include "output/bounded_output.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long a step that must not wait on the output may take before the
+// test calls it stuck: far more than it takes, far less than for ever.
+const auto STUCK = 20s;
+
+// A pipe whose ends the test owns; its buffer made as small as the system
+// allows (one page) where the size of what fits in it matters.
+struct CPipe {
+    explicit CPipe(bool small = false)
+    {
+        EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+        if (small) {
+            EXPECT_GT(fcntl(ends[1], F_SETPIPE_SZ, 4096), 0);
+        }
+    }
+    ~CPipe()
+    {
+        CloseRead();
+        CloseWrite();
+    }
+    CPipe(const CPipe&) = delete;
+    CPipe& operator=(const CPipe&) = delete;
+
+    void CloseRead()
+    {
+        if (ends[0] >= 0)
+            close(ends[0]);
+        ends[0] = -1;
+    }
+    void CloseWrite()
+    {
+        if (ends[1] >= 0)
+            close(ends[1]);
+        ends[1] = -1;
+    }
+    // Everything until the write end is closed.
+    std::string ReadToEnd()
+    {
+        std::string text;
+        char buffer[65536];
+        ssize_t got;
+        while ((got = read(ends[0], buffer, sizeof buffer)) > 0)
+            text.append(buffer, (size_t)got);
+        return text;
+    }
+    // What one read gets, waiting for the first byte.
+    std::string ReadSome()
+    {
+        char buffer[65536];
+        const ssize_t got = read(ends[0], buffer, sizeof buffer);
+        return got > 0 ? std::string(buffer, (size_t)got) : "";
+    }
+
+    int ends[2] = {-1, -1};
+};
+
+// Runs step on a thread of its own: true when it ended within STUCK (a
+// step that blocks for ever leaves its thread behind).
+bool EndsByItself(std::function<void()> step)
+{
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> ended = done->get_future();
+    std::thread([step, done] {
+        step();
+        done->set_value();
+    }).detach();
+    return ended.wait_for(STUCK) == std::future_status::ready;
+}
+
+std::string Line(int number)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "line %06d of the game's lines\n", number);
+    return text;
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = text.find('\n', at);
+        const size_t stop = end == std::string::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(at, stop - at));
+        at = stop;
+    }
+    return lines;
+}
+
+// The count of a line telling how many lines were not shown, or 0.
+uint64_t NotShownCount(const std::string& line)
+{
+    unsigned long long count = 0;
+    if (std::sscanf(line.c_str(), "(%llu line", &count) != 1)
+        return 0;
+    return count;
+}
+
+// line when it is one telling how many were not shown, else "".
+std::string NotShownIn(const std::string& line)
+{
+    const uint64_t count = NotShownCount(line);
+    return count > 0 && line == CBoundedOutput::NotShownLine(count) ? line : "";
+}
+
+TEST(BoundedOutput, NotShownLineCountsTheLines)
+{
+    EXPECT_EQ(CBoundedOutput::NotShownLine(1),
+              "(1 line was not shown: the output was not read.)\n");
+    EXPECT_EQ(CBoundedOutput::NotShownLine(2),
+              "(2 lines were not shown: the output was not read.)\n");
+    EXPECT_EQ(CBoundedOutput::NotShownLine(123456),
+              "(123456 lines were not shown: the output was not read.)\n");
+}
+
+TEST(BoundedOutput, EverythingIsWrittenInOrderWhenRead)
+{
+    CPipe pipe;
+    std::string written;
+    std::future<std::string> reader =
+        std::async(std::launch::async, [&] { return pipe.ReadToEnd(); });
+    {
+        CBoundedOutput output(pipe.ends[1]);
+        for (int i = 0; i < 20000; ++i) {
+            output.Write(Line(i));
+            written += Line(i);
+            // A reader that keeps up with the writer loses nothing.
+            if (i % 1000 == 999)
+                std::this_thread::sleep_for(5ms);
+        }
+        output.Write("a prompt: ");
+        written += "a prompt: ";
+        EXPECT_TRUE(output.Close(20000));
+    }
+    pipe.CloseWrite();
+    EXPECT_EQ(reader.get(), written);
+}
+
+// The writer of the lines is never held by a pipe nobody reads: whole lines
+// past the capacity are dropped; once the reader takes everything, the lines
+// shown are whole, in order, and one line says how many were not.
+TEST(BoundedOutput, UnreadPipeDropsWholeLinesAndSaysHowMany)
+{
+    struct CCase {
+        const char* what;
+        size_t capacity;
+        bool smallPipe;
+        int lines;
+    };
+    const CCase cases[] = {
+        {"the default capacity, a default pipe", CBoundedOutput::CAPACITY, false, 100000},
+        {"a capacity of a few lines, a one-page pipe", 200, true, 1000},
+        {"a capacity smaller than one line", 10, true, 50},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPipe pipe(c.smallPipe);
+        CBoundedOutput output(pipe.ends[1], c.capacity);
+        ASSERT_TRUE(EndsByItself([&] {
+            for (int i = 0; i < c.lines; ++i)
+                output.Write(Line(i));
+        }));
+        std::future<std::string> reader =
+            std::async(std::launch::async, [&] { return pipe.ReadToEnd(); });
+        ASSERT_TRUE(output.Close(20000));
+        pipe.CloseWrite();
+        const std::string shown = reader.get();
+        const std::vector<std::string> lines = SplitLines(shown);
+        ASSERT_FALSE(lines.empty());
+        // The lines shown: whole ones of those written, in the order
+        // written, and the lines telling how many were not, the last one
+        // last (one more may come wherever the writing thread found
+        // everything written, the pipe not full yet).
+        EXPECT_EQ(NotShownIn(lines.back()), lines.back());
+        int next = 0, seen = 0;
+        uint64_t notShown = 0;
+        size_t shownBytes = 0;
+        for (const std::string& line : lines) {
+            if (!NotShownIn(line).empty()) {
+                notShown += NotShownCount(line);
+                continue;
+            }
+            while (next < c.lines && Line(next) != line)
+                ++next;
+            ASSERT_LT(next, c.lines) << "not a line written, or out of order: " << line;
+            ++next;
+            ++seen;
+            shownBytes += line.size();
+        }
+        EXPECT_GT(notShown, 0u);
+        EXPECT_EQ(seen + notShown, (uint64_t)c.lines);
+        // What waited was bounded: the capacity, and what the pipe held
+        // (the short lines telling what was dropped aside).
+        const size_t pipeSize = c.smallPipe ? 4096 : 65536;
+        EXPECT_LE(shownBytes, c.capacity + pipeSize);
+    }
+}
+
+TEST(BoundedOutput, PromptIsWrittenAtOnce)
+{
+    CPipe pipe;
+    CBoundedOutput output(pipe.ends[1]);
+    output.Write("Entrez le port a ecouter: ");
+    std::string shown;
+    ASSERT_TRUE(EndsByItself([&] { shown = pipe.ReadSome(); }));
+    EXPECT_EQ(shown, "Entrez le port a ecouter: ");
+}
+
+// A line whose start was written when its rest no longer fits is ended
+// where it was cut, and counted; its rest is dropped up to its line end,
+// even when room comes back meanwhile.
+TEST(BoundedOutput, LineCutWhereItsRestDoesNotFit)
+{
+    CPipe pipe(true);
+    const size_t capacity = 64;
+    CBoundedOutput output(pipe.ends[1], capacity);
+    // Fills the pipe's page and the capacity, nobody reading.
+    const std::string filler(40, 'x');
+    ASSERT_TRUE(EndsByItself([&] {
+        for (int i = 0; i < 200; ++i)
+            output.Write(filler + "\n");
+    }));
+    std::future<std::string> reader =
+        std::async(std::launch::async, [&] { return pipe.ReadToEnd(); });
+    ASSERT_TRUE(EndsByItself([&] {
+        // Wait for the reader to empty everything, so the start fits.
+        std::this_thread::sleep_for(200ms);
+        output.Write("Start of a line");
+        output.Write(std::string(capacity, 'y'));  // the rest: does not fit
+        std::this_thread::sleep_for(200ms);
+        output.Write("z, its end\n");  // still the same line: dropped
+        output.Write("next line\n");
+    }));
+    ASSERT_TRUE(output.Close(20000));
+    pipe.CloseWrite();
+    const std::string shown = reader.get();
+    const size_t cut = shown.find("Start of a line\n");
+    ASSERT_NE(cut, std::string::npos) << shown;
+    EXPECT_EQ(shown.find('y'), std::string::npos);
+    EXPECT_EQ(shown.find('z'), std::string::npos);
+    EXPECT_NE(shown.find("next line\n", cut), std::string::npos);
+    const std::vector<std::string> lines = SplitLines(shown);
+    // Every line ends; the notes of what was dropped count the cut line.
+    uint64_t notShown = 0, filled = 0;
+    for (const std::string& line : lines) {
+        ASSERT_EQ(line.back(), '\n') << line;
+        notShown += NotShownCount(line);
+        filled += line == filler + "\n";
+    }
+    EXPECT_EQ(notShown, 200 - filled + 1);
+}
+
+// What a reader that went away leaves: writes that fail, not a SIGPIPE
+// that ends the program (its default action here), and nothing kept.
+TEST(BoundedOutput, ReaderThatWentAwayEndsNothing)
+{
+    struct sigaction before;
+    struct sigaction byDefault = {};
+    byDefault.sa_handler = SIG_DFL;
+    sigaction(SIGPIPE, &byDefault, &before);
+    {
+        CPipe pipe;
+        pipe.CloseRead();
+        CBoundedOutput output(pipe.ends[1]);
+        ASSERT_TRUE(EndsByItself([&] {
+            for (int i = 0; i < 100000; ++i)
+                output.Write(Line(i));
+        }));
+        EXPECT_TRUE(output.Close(20000));
+    }
+    sigaction(SIGPIPE, &before, nullptr);
+}
+
+// Nobody reads: Close gives up after its wait, the destructor too, and the
+// program goes on; the writing threads stay blocked, harmlessly, and write
+// what was taken before the close once somebody reads (nothing after it).
+TEST(BoundedOutput, CloseGivesUpOnAnUnreadPipe)
+{
+    CPipe pipe(true);
+    std::string first, second;
+    for (int i = 0; i < 500; ++i) {
+        first += Line(i);
+        second += Line(500 + i);
+    }
+    ASSERT_TRUE(EndsByItself([&] {
+        CBoundedOutput output(pipe.ends[1]);
+        output.Write(first);
+        EXPECT_FALSE(output.Close(100));
+        output.Write("after the close\n");  // dropped
+    }));
+    ASSERT_TRUE(EndsByItself([&] {
+        CBoundedOutput output(pipe.ends[1]);
+        output.Write(second);
+    }));
+    // The two threads write their text in turns: all of it, in whatever
+    // order, and then the pipe may be closed under neither.
+    std::string shown;
+    ASSERT_TRUE(EndsByItself([&] {
+        while (shown.size() < first.size() + second.size())
+            shown += pipe.ReadSome();
+    }));
+    EXPECT_EQ(shown.size(), first.size() + second.size());
+    EXPECT_EQ(shown.find("after the close"), std::string::npos);
+}
+
+// A terminal stopped with Ctrl-S holds the writing thread alone; Ctrl-Q
+// lets it drain, and the line of what was dropped follows.
+TEST(BoundedOutput, TerminalStoppedWithCtrlS)
+{
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios modes;
+    ASSERT_EQ(tcgetattr(slave, &modes), 0);
+    modes.c_iflag |= IXON;
+    modes.c_oflag &= ~OPOST;  // line ends as written
+    modes.c_lflag &= ~(ECHO | ICANON);
+    ASSERT_EQ(tcsetattr(slave, TCSANOW, &modes), 0);
+    const char stop = 0x13, start = 0x11;
+    ASSERT_EQ(write(master, &stop, 1), 1);
+    const int lines = 100000;
+    {
+        CBoundedOutput output(slave);
+        ASSERT_TRUE(EndsByItself([&] {
+            for (int i = 0; i < lines; ++i)
+                output.Write(Line(i));
+        }));
+        ASSERT_EQ(write(master, &start, 1), 1);
+        std::future<std::string> reader = std::async(std::launch::async, [&] {
+            std::string text;
+            char buffer[65536];
+            ssize_t got;
+            while (text.find(" not shown: ") == std::string::npos
+                   && (got = read(master, buffer, sizeof buffer)) > 0)
+                text.append(buffer, (size_t)got);
+            return text;
+        });
+        ASSERT_EQ(reader.wait_for(STUCK), std::future_status::ready);
+        const std::string shown = reader.get();
+        const std::vector<std::string> shownLines = SplitLines(shown);
+        ASSERT_FALSE(shownLines.empty());
+        EXPECT_EQ(shownLines.back(), CBoundedOutput::NotShownLine(lines - (shownLines.size() - 1)));
+        EXPECT_TRUE(output.Close(20000));
+    }
+    close(slave);
+    close(master);
+}
+
+}  // namespace
