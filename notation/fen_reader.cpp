@@ -255,7 +255,8 @@ void MakeBoard(const CRecord& record, CBoard& board)
 
 }  // namespace
 
-bool ReadFen(const std::string& text, CFenPosition& position, std::string& error)
+bool ReadFen(const std::string& text, CFenPosition& position, std::string& error,
+             EWaitingSideInCheck rule)
 {
     const std::vector<std::string> fields = Fields(text);
     if (fields.size() != kFieldCount)
@@ -272,7 +273,7 @@ bool ReadFen(const std::string& text, CFenPosition& position, std::string& error
     CBoard board;
     MakeBoard(record, board);
     const int waiting = OtherColour(record.turn);
-    if (board.IsInCheck(waiting))
+    if (rule == EWaitingSideInCheck::kRefused && board.IsInCheck(waiting))
         return Refuse(error, std::string(ColourName(waiting)) + " is in check with "
                                  + ColourName(record.turn) + " to move");
     position.board = board;

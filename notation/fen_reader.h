@@ -18,6 +18,11 @@ struct CFenPosition {
 // record on from them cannot overflow.
 const int kMaxFenCounter = 1000000;
 
+// Whether a position may have the side not to move in check: never in a
+// game of chess, but a move forced against the rules leads to one, and our
+// records go on from where it led.
+enum class EWaitingSideInCheck { kRefused, kAccepted };
+
 // Reads text, a FEN record of six fields separated by blanks, as BuildFen
 // writes it: the pieces from the eighth rank down, the side to move (w or b),
 // the castling rights (a subset of KQkq in that order, or -), the en passant
@@ -31,8 +36,9 @@ const int kMaxFenCounter = 1000000;
 // any text that is not a position of a game: a bad or missing field, ranks
 // or squares of the wrong count, a side without its one king, a pawn on the
 // first or last rank, more than eight pawns or sixteen pieces of a side, the
-// side not to move in check, a castling right without its king and castle
+// side not to move in check (unless rule accepts it), a castling right without its king and castle
 // on their squares, an en passant square that no pawn can just have passed.
-bool ReadFen(const std::string& text, CFenPosition& position, std::string& error);
+bool ReadFen(const std::string& text, CFenPosition& position, std::string& error,
+             EWaitingSideInCheck rule = EWaitingSideInCheck::kRefused);
 
 #endif

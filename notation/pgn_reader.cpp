@@ -176,7 +176,9 @@ bool CPgnWalk::ReadStart()
         return true;
     }
     std::string why;
-    if (!ReadFen(fen->value, game->start, why))
+    // A record of ours goes on from the position a forced move led to,
+    // where the side that made it may be in check.
+    if (!ReadFen(fen->value, game->start, why, EWaitingSideInCheck::kAccepted))
         return Fail("tag FEN: " + why, fenLine);
     return true;
 }

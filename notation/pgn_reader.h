@@ -87,8 +87,9 @@ const int kMaxVariationDepth = 64;
 // and FEN are passed over; comments are kept. Stops at the first error: a
 // text over kMaxPgnBytes, one that is not PGN (a token the lexer refuses,
 // a bad tag, a variation not closed), a FEN tag that is no position
-// (ReadFen), SetUp "1" without a FEN tag, a move that is not a legal move
-// (ReadSan), a game of more than kMaxRecordedPlies moves, or more than
+// (ReadFen, which here accepts the side not to move in check: a record of
+// ours goes on from such a position after a forced move), SetUp "1" without a FEN tag, a move that
+// is not a legal move (ReadSan), a game of more than kMaxRecordedPlies moves, or more than
 // kMaxPgnTags tags, or variations nested deeper than kMaxVariationDepth.
 // The games read before the error are kept.
 CPgnGames ReadPgnGames(const std::string& text);

@@ -143,6 +143,9 @@ bool ReadSan(const CBoard& board, const std::string& text, CUciMove& move, std::
         return Refuse(error, name + " is not a legal move");
     if (found.size() > 1)
         return Refuse(error, name + " is ambiguous: from " + FromSquares(found));
+    // Only a position no game reaches leaves a king to take.
+    if (PieceOn(board, found[0].to).GetKind() == KIND_KING)
+        return Refuse(error, name + " is not a legal move: no king is taken");
     const bool promotes = IsPromotion(board, found[0]);
     if (promotes && parts.promotion < 0)
         return Refuse(error, name + " does not say what the pawn becomes (=Q, =R, =B or =N)");

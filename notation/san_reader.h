@@ -20,7 +20,8 @@
 // after the move are ignored.
 //
 // Returns false, with error saying why and move unchanged, for a text that
-// is not a move in that notation, for a move the side to move may not play,
+// is not a move in that notation, for a move the side to move may not play
+// (taking a king among them, which only a position no game reaches allows),
 // for one that more than one piece could make, and for a pawn reaching the
 // last rank without the kind it becomes:
 //   "Nf6 is not a legal move", "Nd7 is ambiguous: from b8 or f6".

@@ -159,6 +159,20 @@ TEST_P(FenRefusedTest, SaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(NotPositions, FenRefusedTest, testing::ValuesIn(kRefused));
 
+// After a move forced against the rules the side that made it may stand
+// in check: a record goes on from there, so its reader may accept it.
+TEST(FenRead, AcceptsTheSideNotToMoveInCheckWhenTold)
+{
+    const char fen[] = "4k3/8/8/8/8/8/4R3/4K3 w - - 0 1";
+    CFenPosition position;
+    std::string error;
+    EXPECT_FALSE(ReadFen(fen, position, error));
+    ASSERT_TRUE(ReadFen(fen, position, error, EWaitingSideInCheck::kAccepted)) << error;
+    EXPECT_EQ(fen, BuildFen(position.board, position.clocks));
+    EXPECT_FALSE(
+        ReadFen("4k3/8/8/8/8/8/8/4K3 w - - 0 0", position, error, EWaitingSideInCheck::kAccepted));
+}
+
 // Every position of random legal games, written by BuildFen and read back,
 // is written the same again and has the same legal moves.
 TEST(FenRead, ReadsBackEveryPositionOfRandomGames)

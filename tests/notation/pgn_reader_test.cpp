@@ -167,6 +167,8 @@ const std::vector<CErrorCase> kErrorCases = {
     {"a FEN that is no position",
      "[White \"A\"]\n[Black \"B\"]\n[SetUp \"1\"]\n[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n\n*",
      "error: Game 1 (A - B), line 4: tag FEN: white has no king\n"},
+    {"a king is never taken", "[FEN \"4k3/8/8/8/8/8/4R3/4K3 w - - 0 1\"]\n\n1. Rxe8 *",
+     "error: Game 1 (? - ?), move 1., line 3: Rxe8 is not a legal move: no king is taken\n"},
     {"SetUp without FEN", "[SetUp \"1\"]\n\n1. e4 *",
      "error: Game 1 (? - ?), line 3: tag SetUp is \"1\" without a FEN tag\n"},
     {"a tag without a value", "[Event \"x\"]\n[White Anna]\n\n1. e4 *",
@@ -266,6 +268,14 @@ TEST(PgnRead, StartsFromTheFenTag)
     const CPgnGame& game = read.games.at(0);
     EXPECT_EQ("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 41", BuildFen(game.start.board, game.start.clocks));
     EXPECT_EQ("4k3/8/3P4/8/8/8/8/4K3 b - - 0 41", FinalFen(game));
+}
+
+// Our records go on after a forced move from the position it led to,
+// where the side that made it may stand in check.
+TEST(PgnRead, StartsWhereTheSideNotToMoveIsInCheck)
+{
+    EXPECT_EQ("e1d1 e8d8 *\n",
+              Read("[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4R3/4K3 w - - 0 1\"]\n\n1. Kd1 Kd8 *"));
 }
 
 TEST(PgnRead, KeepsThePromotionKind)
