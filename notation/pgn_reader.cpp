@@ -14,6 +14,9 @@ const size_t kMaxShownName = 40;
 
 bool IsResult(const std::string& text)
 {
+    // Asked of every word: most are moves, told apart by their first letter.
+    if (text.empty() || (text[0] != '0' && text[0] != '1' && text[0] != '*'))
+        return false;
     return text == "1-0" || text == "0-1" || text == "1/2-1/2" || text == "*";
 }
 
@@ -286,7 +289,8 @@ bool CPgnWalk::Next(bool readInFull, CPgnGame& into, int& moves)
         }
         if (!ReadTags() || !ReadStart())
             return false;
-        board = into.start.board;
+        if (full)
+            board = into.start.board;
         if (!ReadMovetext())
             return false;
         moves = plies;
