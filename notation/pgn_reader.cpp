@@ -53,17 +53,6 @@ std::string ShownName(const std::string& name)
     return shown;
 }
 
-// Carries move out on board: its promotion kind holds for this move only.
-void Carry(CBoard& board, const CUciMove& move)
-{
-    const int kind = board.promotion;
-    if (move.promotion >= 0)
-        board.promotion = move.promotion;
-    board.ApplyMove(move.move);
-    board.promotion = kind;
-    PassTurn(board);
-}
-
 // Walks the games of a text one by one, reading each in full or listing it.
 class CPgnWalk {
 public:
@@ -104,7 +93,7 @@ private:
     int fenLine = 0;
     bool inMovetext = false;
     std::string white, black;
-    CBoard board;
+    CFenPosition position;  // reached by the moves read in full
 };
 
 bool CPgnWalk::Advance()
@@ -203,10 +192,10 @@ bool CPgnWalk::ReadMove()
     if (full) {
         CPgnMove move;
         std::string why;
-        if (!ReadSan(board, token.text, move.move, why))
+        if (!ReadSan(position.board, token.text, move.move, why))
             return Fail(why);
         move.san = token.text;
-        Carry(board, move.move);
+        PlayPgnMove(position, move);
         game->moves.push_back(std::move(move));
     }
     ++plies;
@@ -290,7 +279,7 @@ bool CPgnWalk::Next(bool readInFull, CPgnGame& into, int& moves)
         if (!ReadTags() || !ReadStart())
             return false;
         if (full)
-            board = into.start.board;
+            position = into.start;
         if (!ReadMovetext())
             return false;
         moves = plies;
@@ -330,6 +319,18 @@ std::string PgnErrorText(const CPgnError& error)
     if (!error.move.empty())
         text += ", move " + error.move;
     return text + ", line " + std::to_string(error.line) + ": " + error.what;
+}
+
+void PlayPgnMove(CFenPosition& position, const CPgnMove& move)
+{
+    CBoard& board = position.board;
+    const int kind = board.promotion;
+    if (move.move.promotion >= 0)
+        board.promotion = move.move.promotion;
+    position.clocks.Count(board, move.move.move);
+    board.ApplyMove(move.move.move);
+    board.promotion = kind;
+    PassTurn(board);
 }
 
 const CPgnTag* FindPgnTag(const std::vector<CPgnTag>& tags, const std::string& name)

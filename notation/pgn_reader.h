@@ -104,6 +104,11 @@ CPgnGames ReadPgnGame(const std::string& text, int number);
 // are those of ReadPgnGames but for the moves' own.
 CPgnListing ListPgnGames(const std::string& text);
 
+// Carries a move read out on position, as the boards of a game do: its
+// promotion kind for this move only, the counters counting it, the turn
+// passing. From a game's start, its moves in turn give each position of it.
+void PlayPgnMove(CFenPosition& position, const CPgnMove& move);
+
 // The first tag named name, or null.
 const CPgnTag* FindPgnTag(const std::vector<CPgnTag>& tags, const std::string& name);
 

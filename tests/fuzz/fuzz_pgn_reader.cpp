@@ -37,14 +37,10 @@ void CheckError(const std::optional<CPgnError>& error)
 // Every move is legal where it is played; the game as written plays them.
 void CheckMoves(const CPgnGame& game)
 {
-    CBoard board = game.start.board;
+    CFenPosition position = game.start;
     for (const CPgnMove& move : game.moves) {
-        Check(IsLegalUciMove(board, move.move));
-        if (move.move.promotion >= 0)
-            board.promotion = move.move.promotion;
-        board.ApplyMove(move.move.move);
-        board.promotion = KIND_QUEEN;
-        PassTurn(board);
+        Check(IsLegalUciMove(position.board, move.move));
+        PlayPgnMove(position, move);
     }
 }
 

@@ -15,7 +15,6 @@
 #include "notation/pgn_lexer.h"
 #include "notation/position_key.h"
 #include "notation/scoresheet.h"
-#include "programs/engine_peer/play_move.h"
 #include "tests/chess/position.h"
 #include "tests/notation/sheet_play.h"
 #include "tests/support/temp_dir.h"
@@ -26,11 +25,10 @@ namespace {
 // where a capture is possible (as the other readers write it).
 std::string FinalFen(const CPgnGame& game)
 {
-    CBoard board = game.start.board;
-    CMoveClocks clocks = game.start.clocks;
+    CFenPosition position = game.start;
     for (const CPgnMove& move : game.moves)
-        PlayUciMove(board, clocks, move.move);
-    return PositionFen(board, clocks);
+        PlayPgnMove(position, move);
+    return PositionFen(position.board, position.clocks);
 }
 
 std::string Comments(const std::vector<std::string>& comments)

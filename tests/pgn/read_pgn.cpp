@@ -14,7 +14,6 @@
 #include "notation/pgn_file.h"
 #include "notation/pgn_reader.h"
 #include "notation/position_key.h"
-#include "programs/engine_peer/play_move.h"
 
 int main(int argc, char** argv)
 {
@@ -31,19 +30,18 @@ int main(int argc, char** argv)
     const CPgnGames read = ReadPgnGames(text);
     int number = 0;
     for (const CPgnGame& game : read.games) {
-        CBoard board = game.start.board;
-        CMoveClocks clocks = game.start.clocks;
+        CFenPosition position = game.start;
         std::string played;
         for (const CPgnMove& move : game.moves) {
             played += " " + UciMoveText(move.move.move, move.move.promotion);
-            PlayUciMove(board, clocks, move.move);
+            PlayPgnMove(position, move);
         }
         std::cout << "game " << ++number << ":";
         if (moves)
             std::cout << played << " |";
         else
             std::cout << " " << game.moves.size() << " plies, result " << game.result << ",";
-        std::cout << " fen " << PositionFen(board, clocks) << "\n";
+        std::cout << " fen " << PositionFen(position.board, position.clocks) << "\n";
     }
     if (read.error) {
         std::cout << PgnErrorText(*read.error) << "\n";
