@@ -58,10 +58,11 @@ class CPgnWalk {
 public:
     explicit CPgnWalk(const std::string& text) : lexer(text) {}
 
-    // Walks the next game into game: in full when full is true, otherwise
-    // with its moves counted only (game.moves stays empty). Returns false at
-    // the end of the text, and on an error (Error()).
-    bool Next(bool full, CPgnGame& game, int& plies);
+    // Walks the next game into into: in full when readInFull is true,
+    // otherwise with its moves counted only (into.moves stays empty, moves
+    // counts them). Returns false at the end of the text, and on an error
+    // (Error()).
+    bool Next(bool readInFull, CPgnGame& into, int& moves);
     const std::optional<CPgnError>& Error() const { return error; }
     // The games walked so far.
     int Walked() const { return number; }
@@ -126,7 +127,16 @@ std::string CPgnWalk::MoveLabel() const
 
 bool CPgnWalk::ReadTags()
 {
-    while (token.kind == EPgnToken::kTagOpen) {
+    // Comments among the tags, or before them, are the game's own.
+    for (;;) {
+        if (token.kind == EPgnToken::kComment) {
+            Keep(token.text);
+            if (!Advance())
+                return false;
+            continue;
+        }
+        if (token.kind != EPgnToken::kTagOpen)
+            return true;
         if (!Advance())
             return false;
         if (token.kind != EPgnToken::kSymbol || !IsTagName(token.text))
@@ -155,7 +165,6 @@ bool CPgnWalk::ReadTags()
         if (!Advance())
             return false;
     }
-    return true;
 }
 
 bool CPgnWalk::ReadStart()

@@ -116,6 +116,9 @@ const CMovetextCase kMovetextCases[] = {
     {"castling in digits and letters", "1. e4 e5 2. Nf3 Nf6 3. Bc4 Bc5 4. 0-0 O-O 5. d3 d6 *",
      "e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 e1g1 e8g8 d2d3 d7d6 *\n"},
     {"CRLF line ends", "[Event \"x\"]\r\n\r\n1. e4\r\ne5 *\r\n", "e2e4 e7e5 *\n"},
+    {"comments among the tags are the game's",
+     "{Before.}\n[Event \"x\"]\n{Between.}\n[Site \"y\"]\n\n1. e4 *",
+     "{Before.} {Between.} e2e4 *\n"},
     {"tags only", "[Event \"x\"]\n[Site \"y\"]\n", "none\n"},
 };
 
