@@ -15,6 +15,7 @@ PACKAGES=(
   clang-format
   stockfish
   nodejs
+  pgn-extract
 )
 # Playing needs only the build tools, the libraries and, to play against the
 # computer, the chess engine (Debian puts it in /usr/games); making the
@@ -33,8 +34,9 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
-# The tests read the game records with chess.js, which npm installs: Debian
-# packages npm apart from nodejs, other builds of nodejs carry it.
+# The tests read PGN files with two independent readers: pgn-extract, and
+# chess.js, which npm installs: Debian packages npm apart from nodejs, other
+# builds of nodejs carry it.
 if [[ " ${PACKAGES[*]} " == *" nodejs "* ]] && ! command -v npm >/dev/null; then
   missing+=(npm)
 fi

@@ -207,6 +207,8 @@ fuzz() {
     case "$name" in
       fuzz_referee) sources=(programs/referee/frame_reader.cpp programs/referee/judge.cpp
                              programs/referee/relay.cpp programs/referee/spectators.cpp) ;;
+      fuzz_pgn_reader) sources=(notation/fen_reader.cpp notation/san_reader.cpp
+                                notation/pgn_lexer.cpp notation/pgn_reader.cpp) ;;
       *) sources=(net/net_stream.cpp net/net_message.cpp net/receiver.cpp) ;;
     esac
     echo "Line coverage of ${sources[*]} by the corpus of $name:"

@@ -5,32 +5,29 @@
 #   game N: P plies, result R, fen F
 # (P the moves it read, R the Result tag, F the position reached). Exits 0
 # when every game loads whole, 1 when one does not (naming it and why).
+# With --moves it reads in chess.js's permissive mode (castling in digits
+# and promotions without "=" too, as other programs write them) and prints
+# the moves in coordinates:
+#   game N: M1 M2 ... | fen F
 #
-#   tests/pgn/check_pgn.sh FILE
+#   tests/pgn/check_pgn.sh [--moves] FILE
 #
 # chess.js is installed with npm on first use into CHESSJS_DIR (default
 # $XDG_CACHE_HOME/velmora/chessjs, or ~/.cache/velmora/chessjs).
 set -euo pipefail
-[ $# -eq 1 ] || { echo "usage: $0 FILE" >&2; exit 2; }
+MOVES=false
+if [ "${1:-}" = --moves ]; then MOVES=true; shift; fi
+[ $# -eq 1 ] || { echo "usage: $0 [--moves] FILE" >&2; exit 2; }
 FILE="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 [ -r "$FILE" ] || { echo "cannot read $1" >&2; exit 2; }
-JSDIR="${CHESSJS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora/chessjs}"
-VERSION=1.4.0
-
-# One installation at a time: tests run side by side.
-mkdir -p "$JSDIR"
-(
-  flock 9
-  if [ ! -f "$JSDIR/node_modules/chess.js/package.json" ]; then
-    npm install --prefix "$JSDIR" --no-audit --no-fund --loglevel=error "chess.js@$VERSION" >&2
-  fi
-) 9>"$JSDIR/.install-lock"
+JSDIR="$("$(dirname "$0")/install_chessjs.sh")"
 
 cd "$JSDIR"
-node - "$FILE" <<'JS'
+node - "$FILE" "$MOVES" <<'JS'
 const fs = require("fs");
 const { Chess } = require("chess.js");
 const text = fs.readFileSync(process.argv[2], "utf8");
+const moves = process.argv[3] === "true";
 
 // One game per run of tag lines and the movetext after them: a tag line
 // after movetext starts the next game.
@@ -56,10 +53,15 @@ let failed = false;
 games.forEach((lines, i) => {
   const game = new Chess();
   try {
-    game.loadPgn(lines.join("\n"), { strict: true });
+    game.loadPgn(lines.join("\n"), { strict: !moves });
   } catch (e) {
     console.log(`game ${i + 1}: does not load: ${e.message}`);
     failed = true;
+    return;
+  }
+  if (moves) {
+    const played = game.history({ verbose: true }).map((m) => " " + m.from + m.to + (m.promotion || ""));
+    console.log(`game ${i + 1}:${played.join("")} | fen ${game.fen()}`);
     return;
   }
   const result = game.getHeaders().Result;
