@@ -207,6 +207,7 @@ fuzz() {
     case "$name" in
       fuzz_referee) sources=(programs/referee/frame_reader.cpp programs/referee/judge.cpp
                              programs/referee/relay.cpp programs/referee/spectators.cpp) ;;
+      fuzz_events) sources=(events/event_reader.cpp events/event_line.cpp events/line_splitter.cpp) ;;
       *) sources=(net/net_stream.cpp net/net_message.cpp net/receiver.cpp) ;;
     esac
     echo "Line coverage of ${sources[*]} by the corpus of $name:"
