@@ -11,7 +11,7 @@ cd "$ROOT"
 
 JOBS="$(nproc)"
 # The commands the package must hold; it holds every one the build installs.
-PACKAGE_COMMANDS=(velmora velmora-server velmora-client velmora-computer)
+PACKAGE_COMMANDS=(velmora velmora-server velmora-client velmora-computer velmora-panel)
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
 
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -133,7 +133,12 @@ int RunMessage(const std::string& text, const std::string& command)
     std::unique_ptr<Gtk::MessageDialog> dialog;
     app->signal_activate().connect([&] {
         dialog = std::make_unique<Gtk::MessageDialog>(text, false, Gtk::MessageType::ERROR,
-                                                      Gtk::ButtonsType::CLOSE, false);
+                                                      Gtk::ButtonsType::NONE, false);
+        // A dialog's button is labelled by its label besides its own text,
+        // and reads out twice ("_Close Close"): it is named by its text alone.
+        Gtk::Button* close = dialog->add_button("Close", Gtk::ResponseType::CLOSE);
+        gtk_accessible_reset_relation(GTK_ACCESSIBLE(close->gobj()),
+                                      GTK_ACCESSIBLE_RELATION_LABELLED_BY);
         dialog->set_title("Velmora");
         dialog->signal_response().connect([&](int) { dialog->hide(); });
         app->add_window(*dialog);

@@ -193,7 +193,11 @@ void CPanelView::ShowMoves()
         const CRowWidgets& widgets = rows[i];
         widgets.number->set_text(std::to_string(score.number) + ".");
         widgets.white->set_text(score.white.value_or("…"));
-        ShowText(*widgets.black, score.black.value_or(""));
+        // An empty cell keeps its column's place, hidden from the
+        // accessibility tree (which would read it by its class).
+        widgets.black->set_text(score.black.value_or(""));
+        gtk_accessible_update_state(GTK_ACCESSIBLE(widgets.black->gobj()),
+                                    GTK_ACCESSIBLE_STATE_HIDDEN, !score.black, -1);
         SetAccessibleLabel(*widgets.row, RowText(score));
     }
     // The last move's cell is marked, and its row says so.
