@@ -1,5 +1,6 @@
 #include "programs/panel/panel_app.h"
 
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -8,11 +9,13 @@
 // gtkmm first: X11's headers define macros that glibmm's names clash with.
 #include <gtkmm.h>
 #include <gdk/x11/gdkx.h>
+#include <glib-unix.h>
 
 #include "input/printable.h"
 #include "programs/panel/feed_connection.h"
 #include "programs/panel/panel_window.h"
 #include "programs/window_class.h"
+#include "sanitizer/gl_driver.h"
 
 namespace {
 
@@ -29,6 +32,16 @@ Glib::RefPtr<Gtk::Application> Application()
     Glib::set_prgname(WINDOW_INSTANCE);
     Glib::set_application_name("Velmora");
     auto app = Gtk::Application::create("", Gio::Application::Flags::NON_UNIQUE);
+    // Ended by the launcher (SIGTERM, or SIGINT from a terminal), the panel
+    // closes as when its window is closed.
+    for (const int signal : {SIGTERM, SIGINT})
+        g_unix_signal_add(
+            signal,
+            [](gpointer application) -> gboolean {
+                static_cast<Gtk::Application*>(application)->quit();
+                return G_SOURCE_CONTINUE;
+            },
+            app.get());
     app->signal_startup().connect([] {
         // The game's windows carry one class, which the desktop groups them by.
         GdkDisplay* display = gdk_display_get_default();
@@ -118,6 +131,7 @@ int RunPanel(const CPanelOptions& options, const std::string& command)
         controller = std::make_unique<CPanelController>(options, command);
         app->add_window(controller->Window());
         controller->Window().present();
+        KeepGlDriversLoaded();  // the window's renderer has loaded the GL driver
         controller->Start();
     });
     char* argv[] = {const_cast<char*>(WINDOW_INSTANCE), nullptr};
@@ -143,6 +157,7 @@ int RunMessage(const std::string& text, const std::string& command)
         dialog->signal_response().connect([&](int) { dialog->hide(); });
         app->add_window(*dialog);
         dialog->present();
+        KeepGlDriversLoaded();
     });
     char* argv[] = {const_cast<char*>(WINDOW_INSTANCE), nullptr};
     const int status = app->run(1, argv);

@@ -3,14 +3,17 @@ its own, fed by a fake feed (tests/support/event_feed.py), and read back
 through the accessibility tree (pyatspi), as a screen reader reads it; and
 screenshots of its window as PNG files, to look at.
 
-The tests run under dbus-run-session: the panel and pyatspi meet on that
-session's accessibility bus."""
+A script calls in_own_session() before anything else: it runs again under
+a D-Bus session of its own, whose accessibility bus the panel and pyatspi
+share."""
 import os
+import shutil
+import struct
 import subprocess
 import sys
+import tempfile
 import time
 import zlib
-import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
@@ -18,12 +21,38 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import harness  # noqa: E402  (X servers and screen grabs)
 from child_output import draining  # noqa: E402
 
-import pyatspi  # noqa: E402
+
+IN_SESSION = "VELMORA_PANEL_SESSION"
+
+
+def in_own_session():
+    """Runs this script again under dbus-run-session, with a runtime
+    folder of its own, where the session's accessibility bus keeps its
+    socket (scripts side by side would share one otherwise), and exits
+    with its status; returns at once in that run."""
+    if IN_SESSION in os.environ:
+        return
+    runtime = tempfile.mkdtemp(prefix="velmora-panel-runtime-")
+    try:
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, **{IN_SESSION: "1"})
+        status = subprocess.run(["dbus-run-session", "--", sys.executable] + sys.argv,
+                                env=env).returncode
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+    sys.exit(status)
 
 # Set by the test's command line.
 SLOW = 1.0
 SHOTS = None  # the folder screenshots go to, if any
+SANITIZED = False  # the panel is built with AddressSanitizer
 POLL = 0.02
+
+# What an instrumented panel runs with. GDK tries EGL before GLX: the EGL
+# try loads Mesa's driver and unloads it with a block it never freed, which
+# LeakSanitizer then reports from an unknown module, past any suppression;
+# with GLX alone the driver loads once and stays (the panel keeps it
+# mapped), and its leaks are named after it.
+SANITIZED_ENV = {"GDK_DEBUG": "gl-glx"}
 
 
 def seconds(base):
@@ -51,6 +80,8 @@ class Panel:
         self.x = harness.Xvfb()
         self.stderr_bytes = bytearray()
         full_env = self.x.env()
+        if SANITIZED:
+            full_env.update(SANITIZED_ENV)
         full_env.update(env or {})
         self.process = subprocess.Popen([binary] + list(args), env=full_env,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -61,6 +92,8 @@ class Panel:
     def application(self):
         """The panel's node in the accessibility tree, once it is there."""
         if self.app is None:
+            import pyatspi
+
             def find():
                 desktop = pyatspi.Registry.getDesktop(0)
                 for i in range(desktop.childCount):
@@ -151,14 +184,24 @@ class Panel:
             raise AssertionError("the panel did not end within %g s" % seconds(within))
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(seconds(10))
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        self.x.stop()
+        """Ends the panel as the launcher does (SIGTERM), then checks that
+        it closed cleanly: status 0, and no sanitizer's report."""
+        try:
+            if self.process.poll() is None:
+                self.process.terminate()
+                try:
+                    self.process.wait(seconds(10))
+                except subprocess.TimeoutExpired:
+                    self.process.kill()
+                    self.process.wait()
+                    raise AssertionError("the panel did not end on SIGTERM")
+            time.sleep(0.1)  # the rest of its standard error
+            reported = [word for word in harness.FORBIDDEN_STDERR if word in self.stderr()]
+            if reported or self.process.returncode != 0:
+                raise AssertionError("the panel ended with status %r: %s"
+                                     % (self.process.returncode, self.stderr()[-4000:]))
+        finally:
+            self.x.stop()
 
 
 def write_png(shot, width, height, path):

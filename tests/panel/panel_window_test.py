@@ -5,7 +5,7 @@ move, a timed game, a player who leaves, lines it cannot read, a feed not
 up yet; its message window; its keyboard; its command line.
 
 Usage (with Debian's python3, for pyatspi):
-    panel_window_test.py --panel BIN [--slow N] [--shots DIR] SCENARIO
+    panel_window_test.py --panel BIN [--slow N] [--shots DIR] [--sanitized] SCENARIO
 
 It runs itself again under a D-Bus session of its own (dbus-run-session),
 with a runtime folder of its own, where the session's accessibility bus
@@ -13,26 +13,16 @@ keeps its socket: tests side by side would share one otherwise.
 """
 import argparse
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 import urllib.parse
 
-IN_SESSION = "VELMORA_PANEL_TEST_SESSION"
-if IN_SESSION not in os.environ:
-    runtime = tempfile.mkdtemp(prefix="velmora-panel-runtime-")
-    try:
-        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, **{IN_SESSION: "1"})
-        sys.exit(subprocess.run(["dbus-run-session", "--", sys.executable] + sys.argv,
-                                env=env).returncode)
-    finally:
-        shutil.rmtree(runtime, ignore_errors=True)
-
-import panel_harness as ph  # noqa: E402
+import panel_harness as ph
+ph.in_own_session()
 from panel_harness import Panel, wait_until  # noqa: E402
-import event_feed as ef  # noqa: E402
+import event_feed as ef  # noqa: E402  (panel_harness makes it importable)
 
 ARGS = None
 WAITING = "Waiting for black: on the other computer run velmora client 192.168.1.20 4000"
@@ -284,15 +274,12 @@ def scenario_message():
 
 
 def focused(panel):
+    """The role and name of the node that has the keyboard's focus."""
+    import pyatspi
     for role, name, _, node in panel.nodes():
-        if node.getState().contains(pyatspi_focused()):
+        if node.getState().contains(pyatspi.STATE_FOCUSED):
             return role, name
     return None
-
-
-def pyatspi_focused():
-    import pyatspi
-    return pyatspi.STATE_FOCUSED
 
 
 def scenario_keyboard():
@@ -401,10 +388,13 @@ def main():
     parser.add_argument("--panel", required=True)
     parser.add_argument("--slow", type=float, default=1.0)
     parser.add_argument("--shots", help="a folder for the window's pictures")
+    parser.add_argument("--sanitized", action="store_true",
+                        help="the panel is built with AddressSanitizer")
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     ARGS = parser.parse_args()
     ph.SLOW = ARGS.slow
     ph.SHOTS = ARGS.shots
+    ph.SANITIZED = ARGS.sanitized
     try:
         SCENARIOS[ARGS.scenario]()
     except AssertionError as error:
