@@ -10,13 +10,16 @@ PACKAGES=(
   freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxtst-dev
   libpng-dev zlib1g-dev nlohmann-json3-dev libgtkmm-4.0-dev pkg-config
   xvfb xauth xdotool x11-apps libxfixes3 python3
-  dbus dbus-x11 at-spi2-core python3-pyatspi
+  dbus dbus-x11 at-spi2-core python3-pyatspi strace
   dpkg-dev file
   lintian desktop-file-utils appstream man-db
   clang-format
   stockfish
   nodejs
 )
+# The panel's window tests read it through the accessibility tree, in a
+# D-Bus session of their own (dbus, at-spi2-core's bus, Debian's pyatspi);
+# its benchmark counts its main loop's wake-ups with strace.
 # Playing needs only the build tools, the libraries and, to play against the
 # computer, the chess engine (Debian puts it in /usr/games); making the
 # Debian package needs dpkg-shlibdeps (dpkg-dev) and file as well; checking
