@@ -29,12 +29,15 @@ def in_own_session():
     """Runs this script again under dbus-run-session, with a runtime
     folder of its own, where the session's accessibility bus keeps its
     socket (scripts side by side would share one otherwise), and exits
-    with its status; returns at once in that run."""
+    with its status; returns at once in that run. The session starts
+    without a display: its accessibility bus would mark the display's root
+    window, and wait on a display another test holds (grabbed, or busy)."""
     if IN_SESSION in os.environ:
         return
     runtime = tempfile.mkdtemp(prefix="velmora-panel-runtime-")
     try:
         env = dict(os.environ, XDG_RUNTIME_DIR=runtime, **{IN_SESSION: "1"})
+        env.pop("DISPLAY", None)
         status = subprocess.run(["dbus-run-session", "--", sys.executable] + sys.argv,
                                 env=env).returncode
     finally:
@@ -73,10 +76,25 @@ def wait_until(predicate, what, within=10):
         time.sleep(POLL)
 
 
+STARTED = []  # every panel started, ended however the script ends
+
+
+def end_all():
+    """Ends every panel and X server the script started (a failure may
+    leave them running): for the script's last step."""
+    for panel in STARTED:
+        if panel.process.poll() is None:
+            panel.process.kill()
+            panel.process.wait()
+    for x in harness.XSERVERS:
+        x.stop()
+
+
 class Panel:
     """The panel program on an X server of its own."""
 
     def __init__(self, binary, args, env=None):
+        STARTED.append(self)
         self.x = harness.Xvfb()
         self.stderr_bytes = bytearray()
         full_env = self.x.env()
@@ -101,7 +119,11 @@ class Panel:
                     if app is not None and app.get_process_id() == self.process.pid:
                         return app
                 return None
-            self.app = wait_until(find, "the panel in the accessibility tree")
+            try:
+                self.app = wait_until(find, "the panel in the accessibility tree")
+            except AssertionError as error:
+                raise AssertionError("%s (the panel's status %r, its standard error %r)"
+                                     % (error, self.process.poll(), self.stderr()[-2000:]))
         return self.app
 
     def nodes(self):

@@ -400,6 +400,8 @@ def main():
     except AssertionError as error:
         print("%s: FAILED: %s" % (ARGS.scenario, error))
         return 1
+    finally:
+        ph.end_all()
     print("%s: passed" % ARGS.scenario)
     return 0
 
