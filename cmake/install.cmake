@@ -8,13 +8,15 @@
 # that exist are installed.
 
 # Each command, the program target it runs, and whether that program opens
-# a window (and so runs in the data folder).
+# a window that loads images/ (and so runs in the data folder): the panel
+# loads none, and runs where it is started.
 set(VELMORA_COMMANDS
   velmora-server=server=window
   velmora-client=client=window
   velmora-computer=engine_peer=terminal
   velmora-referee=referee=terminal
-  velmora-watch=watch=window)
+  velmora-watch=watch=window
+  velmora-panel=panel=terminal)
 
 set(VELMORA_INSTALLED_PROGRAMS velmora)
 set(VELMORA_INSTALLED_COMMANDS "velmora velmora launcher\n")

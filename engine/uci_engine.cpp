@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "engine/engine_error.h"
-#include "engine/printable.h"
+#include "input/printable.h"
 
 namespace {
 

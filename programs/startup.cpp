@@ -18,7 +18,7 @@
 #include "net/net_stream.h"
 #include "net/server_stream.h"
 #include "window/display_loss.h"
-#include "window/gl_driver.h"
+#include "sanitizer/gl_driver.h"
 #include "programs/dialogue_texts.h"
 #include "programs/main_win.h"
 #include "programs/message_pump.h"

@@ -6,9 +6,6 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
-const char* const WINDOW_CLASS = "Velmora";
-const char* const WINDOW_INSTANCE = "velmora";
-
 void SetWindowIdentity()
 {
     Display* display = glXGetCurrentDisplay();

@@ -1,11 +1,7 @@
 #ifndef PROGRAMS_WINDOW_IDENTITY_H
 #define PROGRAMS_WINDOW_IDENTITY_H
 
-// The class every game window carries in WM_CLASS: the desktop entries
-// name it as StartupWMClass, so a desktop groups the windows under them.
-extern const char* const WINDOW_CLASS;
-// The instance name beside it.
-extern const char* const WINDOW_INSTANCE;
+#include "programs/window_class.h"
 
 // Marks the current GLUT window (its GL context must be current, as it is
 // right after glutCreateWindow) with WM_CLASS and with _NET_WM_PID, the

@@ -8,8 +8,9 @@ PACKAGES=(
   build-essential cmake ninja-build g++ clang libclang-rt-14-dev llvm-14
   libgtest-dev libgmock-dev libbenchmark-dev
   freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxtst-dev
-  libpng-dev zlib1g-dev
+  libpng-dev zlib1g-dev nlohmann-json3-dev libgtkmm-4.0-dev pkg-config
   xvfb xauth xdotool x11-apps libxfixes3 python3
+  dbus dbus-x11 at-spi2-core python3-pyatspi strace
   dpkg-dev file
   lintian desktop-file-utils appstream man-db
   clang-format
@@ -17,11 +18,15 @@ PACKAGES=(
   nodejs
   pgn-extract
 )
+# The panel's window tests read it through the accessibility tree, in a
+# D-Bus session of their own (dbus, at-spi2-core's bus, Debian's pyatspi);
+# its benchmark counts its main loop's wake-ups with strace.
 # Playing needs only the build tools, the libraries and, to play against the
 # computer, the chess engine (Debian puts it in /usr/games); making the
 # Debian package needs dpkg-shlibdeps (dpkg-dev) and file as well; checking
 # it needs lintian, desktop-file-validate, appstreamcli and man.
 PLAY_PACKAGES=(build-essential cmake g++ freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libx11-dev libpng-dev zlib1g-dev
+               nlohmann-json3-dev libgtkmm-4.0-dev pkg-config
                stockfish)
 case "${1:-}" in
   --play) PACKAGES=("${PLAY_PACKAGES[@]}") ;;

@@ -11,7 +11,7 @@ cd "$ROOT"
 
 JOBS="$(nproc)"
 # The commands the package must hold; it holds every one the build installs.
-PACKAGE_COMMANDS=(velmora velmora-server velmora-client velmora-computer)
+PACKAGE_COMMANDS=(velmora velmora-server velmora-client velmora-computer velmora-panel)
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
 
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -209,6 +209,7 @@ fuzz() {
                              programs/referee/relay.cpp programs/referee/spectators.cpp) ;;
       fuzz_pgn_reader) sources=(notation/fen_reader.cpp notation/san_reader.cpp
                                 notation/pgn_lexer.cpp notation/pgn_reader.cpp) ;;
+      fuzz_events) sources=(events/event_reader.cpp events/event_line.cpp events/line_splitter.cpp) ;;
       *) sources=(net/net_stream.cpp net/net_message.cpp net/receiver.cpp) ;;
     esac
     echo "Line coverage of ${sources[*]} by the corpus of $name:"

@@ -6,7 +6,7 @@
 
 #include "chess/legal_moves.h"
 #include "engine/engine_error.h"
-#include "engine/printable.h"
+#include "input/printable.h"
 #include "net/received_message.h"
 #include "notation/notation.h"
 #include "notation/uci_move.h"

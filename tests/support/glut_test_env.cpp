@@ -9,7 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "window/gl_driver.h"
+#include "sanitizer/gl_driver.h"
 #include "window/window_manager.h"
 
 const char* const TEST_MANAGER_TITLE = "Test Manager Window";

@@ -1,4 +1,4 @@
-#include "engine/printable.h"
+#include "input/printable.h"
 
 #include <string>
 

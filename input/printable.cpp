@@ -1,4 +1,4 @@
-#include "engine/printable.h"
+#include "input/printable.h"
 
 std::string Printable(const std::string& text)
 {

@@ -1,5 +1,5 @@
-#ifndef WINDOW_GL_DRIVER_H
-#define WINDOW_GL_DRIVER_H
+#ifndef SANITIZER_GL_DRIVER_H
+#define SANITIZER_GL_DRIVER_H
 
 // In a LeakSanitizer build, keeps the OpenGL drivers that are loaded now
 // mapped until the process ends. The GL library unloads its driver when the

@@ -1,4 +1,4 @@
-#include "window/gl_driver.h"
+#include "sanitizer/gl_driver.h"
 
 #include "sanitizer/address_sanitizer.h"
 

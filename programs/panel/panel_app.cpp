@@ -1,0 +1,166 @@
+#include "programs/panel/panel_app.h"
+
+#include <csignal>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+// gtkmm first: X11's headers define macros that glibmm's names clash with.
+#include <gtkmm.h>
+#include <gdk/x11/gdkx.h>
+#include <glib-unix.h>
+
+#include "input/printable.h"
+#include "programs/panel/feed_connection.h"
+#include "programs/panel/panel_window.h"
+#include "programs/window_class.h"
+#include "sanitizer/gl_driver.h"
+
+namespace {
+
+// How long the panel tries to reach a feed that is not up yet: the
+// launcher starts it beside the referee, which may take a moment to listen.
+const std::chrono::seconds CONNECT_FOR{30};
+
+CPanelModel::Time Now() { return std::chrono::steady_clock::now(); }
+
+// The application of one window: not unique (each game has its own panel,
+// and no session bus is needed), named as the game's windows are.
+Glib::RefPtr<Gtk::Application> Application()
+{
+    Glib::set_prgname(WINDOW_INSTANCE);
+    Glib::set_application_name("Velmora");
+    auto app = Gtk::Application::create("", Gio::Application::Flags::NON_UNIQUE);
+    // Ended by the launcher (SIGTERM, or SIGINT from a terminal), the panel
+    // closes as when its window is closed.
+    for (const int signal : {SIGTERM, SIGINT})
+        g_unix_signal_add(
+            signal,
+            [](gpointer application) -> gboolean {
+                static_cast<Gtk::Application*>(application)->quit();
+                return G_SOURCE_CONTINUE;
+            },
+            app.get());
+    app->signal_startup().connect([] {
+        // The game's windows carry one class, which the desktop groups them by.
+        GdkDisplay* display = gdk_display_get_default();
+        if (display && GDK_IS_X11_DISPLAY(display))
+            gdk_x11_display_set_program_class(display, WINDOW_CLASS);
+    });
+    return app;
+}
+
+// Shows the feed's events in the window as they come; what cannot be read
+// goes to standard error, one line each.
+class CPanelController : public CFeedListener {
+public:
+    CPanelController(const CPanelOptions& options, const std::string& command)
+        : model(options.host, options.port),
+          window(model),
+          feed(options.host, options.port, CONNECT_FOR, *this),
+          prefix(command + ": " + options.host + " port " + std::to_string(options.port) + ": ")
+    {
+        window.View().onFailure = [this](const std::string& what) {
+            std::cerr << prefix << what << std::endl;
+        };
+    }
+
+    Gtk::Window& Window() { return window; }
+    void Start()
+    {
+        window.Show(Now());
+        feed.Start();
+    }
+
+    void OnEvent(const CEvent& event) override
+    {
+        ++line;
+        const std::string error = model.Apply(event, Now());
+        if (!error.empty())
+            Report(line, error);
+    }
+    void OnEventsRead() override { window.Show(Now()); }
+    void OnBadLine(int at, const std::string& error) override
+    {
+        line = at;
+        Report(at, error);
+    }
+    void OnFeed(EFeed state, const std::string& detail) override
+    {
+        if (state == EFeed::kEnded && !detail.empty())
+            std::cerr << prefix << "the feed broke: " << detail << std::endl;
+        model.SetFeed(state, Now(), Printable(detail));
+        if (state == EFeed::kFailed)
+            std::cerr << prefix << "no feed: " << detail << std::endl;
+        window.Show(Now());
+    }
+
+private:
+    void Report(int at, const std::string& error)
+    {
+        std::cerr << prefix << "line " << at << ": " << error << std::endl;
+    }
+
+    CPanelModel model;
+    CPanelWindow window;
+    CFeedConnection feed;
+    std::string prefix;
+    int line = 0;  // the feed's line the last event came on
+};
+
+// Opens the display the windows go on, or raises CPanelFailure.
+void OpenDisplay(const std::string& command)
+{
+    if (!gtk_init_check()) {
+        const char* display = std::getenv("DISPLAY");
+        throw CPanelFailure{command + ": cannot open the display"
+                            + (display && *display ? std::string(" ") + display : "")};
+    }
+}
+
+}  // namespace
+
+int RunPanel(const CPanelOptions& options, const std::string& command)
+{
+    OpenDisplay(command);
+    auto app = Application();
+    std::unique_ptr<CPanelController> controller;
+    app->signal_activate().connect([&] {
+        CPanelView::LoadStyle();
+        controller = std::make_unique<CPanelController>(options, command);
+        app->add_window(controller->Window());
+        controller->Window().present();
+        KeepGlDriversLoaded();  // the window's renderer has loaded the GL driver
+        controller->Start();
+    });
+    char* argv[] = {const_cast<char*>(WINDOW_INSTANCE), nullptr};
+    const int status = app->run(1, argv);
+    controller.reset();
+    return status;
+}
+
+int RunMessage(const std::string& text, const std::string& command)
+{
+    OpenDisplay(command);
+    auto app = Application();
+    std::unique_ptr<Gtk::MessageDialog> dialog;
+    app->signal_activate().connect([&] {
+        dialog = std::make_unique<Gtk::MessageDialog>(text, false, Gtk::MessageType::ERROR,
+                                                      Gtk::ButtonsType::NONE, false);
+        // A dialog's button is labelled by its label besides its own text,
+        // and reads out twice ("_Close Close"): it is named by its text alone.
+        Gtk::Button* close = dialog->add_button("Close", Gtk::ResponseType::CLOSE);
+        gtk_accessible_reset_relation(GTK_ACCESSIBLE(close->gobj()),
+                                      GTK_ACCESSIBLE_RELATION_LABELLED_BY);
+        dialog->set_title("Velmora");
+        dialog->signal_response().connect([&](int) { dialog->hide(); });
+        app->add_window(*dialog);
+        dialog->present();
+        KeepGlDriversLoaded();
+    });
+    char* argv[] = {const_cast<char*>(WINDOW_INSTANCE), nullptr};
+    const int status = app->run(1, argv);
+    dialog.reset();
+    return status;
+}

@@ -1,0 +1,22 @@
+#ifndef PROGRAMS_PANEL_PANEL_APP_H
+#define PROGRAMS_PANEL_PANEL_APP_H
+
+#include <string>
+
+#include "programs/panel/panel_options.h"
+
+// A failure that ends the program before a window opens (no display).
+struct CPanelFailure {
+    std::string message;
+};
+
+// Runs the panel of the feed the options name until its window is closed;
+// what cannot be read of the feed is reported on standard error, each line
+// starting with command. Returns the exit status.
+int RunPanel(const CPanelOptions& options, const std::string& command);
+
+// Shows text in a message window until it is closed. Returns the exit
+// status.
+int RunMessage(const std::string& text, const std::string& command);
+
+#endif
