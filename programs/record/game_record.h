@@ -21,8 +21,10 @@ public:
 CPgnTags GameTags(std::time_t now);
 
 // An empty text when a record can be written at path (its folder exists
-// and may be written to), otherwise the message to print before any
-// connection is made: "Unable to write the record FILE: REASON".
+// and may be written to, and what stands at path, or at the end of the
+// links it names, is a regular file or nothing yet), otherwise the message
+// to print before any connection is made: "Unable to write the record
+// FILE: REASON" (RecordFileProblem).
 std::string CheckRecordFolder(const std::string& path);
 
 // The check a program makes of its record file before it connects: throws
@@ -31,9 +33,9 @@ std::string CheckRecordFolder(const std::string& path);
 void RequireRecordFolder(const std::string& path);
 
 // A game's scoresheet with the tags of its record and, optionally, the file
-// the record is kept in. After every move the whole record is written to a
-// temporary file in the same folder and renamed over the file, so that the
-// file always holds the last complete record, whenever the writer stops.
+// the record is kept in. Each write replaces the whole file
+// (ReplaceRecordFile), so that it always holds a complete record, whenever
+// the writer stops.
 class CGameRecord {
 public:
     // An empty path keeps no file.

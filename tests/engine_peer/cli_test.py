@@ -10,6 +10,7 @@ import argparse
 import os
 import shlex
 import socket
+import stat
 import subprocess
 import sys
 import tempfile
@@ -234,6 +235,16 @@ def test_an_unwritable_record_is_reported_before_connecting(folder):
     check(err == "Unable to write the record %s: No such file or directory\n" % record,
           "unwritable record: stderr %r" % err)
     check(out == "", "unwritable record: stdout %r" % out)
+    # Something that is not a regular file, refused before the engine is
+    # started: a FIFO would have been replaced by the record.
+    fifo = os.path.join(folder, "fifo.pgn")
+    os.mkfifo(fifo)
+    status, out, err = run(["client", "127.0.0.1", str(free_port()), "--engine",
+                            os.path.join(folder, "no-such-engine"), "--pgn", fifo], timeout=10)
+    check(status == 1 and out == ""
+          and err == "Unable to write the record %s: a FIFO, not a regular file\n" % fifo,
+          "a FIFO as the record: refused first, status 1 (%r, %r, %r)" % (status, out, err))
+    check(stat.S_ISFIFO(os.lstat(fifo).st_mode), "the FIFO is left as it was")
 
 
 def test_engine_death_ends_the_game(folder):

@@ -10,6 +10,7 @@ import argparse
 import os
 import select
 import socket
+import stat
 import struct
 import subprocess
 import sys
@@ -99,6 +100,55 @@ def test_failures_before_any_connection():
     code, out, err = run([str(free_port()), "no.such.host.invalid", "4000"])
     check(code == 1 and err == "Unable to resolve no.such.host.invalid.\n",
           "a host that does not resolve: status 1 (%d, %r)" % (code, err))
+
+
+def test_what_is_not_a_regular_file_is_refused_before_any_connection():
+    """A record name at which something other than a regular file stands
+    (itself or at the end of a link) is refused before anything is
+    connected, and is left as it was: as root, /dev/null was replaced."""
+    with tempfile.TemporaryDirectory() as folder:
+        fifo = os.path.join(folder, "fifo")
+        os.mkfifo(fifo)
+        unix = os.path.join(folder, "socket")
+        listening = socket.socket(socket.AF_UNIX)
+        listening.bind(unix)
+        link = os.path.join(folder, "to-null")
+        os.symlink("/dev/null", link)
+        server, port = waiting_server()
+        with server, listening:
+            for path, what, kind in (("/dev/null", "a character device", stat.S_ISCHR),
+                                     (fifo, "a FIFO", stat.S_ISFIFO),
+                                     (unix, "a socket", stat.S_ISSOCK),
+                                     (link, "a character device", stat.S_ISLNK)):
+                code, out, err = run([str(free_port()), "127.0.0.1", str(port), "--pgn", path],
+                                     timeout=10)
+                check(code == 1 and out == ""
+                      and err == "Unable to write the record %s: %s, not a regular file\n"
+                      % (path, what) and nobody_connected(server),
+                      "--pgn %s: refused, status 1, before connecting (%d, %r)" % (path, code, err))
+                check(kind(os.lstat(path).st_mode), "--pgn %s: left as it was" % path)
+
+
+def test_a_record_named_by_a_link_is_written_where_it_points():
+    with tempfile.TemporaryDirectory() as folder:
+        os.mkdir(os.path.join(folder, "games"))
+        link = os.path.join(folder, "latest.pgn")
+        os.symlink("games/real.pgn", link)
+        referee, white, black = start_game(["--pgn", link])
+        white.sendall(move_frame("e2e4"))
+        read_exactly(black, 10)
+        black.close()
+        white.close()
+        referee.communicate(timeout=10)
+        with open(os.path.join(folder, "games", "real.pgn")) as f:
+            record = f.read()
+        check(referee.returncode == 0 and "1. e4 *" in record,
+              "the record is the file the link names (%d, %r)" % (referee.returncode, record))
+        check(os.path.islink(link) and os.readlink(link) == "games/real.pgn",
+              "the link stays a link")
+        check(sorted(os.listdir(folder)) == ["games", "latest.pgn"]
+              and os.listdir(os.path.join(folder, "games")) == ["real.pgn"],
+              "nothing else is left: %r" % os.listdir(folder))
 
 
 def start_game(extra):
@@ -230,6 +280,8 @@ def main():
     ARGS = parser.parse_args()
     test_arguments()
     test_failures_before_any_connection()
+    test_what_is_not_a_regular_file_is_refused_before_any_connection()
+    test_a_record_named_by_a_link_is_written_where_it_points()
     test_game_with_record()
     test_killed_referee_leaves_the_last_record()
     test_held_back_side_that_resets_leaves_the_referee_idle()
