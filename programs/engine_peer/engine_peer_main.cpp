@@ -1,5 +1,6 @@
 // engine_peer: plays one side of a game against a player's server or client
 // window over the game protocol, a UCI chess engine choosing its moves.
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -19,11 +20,15 @@
 #include "programs/engine_peer/peer_game.h"
 #include "programs/engine_peer/peer_options.h"
 #include "programs/record/game_record.h"
+#include "programs/record/record_writer.h"
 
 namespace {
 
 int Run(const CPeerOptions& options)
 {
+    // A standard output that has gone away (`| head`) must not end the
+    // game: what cannot be written is dropped, and the game goes on.
+    std::signal(SIGPIPE, SIG_IGN);
     RequireRecordFolder(options.pgn);
     // The engine is started first: a missing one is reported before the
     // player's window has connected.
@@ -50,7 +55,8 @@ int Run(const CPeerOptions& options)
     (colour == COLOUR_WHITE ? tags.white : tags.black) = engine.Name();
     CGameRecord record(tags, options.pgn);
     record.Write();
-    CPeerGame game(*stream, engine, colour, options.movetimeMs, std::cout, record);
+    CRecordWriter writer(record);
+    CPeerGame game(*stream, engine, colour, options.movetimeMs, std::cout, writer);
     game.Play();
     std::cout << "The peer has left." << std::endl;
     return 0;

@@ -1,8 +1,10 @@
 #include "programs/engine_peer/peer_game.h"
 
 #include <arpa/inet.h>
+#include <poll.h>
 
 #include <cassert>
+#include <cerrno>
 
 #include "chess/legal_moves.h"
 #include "engine/engine_error.h"
@@ -24,7 +26,7 @@ bool IsMoveMessage(const CNetMessage& message)
 }  // namespace
 
 CPeerGame::CPeerGame(CNetStream& gameStream, CUciEngine& gameEngine, int colour, int movetimeMs,
-                     std::ostream& output, CGameRecord& gameRecord)
+                     std::ostream& output, CRecordWriter& gameRecord)
     : stream(gameStream),
       engine(gameEngine),
       engineColour(colour),
@@ -36,11 +38,23 @@ CPeerGame::CPeerGame(CNetStream& gameStream, CUciEngine& gameEngine, int colour,
 
 void CPeerGame::Play()
 {
+    try {
+        PlayMoves();
+    } catch (...) {
+        Print(record.Flush());
+        throw;
+    }
+    Print(record.Flush());
+}
+
+void CPeerGame::PlayMoves()
+{
     CNetMessage message;  // every received message lands here
     bool moved = true;    // the position is new: the engine may be asked
     for (;;) {
         if (moved && board.turn == engineColour && !EngineMoves())
             return;
+        AwaitPeer();
         try {
             stream >> message;
         } catch (const CNetworkException& failure) {
@@ -52,15 +66,33 @@ void CPeerGame::Play()
     }
 }
 
+void CPeerGame::AwaitPeer()
+{
+    for (int wait; (wait = record.MillisecondsToDue()) >= 0;) {
+        pollfd peer = {stream.sock, POLLIN, 0};
+        const int ready = poll(&peer, 1, wait);
+        if (ready > 0 || (ready < 0 && errno != EINTR))
+            return;  // a message, the peer gone, or a failure the read reports
+        Print(record.Settle());
+    }
+}
+
+void CPeerGame::Print(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        out << line << std::endl;
+}
+
 void CPeerGame::Played(const CUciMove& m)
 {
     out << UciMoveText(m.move, m.promotion) << std::endl;
     // The sheet's first line is the move in its own notation: only the
     // endings after it are told.
-    const std::vector<std::string> lines =
+    std::vector<std::string> lines =
         record.Play(m.move, m.promotion == -1 ? KIND_QUEEN : m.promotion);
-    for (size_t i = 1; i < lines.size(); ++i)
-        out << lines[i] << std::endl;
+    lines.erase(lines.begin());
+    Print(lines);
+    Print(record.Settle());
 }
 
 bool CPeerGame::ApplyReceived(const CNetMessage& message)
@@ -91,6 +123,11 @@ bool CPeerGame::EngineMoves()
         throw CGameError("The peer's move " + lastPeerMove
                          + " leaves a position the engine cannot play: " + reason + ".");
     }
+    // Nothing interrupts the engine's thought: a record write that would
+    // fall due during it is made first.
+    const int due = record.MillisecondsToDue();
+    if (due >= 0 && due <= movetime)
+        Print(record.Flush());
     const std::string fen = BuildFen(board, clocks);
     std::string text;
     // The peer leaving while the engine thinks ends the game at once,

@@ -19,10 +19,20 @@ void CJudge::Take(int side, const unsigned char* bytes, size_t count,
     readers[side].Feed(bytes, count, frames);
     for (const CFrame& frame : frames)
         Judge(side, frame, lines, watched);
-    if (!frames.empty()) {
-        const std::vector<std::string> settled = keeper.Settle();
-        lines.insert(lines.end(), settled.begin(), settled.end());
-    }
+    if (!frames.empty())
+        Settle(lines);
+}
+
+void CJudge::Settle(std::vector<std::string>& lines)
+{
+    const std::vector<std::string> settled = keeper.Settle();
+    lines.insert(lines.end(), settled.begin(), settled.end());
+}
+
+void CJudge::Finish(std::vector<std::string>& lines)
+{
+    const std::vector<std::string> finished = keeper.Finish();
+    lines.insert(lines.end(), finished.begin(), finished.end());
 }
 
 // Appends value as 4 big-endian bytes.

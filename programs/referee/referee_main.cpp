@@ -9,6 +9,7 @@
 #include "net/net_exception.h"
 #include "programs/command_line/program_main.h"
 #include "programs/record/game_record.h"
+#include "programs/record/record_writer.h"
 #include "programs/referee/judge.h"
 #include "programs/referee/record_keeper.h"
 #include "programs/referee/referee_options.h"
@@ -37,16 +38,11 @@ int Run(const CRefereeOptions& options)
 
     CGameRecord record(GameTags(std::time(nullptr)), options.pgnPath);
     record.Write();
-    CRecordKeeper keeper(record);
+    CRecordWriter writer(record);
+    CRecordKeeper keeper(writer);
     CJudge judge(keeper);
     CRelay relay(server.Release(), clientPort.Release(), watchPort.Release(), judge, std::cout);
     relay.Run();
-    // The record was rewritten after every move; once more, whole, at the
-    // end (a failure to write it has been said already).
-    try {
-        record.Write();
-    } catch (const CRecordError&) {
-    }
     return 0;
 }
 

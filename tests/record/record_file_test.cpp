@@ -206,9 +206,9 @@ TEST(RecordFile, LinksThatLeadRoundForEverAreRefused)
     ASSERT_EQ(0, symlink("a", dir.File("b").c_str()));
     ASSERT_EQ(0, symlink("self", dir.File("self").c_str()));
     for (const char* name : {"a", "self"}) {
-        EXPECT_EQ("Unable to write the record " + dir.File(name)
-                      + ": Too many levels of symbolic links",
-                  CheckRecordFolder(dir.File(name)))
+        EXPECT_EQ(
+            "Unable to write the record " + dir.File(name) + ": Too many levels of symbolic links",
+            CheckRecordFolder(dir.File(name)))
             << name;
         EXPECT_EQ(1, StatusWithin([&] { return WriteAGame(dir.File(name)); })) << name;
     }
