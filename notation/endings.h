@@ -61,10 +61,18 @@ const char* EndingResult(const CEnding& ending);
 // squares of one colour.
 bool IsInsufficientMaterial(const CBoard& board);
 
-// What makes the position no longer one of a game of chess, as an ending
-// of kind kNoLongerChess, or false when it is one: a side without its king
-// or with more than one, or a pawn on the first or last row (a Ctrl-forced
-// move backwards can put one there).
+// What makes the position no longer one of a game of chess, or an empty
+// text when it is one: a side without its king or with more than one
+// ("white has no king", "white has 2 kings"), a pawn on the first or last
+// row ("a white pawn stands on a8, on the first or last row"), or the side
+// not to move in check, whose king could be taken ("white is in check
+// although it is black's turn"). Positions reached by legal moves always
+// pass; moves forced on a board (a Ctrl-forced move, a peer's unchecked
+// one) can break each rule. The side at fault goes to *side when given.
+std::string NoLongerChessReason(const CBoard& board, int* side = nullptr);
+
+// The same as an ending of kind kNoLongerChess, its colour the side at
+// fault; false when the position is one of chess.
 bool FindNoLongerChess(const CBoard& board, CEnding& out);
 
 #endif

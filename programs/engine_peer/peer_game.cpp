@@ -10,10 +10,10 @@
 #include "engine/engine_error.h"
 #include "engine/printable.h"
 #include "net/received_message.h"
+#include "notation/endings.h"
 #include "notation/notation.h"
 #include "notation/uci_move.h"
 #include "programs/engine_peer/play_move.h"
-#include "programs/engine_peer/playable.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ bool CPeerGame::ApplyReceived(const CNetMessage& message)
 
 bool CPeerGame::EngineMoves()
 {
-    const std::string reason = UnplayableReason(board);
+    const std::string reason = NoLongerChessReason(board);
     if (!reason.empty()) {
         if (lastPeerMove.empty())
             throw CGameError("The engine cannot play this position: " + reason + ".");

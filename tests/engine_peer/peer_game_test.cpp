@@ -245,7 +245,11 @@ TEST(PeerGame, TheEngineWithoutAMoveSaysSoAndTheGameGoesOnUntilThePeerLeaves)
     g.PeerMoves("d8h4");
     g.PeerMoves("a7a6");  // still read and applied, out of turn as it is
     EXPECT_EQ("", g.Finish());
-    EXPECT_EQ("f2f3\ne7e5\ng2g4\nd8h4\nCheckmate: black wins.\na7a6\n", g.out.str());
+    // The mated side is still in check when it is not its turn any more.
+    EXPECT_EQ(
+        "f2f3\ne7e5\ng2g4\nd8h4\nCheckmate: black wins.\na7a6\n"
+        "No longer chess: white is in check although it is black's turn.\n",
+        g.out.str());
     EXPECT_EQ(Describe(g.mirror), Describe(g.game->Board()));
 }
 

@@ -86,21 +86,31 @@ const SheetCase kRefused[] = {
     {"black's turn after a refused move", "", "e7e5 e2e4",
      "1. e7e5 (forced: not a legal move)\n1... e2e4 (forced: not a legal move)\n"},
     {"a move onto its own square", "", "e2e2", "1. e2e2 (forced: not a legal move)\n"},
+    // The side not to move in check: its king could be taken, which no
+    // game of chess allows (a record game from there would not load).
     {"a move leaving the king attacked", "4k3/8/8/8/1b6/8/3N4/4K3 w", "d2f3",
-     "1. d2f3 (forced: not a legal move)\n"},
+     "1. d2f3 (forced: not a legal move)\n"
+     "No longer chess: white is in check although it is black's turn.\n"},
+    {"a king walked into check", "4k3/8/8/8/8/8/3r4/4K3 w", "e1e2",
+     "1. e1e2 (forced: not a legal move)\n"
+     "No longer chess: white is in check although it is black's turn.\n"},
     {"a forced promotion names its kind", "4k3/P6p/8/8/8/8/8/4K3 w", "a7b8n",
      "1. a7b8n (forced: not a legal move)\n"},
     {"a forced move that mates", "6k1/5ppp/8/8/8/8/8/5RK1 w", "f1a8",
      "1. f1a8 (forced: not a legal move)\nCheckmate: white wins.\n"},
-    {"a forced move of the mated side judges the other side", "6k1/5ppp/8/8/8/8/8/R5K1 w",
-     "a1a8 a7a6", "1. Ra8#\nCheckmate: white wins.\n1... a7a6 (forced: not a legal move)\n"},
+    {"a forced move of the mated side out of check judges the other side",
+     "6k1/5ppp/8/8/8/8/8/R5K1 w", "a1a8 g8g7 g1f1",
+     "1. Ra8#\nCheckmate: white wins.\n1... g8g7 (forced: not a legal move)\n2. Kf1\n"},
+    {"a forced move of the mated side left in check", "6k1/5ppp/8/8/8/8/8/R5K1 w", "a1a8 a7a6",
+     "1. Ra8#\nCheckmate: white wins.\n1... a7a6 (forced: not a legal move)\n"
+     "No longer chess: black is in check although it is white's turn.\n"},
     {"a forced move onto a dead position", "4k3/8/8/8/8/8/8/4K3 w", "e1e3",
      "1. e1e3 (forced: not a legal move)\n"},
     {"a king taken", "4k3/8/8/8/8/8/8/4K2R w", "h1e8",
      "1. h1e8 (forced: not a legal move)\nNo longer chess: black has no king.\n"},
     {"a pawn walked back to its first row", "4k3/8/8/8/8/8/P7/4K3 w", "a2a1",
      "1. a2a1 (forced: not a legal move)\n"
-     "No longer chess: a white pawn stands on the first or last row.\n"},
+     "No longer chess: a white pawn stands on a1, on the first or last row.\n"},
     {"after the kings are gone, coordinates only and no ending", "4k3/8/8/8/8/8/8/4K2R w",
      "h1e8 e1d1 e8e1",
      "1. h1e8 (forced: not a legal move)\nNo longer chess: black has no king.\n"

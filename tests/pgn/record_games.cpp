@@ -83,6 +83,9 @@ std::vector<CGame> Games()
         {"seventy_five_moves", "4k3/r7/8/pppppppp/PPPPPPPP/8/R7/4K3 w", 90, 60, CastlesWalking(62)},
         {"king_taken", "", 0, 1, "e2e4 e7e5 d1h5 b8c6 h5e8 e8e7 a2a3"},
         {"pawn_walked_back", "", 0, 1, "e2e4 e7e5 a2a1 d7d6"},
+        // A forced move that leaves the king of the side that made it in
+        // check: no game of chess reaches that position.
+        {"check_left_standing", "", 0, 1, "e2e4 d7d5 e1e3 d5d4 a2a3 g8f6"},
     };
 }
 
