@@ -4,6 +4,8 @@
 #include <sstream>
 #include <vector>
 
+#include "notation/tag_value.h"
+
 namespace {
 
 const size_t kLineWidth = 79;  // movetext lines stay under 80 columns
@@ -65,21 +67,11 @@ std::string GameResult(const CPgnGame& game)
     return "*";
 }
 
-// A tag value on one line, with its quotes and backslashes escaped.
-std::string Escaped(const std::string& value)
-{
-    std::string text;
-    for (char c : value) {
-        if (c == '"' || c == '\\')
-            text += '\\';
-        text += (unsigned char)c < 0x20 || c == 0x7f ? ' ' : c;
-    }
-    return text;
-}
-
+// Every tag value goes through PgnTagValue: those from outside may hold
+// anything, and ours pass unchanged.
 void Tag(std::ostringstream& out, const char* name, const std::string& value)
 {
-    out << '[' << name << " \"" << Escaped(value) << "\"]\n";
+    out << '[' << name << " \"" << PgnTagValue(value) << "\"]\n";
 }
 
 // Words of movetext, wrapped into lines of at most kLineWidth columns.

@@ -7,7 +7,8 @@
 #include "notation/scoresheet.h"
 
 // The tags of a record that the sheet does not decide (Result is the
-// sheet's). Values are written escaped; "?" stands for unknown.
+// sheet's). Values may hold any bytes: they are written as PgnTagValue
+// makes them. "?" stands for unknown.
 struct CPgnTags {
     std::string event = "?";
     std::string site = "?";

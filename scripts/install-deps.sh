@@ -14,8 +14,10 @@ PACKAGES=(
   lintian desktop-file-utils appstream man-db
   clang-format
   stockfish
-  nodejs
+  nodejs pgn-extract
 )
+# The tests read the game records with two independent readers: chess.js
+# (through npm, below) and pgn-extract.
 # Playing needs only the build tools, the libraries and, to play against the
 # computer, the chess engine (Debian puts it in /usr/games); making the
 # Debian package needs dpkg-shlibdeps (dpkg-dev) and file as well; checking

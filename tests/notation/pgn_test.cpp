@@ -129,13 +129,22 @@ TEST(PgnText, CommentsInARowAreOne)
               Pgn("f2f3 e7e5 g2g4 d8h4 e1e2 h4e2"));
 }
 
-TEST(PgnText, TagValuesAreEscapedOnOneLine)
+// Every tag's value from outside is made fit for every reader, on one line
+// (PgnTagValue): no escape, no control character, UTF-8 only.
+TEST(PgnText, TagValuesFitEveryReaderOnOneLine)
 {
     CPgnTags tags;
+    tags.event = "an \"open\"\tevent";
+    tags.site = "host\\name";
+    tags.round = "1\r\n2";
     tags.white = "say \"hi\" \\ there\nnow";
+    tags.black = "M\xfcller \xc3\xa9";
     CScoresheet sheet;
-    EXPECT_NE(std::string::npos,
-              PgnText(sheet, tags).find("[White \"say \\\"hi\\\" \\\\ there now\"]\n"));
+    const std::string text = PgnText(sheet, tags);
+    for (const char* tag :
+         {"[Event \"an 'open'event\"]\n", "[Site \"host/name\"]\n", "[Round \"12\"]\n",
+          "[White \"say 'hi' / therenow\"]\n", "[Black \"M\xef\xbf\xbdller \xc3\xa9\"]\n"})
+        EXPECT_NE(std::string::npos, text.find(tag)) << tag << " in\n" << text;
 }
 
 // Long games wrap under 80 columns, and every move and comment stays whole.

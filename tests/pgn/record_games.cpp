@@ -24,6 +24,9 @@ struct CGame {
     int halfMoves;
     int moveNumber;
     std::string moves;  // coordinates; a promotion letter is the kind the board was told to make
+    // The players' names, as an engine or a host may give them.
+    std::string white = "White player";
+    std::string black = "Black player";
 };
 
 std::string Repeat(const std::string& moves, int times)
@@ -86,6 +89,11 @@ std::vector<CGame> Games()
         // A forced move that leaves the king of the side that made it in
         // check: no game of chess reaches that position.
         {"check_left_standing", "", 0, 1, "e2e4 d7d5 e1e3 d5d4 a2a3 g8f6"},
+        // Names from outside: quotes, backslashes, control characters,
+        // bytes that are not UTF-8, and UTF-8 that is.
+        {"names_from_outside", "", 0, 1, "e2e4 e7e5",
+         "Evil \"Engine\" \\ 2.0\x1b[2J\tM\xfcller\xc2\x85",
+         "\xe8\xb1\xa1\xe6\xa3\x8b \xed\xa0\x80 \xc0\xaf \xf0\x9f\x98"},
     };
 }
 
@@ -149,8 +157,8 @@ int main(int argc, char** argv)
         }
         CPgnTags tags;
         tags.event = game.name;
-        tags.white = "White player";
-        tags.black = "Black player";
+        tags.white = game.white;
+        tags.black = game.black;
         CMoveClocks clocks;
         clocks.halfMoves = game.halfMoves;
         clocks.moveNumber = game.moveNumber;
