@@ -129,21 +129,22 @@ std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind)
 void CScoresheet::Judge(CSheetMove& entry, EMoverState state)
 {
     const int repeated = ++seen[PositionKey(board)];
+    // A mate or a stalemate ends the game at once: it is announced alone,
+    // whatever else the move brings about. (Every move passes the turn, so
+    // no mate or stalemate can stand after two moves in a row.)
+    const bool over = state == EMoverState::kCheckmated || state == EMoverState::kStalemated;
+    if (state == EMoverState::kCheckmated)
+        Announce(entry, EEnding::kCheckmate, OtherColour(board.turn));
+    else if (state == EMoverState::kStalemated)
+        Announce(entry, EEnding::kStalemate, board.turn);
     // Each draw is announced when its condition comes true, not again on
-    // every move while it holds (a game going round a cycle of positions).
-    const auto onset = [&entry](bool now, bool& before, EEnding kind) {
-        if (now && !before)
+    // every move while it holds (a game going round a cycle of positions);
+    // one that comes true with a mate is passed over, as it held already.
+    const auto onset = [&entry, over](bool now, bool& before, EEnding kind) {
+        if (now && !before && !over)
             Announce(entry, kind);
         before = now;
     };
-    // A mate stands whatever else the move brings about. (Every move passes
-    // the turn, so no mate or stalemate can stand after two moves in a row.)
-    if (state == EMoverState::kCheckmated) {
-        Announce(entry, EEnding::kCheckmate, OtherColour(board.turn));
-        return;
-    }
-    if (state == EMoverState::kStalemated)
-        Announce(entry, EEnding::kStalemate, board.turn);
     onset(IsInsufficientMaterial(board), deadPosition, EEnding::kInsufficientMaterial);
     onset(clocks.halfMoves >= 150, claimable.seventyFive, EEnding::kSeventyFiveMoves);
     onset(clocks.halfMoves >= 100 && !claimable.seventyFive, claimable.fifty,

@@ -57,7 +57,9 @@ const int kMaxRefusedMoves = 256;
 // rules refuse starts the count of repetitions afresh (the record goes on
 // as a new game from the position it reaches). An ending is announced when
 // it comes true, not again while it holds: a dead position, a draw
-// claimable over a cycle of positions.
+// claimable over a cycle of positions. A checkmate or a stalemate ends the
+// game at once: it is announced alone, without the draws that come true
+// with it.
 //
 // Judging stops, for good, after a move that leaves a position no longer
 // chess, or the move that fills the sheet (kMaxRecordedPlies moves, or

@@ -182,6 +182,14 @@ const SheetCase kEndings[] = {
      "1: Checkmate: white wins.\n", 99},
     {"a mate on the 150th half-move stands alone", "6k1/5ppp/8/8/8/8/8/R5K1 w", "a1a8",
      "1: Checkmate: white wins.\n", 149},
+    // A stalemate ends the game at once: no draw by the counters or by
+    // material comes with it, nor after it (it held already).
+    {"a stalemate on the hundredth half-move stands alone", "7k/8/8/6Q1/8/8/8/6K1 w", "g5g6",
+     "1: Stalemate: black has no move; the game is drawn.\n", 99},
+    {"a stalemate on the 150th half-move stands alone", "7k/8/8/6Q1/8/8/8/6K1 w", "g5g6",
+     "1: Stalemate: black has no move; the game is drawn.\n", 149},
+    {"a stalemate by the capture of the last piece stands alone", "7k/5K2/8/8/4n3/3B4/8/8 w",
+     "d3e4", "1: Stalemate: black has no move; the game is drawn.\n"},
 };
 
 TEST(Scoresheet, AnnouncesEachEndingOnceAfterItsMove)
