@@ -4,6 +4,7 @@
 
 #include "chess/pieces.h"
 #include "chess/promotion.h"
+#include "notation/en_passant.h"
 #include "notation/san.h"
 #include "notation/uci_move.h"
 
@@ -40,7 +41,7 @@ void Announce(CSheetMove& entry, EEnding kind, int colour = COLOUR_NONE,
 CScoresheet::CScoresheet() { StartGame(); }
 
 CScoresheet::CScoresheet(const CBoard& start, const CMoveClocks& startClocks)
-    : board(start), clocks(startClocks)
+    : board(start), clocks(startClocks), passed(PassedSquareShown(start, startClocks))
 {
     const std::string fen = Fen();
     if (fen != CScoresheet().Fen())
@@ -51,12 +52,12 @@ CScoresheet::CScoresheet(const CBoard& start, const CMoveClocks& startClocks)
     StartGame();
 }
 
-std::string CScoresheet::Fen() const { return PositionFen(board, clocks); }
+std::string CScoresheet::Fen() const { return PositionFen(board, clocks, passed); }
 
 void CScoresheet::StartGame()
 {
     seen.clear();
-    seen[PositionKey(board)] = 1;
+    seen[PositionKey(board, passed)] = 1;
     // What already holds in the starting position is not news.
     deadPosition = IsInsufficientMaterial(board);
     claimable.seventyFive = clocks.halfMoves >= 150;
@@ -71,7 +72,11 @@ std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind)
     entry.number = clocks.moveNumber;
     entry.colour = board.turn;
     const bool judged = !stopped;
-    const bool legal = judged && IsLegal(board, move);
+    // The board takes en passant any pawn that has just moved two rows;
+    // the rules, only one that has just advanced from its starting square.
+    const bool legal =
+        judged && IsLegal(board, move) && !(IsEnPassantShape(board, move) && move.to != passed);
+    const int passedNow = PassedSquare(board, move);
     entry.status = !judged ? EMoveStatus::kUnjudged
                    : legal ? EMoveStatus::kLegal
                            : EMoveStatus::kRefused;
@@ -82,6 +87,7 @@ std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind)
     clocks.Count(board, move);
     board.ApplyMove(move);
     PassTurn(board);
+    passed = passedNow;
 
     if (judged) {
         // The record goes on as a new game from here: repetitions are
@@ -128,7 +134,7 @@ std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind)
 
 void CScoresheet::Judge(CSheetMove& entry, EMoverState state)
 {
-    const int repeated = ++seen[PositionKey(board)];
+    const int repeated = ++seen[PositionKey(board, passed)];
     // A mate or a stalemate ends the game at once: it is announced alone,
     // whatever else the move brings about. (Every move passes the turn, so
     // no mate or stalemate can stand after two moves in a row.)

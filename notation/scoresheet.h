@@ -51,6 +51,11 @@ const int kMaxRefusedMoves = 256;
 //   "Draw: insufficient material."
 //   "Threefold repetition: a draw may be claimed."
 //
+// A capture en passant is legal only right after the advance of two
+// squares from its starting square of the pawn it takes (the board takes
+// any pawn just moved two rows); the en passant square of a FEN follows
+// the same rule.
+//
 // Positions are compared as the Laws of chess compare them for repetition:
 // the same pieces on the same squares, the same side to move, the same
 // castling rights and the same en passant captures possible. A move the
@@ -104,6 +109,7 @@ private:
 
     CBoard board;
     CMoveClocks clocks;
+    int passed = -1;  // the square a pawn may be taken en passant on (PassedSquare), or -1
     std::string startFen;
     std::vector<CSheetMove> moves;
     std::map<std::string, int> seen;  // position key -> times it stood in this game

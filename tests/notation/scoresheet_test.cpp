@@ -122,6 +122,55 @@ TEST(Scoresheet, NamesRefusedMovesInCoordinates)
     ExpectLines(std::begin(kRefused), std::end(kRefused));
 }
 
+// The board (as the windows) takes en passant a pawn that has just moved two
+// rows, from anywhere; the rules, only one that has just advanced two
+// squares from its starting square, and only right after that advance.
+const SheetCase kEnPassant[] = {
+    {"right after the advance from the starting square", "", "e2e4 a7a6 e4e5 d7d5 e5d6",
+     "1. e4\n1... a6\n2. e5\n2... d5\n3. exd6\n"},
+    {"by black", "", "a2a3 e7e5 a3a4 e5e4 d2d4 e4d3",
+     "1. a3\n1... e5\n2. a4\n2... e4\n3. d4\n3... exd3\n"},
+    {"a move later", "", "e2e4 a7a6 e4e5 d7d5 b1c3 a6a5 e5d6",
+     "1. e4\n1... a6\n2. e5\n2... d5\n3. Nc3\n3... a5\n4. e5d6 (forced: not a legal move)\n"},
+    {"after a forced advance from another row", "", "e2e3 f7f5 e3e5 f5e4",
+     "1. e3\n1... f5\n2. e3e5 (forced: not a legal move)\n2... f5e4 (forced: not a legal move)\n"},
+    {"after a forced step back of two rows", "4k3/8/4P3/8/3p4/8/8/4K3 w", "e6e4 d4e3",
+     "1. e6e4 (forced: not a legal move)\n1... d4e3 (forced: not a legal move)\n"},
+    {"after a forced advance aslant", "4k3/8/8/8/3p4/8/3P4/4K3 w", "d2e4 d4e3",
+     "1. d2e4 (forced: not a legal move)\n1... d4e3 (forced: not a legal move)\n"},
+    {"from a position set up with its en passant square", "4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6",
+     "1. exd6\n"},
+};
+
+TEST(Scoresheet, TakesEnPassantOnlyAfterAnAdvanceFromTheStartingSquare)
+{
+    ExpectLines(std::begin(kEnPassant), std::end(kEnPassant));
+}
+
+// The record's next game starts from the position the forced advance
+// reached: no en passant square there, as no capture en passant is legal.
+TEST(Scoresheet, AForcedAdvanceLeavesNoEnPassantSquare)
+{
+    const struct {
+        const char* fen;
+        const char* moves;
+        const char* fenAfter;  // of the last move
+    } cases[] = {
+        {"", "e2e3 f7f5 e3e5", "rnbqkbnr/ppppp1pp/8/4Pp2/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 2"},
+        {"4k3/8/4P3/8/3p4/8/8/4K3 w", "e6e4", "4k3/8/8/8/3pP3/8/8/4K3 b - - 0 1"},
+        {"4k3/8/8/8/3p4/8/3P4/4K3 w", "d2e4", "4k3/8/8/8/3pP3/8/8/4K3 b - - 0 1"},
+        // The advance from the starting square leaves one.
+        {"", "e2e4 a7a6 e4e5 d7d5",
+         "rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3"},
+    };
+    for (const auto& c : cases) {
+        CScoresheet sheet(*c.fen ? FromFen(c.fen) : CBoard(), CMoveClocks());
+        PlayMoves(sheet, c.moves);
+        ASSERT_FALSE(sheet.Moves().empty()) << c.moves;
+        EXPECT_EQ(c.fenAfter, sheet.Fen()) << c.moves;
+    }
+}
+
 TEST(Scoresheet, AMoveOffTheBoardIsRefusedAndPassesTheTurn)
 {
     CScoresheet sheet;

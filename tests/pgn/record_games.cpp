@@ -89,6 +89,9 @@ std::vector<CGame> Games()
         // A forced move that leaves the king of the side that made it in
         // check: no game of chess reaches that position.
         {"check_left_standing", "", 0, 1, "e2e4 d7d5 e1e3 d5d4 a2a3 g8f6"},
+        // En passant against a pawn forced two rows on from its third row:
+        // the board takes it, the rules do not; then a real one.
+        {"en_passant_after_a_forced_advance", "", 0, 1, "e2e3 f7f5 e3e5 f5e4 d2d4 e4d3 g1f3"},
         // Names from outside: quotes, backslashes, control characters,
         // bytes that are not UTF-8, and UTF-8 that is.
         {"names_from_outside", "", 0, 1, "e2e4 e7e5",
