@@ -43,6 +43,11 @@ bool StopsJudging(const CEnding& ending)
     return ending.kind == EEnding::kNoLongerChess || ending.kind == EEnding::kSheetFull;
 }
 
+bool IsAutomaticDraw(const CEnding& ending)
+{
+    return ending.kind == EEnding::kFivefoldRepetition || ending.kind == EEnding::kSeventyFiveMoves;
+}
+
 const char* EndingResult(const CEnding& ending)
 {
     switch (ending.kind) {

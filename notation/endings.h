@@ -51,6 +51,14 @@ std::string EndingText(const CEnding& ending);
 // The ending stops judging for good: a position no longer chess, a full sheet.
 bool StopsJudging(const CEnding& ending);
 
+// The ending draws the game by the counters, whatever the players do
+// (fivefold repetition, seventy-five moves), while moves the rules allow
+// may still follow: moves after it, which the windows still play, are a
+// new game, whose result no mate of theirs can contradict. (A mate or a
+// stalemate leaves no such move, and after a dead position no mate can
+// follow.)
+bool IsAutomaticDraw(const CEnding& ending);
+
 // The result an ending gives the game: "1-0", "0-1" or "1/2-1/2"; null for
 // one that leaves it undecided (a draw that may be claimed, a position no
 // longer chess, a full sheet).

@@ -80,6 +80,11 @@ std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind)
     entry.status = !judged ? EMoveStatus::kUnjudged
                    : legal ? EMoveStatus::kLegal
                            : EMoveStatus::kRefused;
+    // A game drawn by the counters is over: the moves after it are a new
+    // game, from the position it reached, with its own count.
+    if (judged && drawn)
+        StartGame();
+    drawn = false;
     // SAN needs the position before the move; its check mark the one after.
     CBoard before(board);
     if (!legal)
@@ -108,7 +113,9 @@ std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind)
                 entry.text = SanText(before, move, state);
             Judge(entry, state);
         }
-        if (!legal)
+        for (const CEnding& brought : entry.endings)
+            drawn = drawn || IsAutomaticDraw(brought);
+        if (!legal || drawn)
             entry.fenAfter = Fen();
         // Each refused move starts a new game of the record, with its own
         // tags and position: those are bounded apart from the moves.

@@ -24,7 +24,10 @@ struct CSheetMove {
     EMoveStatus status = EMoveStatus::kLegal;
     std::string text;              // "Nf3", "exd6", "e8=N#", "O-O", or "e1e8"
     std::vector<CEnding> endings;  // what this move brought about, in the order announced
-    std::string fenAfter;          // for a refused move, the position reached (CScoresheet::Fen)
+    // For a refused move, or one that draws the game by the counters
+    // (IsAutomaticDraw), the position reached (CScoresheet::Fen): the
+    // record's next game starts there.
+    std::string fenAfter;
 };
 
 // The most moves a sheet records: more than the longest game the
@@ -60,11 +63,12 @@ const int kMaxRefusedMoves = 256;
 // the same pieces on the same squares, the same side to move, the same
 // castling rights and the same en passant captures possible. A move the
 // rules refuse starts the count of repetitions afresh (the record goes on
-// as a new game from the position it reaches). An ending is announced when
-// it comes true, not again while it holds: a dead position, a draw
-// claimable over a cycle of positions. A checkmate or a stalemate ends the
-// game at once: it is announced alone, without the draws that come true
-// with it.
+// as a new game from the position it reaches), and so does the move after
+// a draw by the counters (fivefold repetition, seventy-five moves): the
+// game was over, the record's next game starts from the position reached. An ending is announced
+// when it comes true, not again while it holds: a dead position, a draw claimable over a cycle of
+// positions. A checkmate or a stalemate ends the game at once: it is announced alone, without the
+// draws that come true with it.
 //
 // Judging stops, for good, after a move that leaves a position no longer
 // chess, or the move that fills the sheet (kMaxRecordedPlies moves, or
@@ -114,6 +118,7 @@ private:
     std::vector<CSheetMove> moves;
     std::map<std::string, int> seen;  // position key -> times it stood in this game
     bool stopped = false;             // judging has stopped
+    bool drawn = false;               // the last move drew the game by the counters
     int refused = 0;                  // moves recorded as refused
     bool deadPosition = false;        // the position is dead: announced already
     // The draws by the counters whose conditions held after the last move.

@@ -277,6 +277,9 @@ TEST(Scoresheet, CountsRepetitionsOfTheSamePosition)
 {
     const std::string knights = std::string(kKnightsOut) + kKnightsOut + kKnightsOut + kKnightsOut
                                 + kKnightsOut + "b1c3 b8c6 " + kKnightsOut + kKnightsOut;
+    std::string nineRounds;
+    for (int i = 0; i < 9; ++i)
+        nineRounds += kKnightsOut;
     const std::string castleOut = "a1b1 a8b8 b1a1 b8a8 ";
     const std::string castles = castleOut + castleOut + castleOut;
     const SheetCase cases[] = {
@@ -305,6 +308,11 @@ TEST(Scoresheet, CountsRepetitionsOfTheSamePosition)
         {"an en passant capture the pin forbids", "8/8/8/8/k2p3R/8/4P3/4K3 w",
          "e2e4 a4a5 e1d1 a5a4 d1e1 a4a5 e1d1 a5a4 d1e1 a4a5",
          "9: Threefold repetition: a draw may be claimed.\n"},
+        // A draw by the counters ends the game: the moves after it are a
+        // new one, whose count starts afresh.
+        {"a draw by the counters starts the count afresh", "", nineRounds.c_str(),
+         "8: Threefold repetition: a draw may be claimed.\n16: Draw: fivefold repetition.\n"
+         "24: Threefold repetition: a draw may be claimed.\n32: Draw: fivefold repetition.\n"},
         // A refused move starts a new game: the count starts afresh.
         {"a refused move starts the count afresh", "", "g1f3 g8f6 f3g1 f6g8 g1g3 g8f6 g3g1 f6g8",
          ""},
@@ -344,7 +352,7 @@ TEST(Scoresheet, AFullSheetStopsJudgingAndRecording)
     std::replace(pgn.begin(), pgn.end(), '\n', ' ');  // wherever the lines break
     const std::string tail =
         "10000. Ng1 Ng8 {Scoresheet full: 20000 moves recorded; the moves after "
-        "them are not judged. The record ends here.} 1/2-1/2  ";
+        "them are not judged. The record ends here.} *  ";
     ASSERT_GT(pgn.size(), tail.size());
     EXPECT_EQ(tail, pgn.substr(pgn.size() - tail.size()));
 }

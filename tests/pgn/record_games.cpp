@@ -82,8 +82,12 @@ std::vector<CGame> Games()
         {"forced_moves", "", 0, 1, "e2e4 e7e5 e1e3 b8c6 e3d3 g8f6 f6e4 d7d6 g1f3"},
         {"insufficient_material", "4k3/8/8/8/8/8/3p4/4K3 w", 0, 1, "e1d2 e8d8 d2c3 d8c7"},
         {"bishops_of_one_colour", "4kb2/8/8/8/8/8/3p4/4K1B1 w", 30, 40, "e1d2 f8e7 g1h2"},
+        // Draws by the counters; the moves after them are the next game.
         {"fivefold_repetition", "", 0, 1, Repeat("g1f3 g8f6 f3g1 f6g8 ", 4) + "b1c3"},
         {"seventy_five_moves", "4k3/r7/8/pppppppp/PPPPPPPP/8/R7/4K3 w", 90, 60, CastlesWalking(62)},
+        {"mate_after_seventy_five_moves", "6k1/5ppp/8/8/8/8/8/R5K1 w", 148, 1, "a1a2 g8h8 a2a8"},
+        {"mate_after_fivefold_repetition", "6k1/5ppp/8/8/8/8/R7/6K1 w", 0, 1,
+         Repeat("g1h1 g8h8 h1g1 h8g8 ", 4) + "a2a8"},
         {"king_taken", "", 0, 1, "e2e4 e7e5 d1h5 b8c6 h5e8 e8e7 a2a3"},
         {"pawn_walked_back", "", 0, 1, "e2e4 e7e5 a2a1 d7d6"},
         // A forced move that leaves the king of the side that made it in
@@ -101,8 +105,9 @@ std::vector<CGame> Games()
 }
 
 // What the reader must find in each game of the record: the legal moves
-// of each game up to the move that ends it, its result and the position
-// it reached (the en passant square written only when a capture is
+// of each game up to the move that ends it (a refused move, or the move
+// after a draw by the counters, begins the next), its result and the
+// position it reached (the en passant square written only when a capture is
 // possible there, as the reader writes it). fens holds the position after
 // each recorded move.
 std::string Expected(const CScoresheet& sheet, const std::vector<std::string>& fens)
@@ -120,6 +125,7 @@ std::string Expected(const CScoresheet& sheet, const std::vector<std::string>& f
         out << "game " << game << ": " << plies << " plies, result " << results.at(game - 1)
             << ", fen " << fen << "\n";
     };
+    bool drawn = false;  // the game was drawn by the counters at the last move
     for (size_t i = 0; i < sheet.Moves().size(); ++i) {
         const CSheetMove& entry = sheet.Moves()[i];
         bool noLongerChess = false;
@@ -132,8 +138,16 @@ std::string Expected(const CScoresheet& sheet, const std::vector<std::string>& f
             ++game;
             plies = 0;
         } else {
+            if (drawn) {
+                close();
+                ++game;
+                plies = 0;
+            }
             ++plies;
         }
+        drawn = false;
+        for (const CEnding& ending : entry.endings)
+            drawn = drawn || (entry.status == EMoveStatus::kLegal && IsAutomaticDraw(ending));
         fen = fens.at(i);
     }
     close();
