@@ -5,6 +5,7 @@
 #include "chess/pieces.h"
 #include "chess/promotion.h"
 #include "notation/en_passant.h"
+#include "notation/notation.h"
 #include "notation/san.h"
 #include "notation/uci_move.h"
 
@@ -65,17 +66,20 @@ void CScoresheet::StartGame()
     claimable.threefold = claimable.fivefold = false;
 }
 
-std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind)
+std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind, int sender)
 {
+    assert(sender == COLOUR_WHITE || sender == COLOUR_BLACK);
     board.promotion = promotionKind;
     CSheetMove entry;
     entry.number = clocks.moveNumber;
     entry.colour = board.turn;
+    entry.sender = sender;
     const bool judged = !stopped;
+    // Only the side to move may move, whatever piece the message moves.
     // The board takes en passant any pawn that has just moved two rows;
     // the rules, only one that has just advanced from its starting square.
-    const bool legal =
-        judged && IsLegal(board, move) && !(IsEnPassantShape(board, move) && move.to != passed);
+    const bool legal = judged && sender == board.turn && IsLegal(board, move)
+                       && !(IsEnPassantShape(board, move) && move.to != passed);
     const int passedNow = PassedSquare(board, move);
     entry.status = !judged ? EMoveStatus::kUnjudged
                    : legal ? EMoveStatus::kLegal
@@ -170,7 +174,9 @@ std::string MoveLine(const CSheetMove& entry)
 {
     std::string line =
         std::to_string(entry.number) + (entry.colour == COLOUR_WHITE ? ". " : "... ") + entry.text;
-    if (entry.status == EMoveStatus::kRefused)
+    if (entry.status == EMoveStatus::kRefused && entry.sender != entry.colour)
+        line += std::string(" (out of turn: sent by ") + ColourName(entry.sender) + ")";
+    else if (entry.status == EMoveStatus::kRefused)
         line += " (forced: not a legal move)";
     return line;
 }

@@ -13,7 +13,7 @@
 // How the sheet wrote a move.
 enum class EMoveStatus {
     kLegal,     // a move the rules allow, in standard algebraic notation
-    kRefused,   // a move the rules refuse (forced, or of the wrong side), in coordinates
+    kRefused,   // a move the rules refuse (forced, or sent out of turn), in coordinates
     kUnjudged,  // played once judging stopped (see CScoresheet), in coordinates
 };
 
@@ -21,6 +21,7 @@ enum class EMoveStatus {
 struct CSheetMove {
     int number = 1;             // the move number it bears
     int colour = COLOUR_WHITE;  // the side whose turn it was (board.turn)
+    int sender = COLOUR_WHITE;  // the side whose program sent it
     EMoveStatus status = EMoveStatus::kLegal;
     std::string text;              // "Nf3", "exd6", "e8=N#", "O-O", or "e1e8"
     std::vector<CEnding> endings;  // what this move brought about, in the order announced
@@ -47,7 +48,9 @@ const int kMaxRefusedMoves = 256;
 // The lines Play returns, in order:
 //   "12. Nf3", "12... Nc6+", "13. Qxf7#", "20. e7e8=N", "5. O-O-O"
 //   "13. e1e8 (forced: not a legal move)"  (a move the rules refuse: forced
-//                                           with Ctrl, or of the wrong side)
+//                                           with Ctrl, or of the wrong colour)
+//   "1. f2f3 (out of turn: sent by black)" (a move the side not to move sent,
+//                                           whatever piece it moves)
 //   "14. e1e8"                             (once judging has stopped)
 // then one line per ending (texts in endings.h), such as
 //   "Checkmate: white wins."
@@ -87,8 +90,10 @@ public:
     // Plays move as the receiving program's board makes it: promotionKind
     // is that board's promotion field (1 knight, 2 bishop, 3 castle, any
     // other a queen), the move is carried out unchecked with ApplyMove, and
-    // the turn passes. Returns the lines to print for it, in order.
-    std::vector<std::string> Play(const CMove& move, int promotionKind);
+    // the turn passes. sender is the side whose program sent it: a move
+    // sent by the side not to move is one the rules refuse. Returns the
+    // lines to print for it, in order.
+    std::vector<std::string> Play(const CMove& move, int promotionKind, int sender);
 
     const CBoard& Board() const { return board; }
     // The recorded moves: every move up to the one after which judging
@@ -128,7 +133,8 @@ private:
 };
 
 // The line for a move as written on the sheet: "12. Nf3", "12... Nc6+",
-// "13. e1e8 (forced: not a legal move)".
+// "13. e1e8 (forced: not a legal move)", "1. f2f3 (out of turn: sent by
+// black)".
 std::string MoveLine(const CSheetMove& entry);
 
 #endif

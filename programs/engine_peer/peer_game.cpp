@@ -83,13 +83,13 @@ void CPeerGame::Print(const std::vector<std::string>& lines)
         out << line << std::endl;
 }
 
-void CPeerGame::Played(const CUciMove& m)
+void CPeerGame::Played(const CUciMove& m, int sender)
 {
     out << UciMoveText(m.move, m.promotion) << std::endl;
     // The sheet's first line is the move in its own notation: only the
     // endings after it are told.
     std::vector<std::string> lines =
-        record.Play(m.move, m.promotion == -1 ? KIND_QUEEN : m.promotion);
+        record.Play(m.move, m.promotion == -1 ? KIND_QUEEN : m.promotion, sender);
     lines.erase(lines.begin());
     Print(lines);
     Print(record.Settle());
@@ -105,7 +105,7 @@ bool CPeerGame::ApplyReceived(const CNetMessage& message)
     m.move = CMove(message.data[0], message.data[1]);
     if (IsPromotion(board, m.move))
         m.promotion = PromotedKind(board.promotion);
-    Played(m);
+    Played(m, OtherColour(engineColour));
     clocks.Count(board, m.move);
     const bool applied = ApplyMessage(message, board);
     assert(applied);
@@ -159,7 +159,7 @@ bool CPeerGame::EngineMoves()
         return false;
     if (announce && !SendPromotion(KIND_QUEEN))
         return false;
-    Played(m);
+    Played(m, engineColour);
     PlayUciMove(board, clocks, m);
     return true;
 }

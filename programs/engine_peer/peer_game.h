@@ -62,9 +62,10 @@ private:
     bool EngineMoves();
     // Applies one received message; returns true when it was a move.
     bool ApplyReceived(const CNetMessage& message);
-    // Reports m, a move of either side, about to be carried out on board
-    // (which is still the position before it), and plays it on the record.
-    void Played(const CUciMove& m);
+    // Reports m, a move sent by sender (the engine's side or the peer's),
+    // about to be carried out on board (which is still the position before
+    // it), and plays it on the record.
+    void Played(const CUciMove& m, int sender);
     // false when the peer has left.
     bool Send(const CNetMessage& message);
     bool SendPromotion(int kind);

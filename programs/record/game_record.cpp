@@ -50,20 +50,20 @@ CGameRecord::CGameRecord(const CPgnTags& recordTags, const std::string& recordPa
 {
 }
 
-std::vector<std::string> CGameRecord::Play(const CMove& move, int promotionKind)
+std::vector<std::string> CGameRecord::Play(const CMove& move, int promotionKind, int sender)
 {
     std::vector<std::string> lines;
     // Once the sheet records no more moves the record stays as it is.
-    if (PlayUnwritten(move, promotionKind, lines))
+    if (PlayUnwritten(move, promotionKind, sender, lines))
         Write();
     return lines;
 }
 
-bool CGameRecord::PlayUnwritten(const CMove& move, int promotionKind,
+bool CGameRecord::PlayUnwritten(const CMove& move, int promotionKind, int sender,
                                 std::vector<std::string>& lines)
 {
     const size_t recorded = sheet.Moves().size();
-    lines = sheet.Play(move, promotionKind);
+    lines = sheet.Play(move, promotionKind, sender);
     return sheet.Moves().size() != recorded;
 }
 

@@ -14,10 +14,10 @@ CRecordWriter::CRecordWriter(CGameRecord& gameRecord, Clock clock)
 {
 }
 
-std::vector<std::string> CRecordWriter::Play(const CMove& move, int promotionKind)
+std::vector<std::string> CRecordWriter::Play(const CMove& move, int promotionKind, int sender)
 {
     std::vector<std::string> lines;
-    if (record.PlayUnwritten(move, promotionKind, lines))
+    if (record.PlayUnwritten(move, promotionKind, sender, lines))
         behind = true;
     return lines;
 }

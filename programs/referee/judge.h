@@ -19,9 +19,10 @@ const char* SideName(int side);
 class CMoveKeeper {
 public:
     virtual ~CMoveKeeper() = default;
-    // One move, in relay order, with the kind a pawn it promotes becomes on
-    // the receiving board. Returns the lines to print for it.
-    virtual std::vector<std::string> Play(const CMove& move, int promotionKind) = 0;
+    // One move, in relay order, sent by side, with the kind a pawn it
+    // promotes becomes on the receiving board. Returns the lines to print
+    // for it.
+    virtual std::vector<std::string> Play(const CMove& move, int promotionKind, int side) = 0;
     // Called after the moves of one batch of bytes, and whenever
     // MillisecondsToSettle has passed: what they changed may be saved now,
     // once for them all. Returns the lines to print.

@@ -122,6 +122,33 @@ TEST(Scoresheet, NamesRefusedMovesInCoordinates)
     ExpectLines(std::begin(kRefused), std::end(kRefused));
 }
 
+// A move sent by the side whose turn it is not is refused, whatever piece
+// it moves: the referee knows which program sent each.
+const SheetCase kOutOfTurn[] = {
+    {"a white pawn moved by black", "", "f2f3/b", "1. f2f3 (out of turn: sent by black)\n"},
+    {"a black pawn moved by black", "", "e7e5/b", "1. e7e5 (out of turn: sent by black)\n"},
+    {"black's reply sent by white", "", "e2e4 e7e5/w",
+     "1. e4\n1... e7e5 (out of turn: sent by white)\n"},
+    {"the game goes on, judged, after it", "", "e2e4/b e7e5 g1f3",
+     "1. e2e4 (out of turn: sent by black)\n1... e5\n2. Nf3\n"},
+    {"a forced move of the side to move is forced", "", "e2e5/w",
+     "1. e2e5 (forced: not a legal move)\n"},
+    {"a mate sent out of turn is refused, the mate announced", "6k1/5ppp/8/8/8/8/8/R5K1 w",
+     "a1a8/b", "1. a1a8 (out of turn: sent by black)\nCheckmate: white wins.\n"},
+};
+
+TEST(Scoresheet, RefusesAMoveSentOutOfTurn)
+{
+    ExpectLines(std::begin(kOutOfTurn), std::end(kOutOfTurn));
+    // Each is refused as a forced move is: the record's game ends there.
+    CScoresheet sheet;
+    PlayMoves(sheet, "e2e4 e7e5/w");
+    ASSERT_EQ(2u, sheet.Moves().size());
+    EXPECT_EQ(EMoveStatus::kRefused, sheet.Moves()[1].status);
+    EXPECT_EQ(COLOUR_WHITE, sheet.Moves()[1].sender);
+    EXPECT_EQ(sheet.Fen(), sheet.Moves()[1].fenAfter);
+}
+
 // The board (as the windows) takes en passant a pawn that has just moved two
 // rows, from anywhere; the rules, only one that has just advanced two
 // squares from its starting square, and only right after that advance.
@@ -175,9 +202,10 @@ TEST(Scoresheet, AMoveOffTheBoardIsRefusedAndPassesTheTurn)
 {
     CScoresheet sheet;
     EXPECT_EQ(std::vector<std::string>{"1. 0000 (forced: not a legal move)"},
-              sheet.Play(CMove(0x08, 0x14), KIND_QUEEN));
+              sheet.Play(CMove(0x08, 0x14), KIND_QUEEN, sheet.Board().turn));
     EXPECT_EQ(COLOUR_BLACK, sheet.Board().turn);
-    EXPECT_EQ(std::vector<std::string>{"1... e5"}, sheet.Play(Mv("e7e5"), KIND_QUEEN));
+    EXPECT_EQ(std::vector<std::string>{"1... e5"},
+              sheet.Play(Mv("e7e5"), KIND_QUEEN, sheet.Board().turn));
 }
 
 // A promotion kind sent by a type-2 message is the piece the board makes,
@@ -186,7 +214,8 @@ TEST(Scoresheet, UnderPromotionIsThePieceOnTheBoard)
 {
     CScoresheet sheet;
     PlayMoves(sheet, "h2h4 g7g5 h4g5 g8f6 g5g6 f6e4 g6g7 e4d6");
-    EXPECT_EQ(std::vector<std::string>{"5. gxh8=N"}, sheet.Play(Mv("g7h8"), KIND_KNIGHT));
+    EXPECT_EQ(std::vector<std::string>{"5. gxh8=N"},
+              sheet.Play(Mv("g7h8"), KIND_KNIGHT, sheet.Board().turn));
     EXPECT_EQ(KIND_KNIGHT, PieceOn(sheet.Board(), Sq("h8")).GetKind());
     EXPECT_EQ(COLOUR_WHITE, PieceOn(sheet.Board(), Sq("h8")).colour);
     EXPECT_EQ("rnbqkb1N/pppppp1p/3n4/8/8/8/PPPPPPP1/RNBQKBNR b KQq - 0 5", sheet.Fen());
@@ -329,11 +358,12 @@ void ExpectFills(CScoresheet& sheet, const char* const (&round)[4], int limit,
                  const std::vector<std::string>& filled, const std::string& next)
 {
     for (int ply = 0; ply + 1 < limit; ++ply)
-        sheet.Play(Mv(round[ply % 4]), KIND_QUEEN);
+        sheet.Play(Mv(round[ply % 4]), KIND_QUEEN, sheet.Board().turn);
     EXPECT_FALSE(sheet.HasStoppedJudging());
-    EXPECT_EQ(filled, sheet.Play(Mv(round[(limit - 1) % 4]), KIND_QUEEN));
+    EXPECT_EQ(filled, sheet.Play(Mv(round[(limit - 1) % 4]), KIND_QUEEN, sheet.Board().turn));
     EXPECT_TRUE(sheet.HasStoppedJudging());
-    EXPECT_EQ(std::vector<std::string>{next}, sheet.Play(Mv(round[0]), KIND_QUEEN));
+    EXPECT_EQ(std::vector<std::string>{next},
+              sheet.Play(Mv(round[0]), KIND_QUEEN, sheet.Board().turn));
     EXPECT_EQ((size_t)limit, sheet.Moves().size());
 }
 
@@ -346,7 +376,8 @@ TEST(Scoresheet, AFullSheetStopsJudgingAndRecording)
                 {"10000... Ng8",
                  "Scoresheet full: 20000 moves recorded; the moves after them are not judged."},
                 "10001. g1f3");
-    EXPECT_EQ(std::vector<std::string>{"10001... e7e5"}, sheet.Play(Mv("e7e5"), KIND_QUEEN));
+    EXPECT_EQ(std::vector<std::string>{"10001... e7e5"},
+              sheet.Play(Mv("e7e5"), KIND_QUEEN, sheet.Board().turn));
     EXPECT_EQ((size_t)kMaxRecordedPlies, sheet.Moves().size());
     std::string pgn = PgnText(sheet, CPgnTags());
     std::replace(pgn.begin(), pgn.end(), '\n', ' ');  // wherever the lines break

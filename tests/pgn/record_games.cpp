@@ -191,7 +191,8 @@ int main(int argc, char** argv)
                 std::cerr << game.name << ": bad move " << word << "\n";
                 return 1;
             }
-            for (const std::string& line : record.Play(m.move, KindOf(m)))
+            for (const std::string& line :
+                 record.Play(m.move, KindOf(m), record.Sheet().Board().turn))
                 lines << line << "\n";
             if (fens.size() < record.Sheet().Moves().size())
                 fens.push_back(record.Sheet().Fen());

@@ -22,7 +22,7 @@ int WriteAGame(const std::string& path)
         CGameRecord record(CPgnTags(), path);
         record.Write();
         for (const char* move : {"e2e4", "e7e5", "g1f3"})
-            record.Play(Mv(move), KIND_QUEEN);
+            record.Play(Mv(move), KIND_QUEEN, record.Sheet().Board().turn);
         return 0;
     } catch (const CRecordError& error) {
         std::fprintf(stderr, "%s\n", error.message.c_str());
@@ -35,7 +35,7 @@ std::string AGamesText()
 {
     CScoresheet sheet;
     for (const char* move : {"e2e4", "e7e5", "g1f3"})
-        sheet.Play(Mv(move), KIND_QUEEN);
+        sheet.Play(Mv(move), KIND_QUEEN, sheet.Board().turn);
     return PgnText(sheet, CPgnTags());
 }
 

@@ -65,7 +65,7 @@ public:
     }
     // The file holds every move the sheet has.
     bool UpToDate() { return ReadText(Path()) == PgnText(record.Sheet(), CPgnTags()); }
-    void Play(int ply) { writer->Play(Shuffle(ply), KIND_QUEEN); }
+    void Play(int ply) { writer->Play(Shuffle(ply), KIND_QUEEN, record.Sheet().Board().turn); }
 
     CTempDir dir;
     CTestClock clock;
@@ -158,10 +158,11 @@ TEST(RecordWriter, AMoveTheSheetDoesNotRecordLeavesNothingToWrite)
     CWriting w;
     w.Play(0);
     w.writer->Flush();
-    w.writer->Play(Mv("e1e8"), KIND_QUEEN);  // takes the king: judging stops
+    w.writer->Play(Mv("e1e8"), KIND_QUEEN,
+                   w.record.Sheet().Board().turn);  // takes the king: judging stops
     w.writer->Flush();
     EXPECT_TRUE(w.Written());
-    w.writer->Play(Mv("e8e7"), KIND_QUEEN);
+    w.writer->Play(Mv("e8e7"), KIND_QUEEN, w.record.Sheet().Board().turn);
     EXPECT_EQ(-1, w.writer->MillisecondsToDue());
 }
 
@@ -198,7 +199,8 @@ TEST(RecordWriter, AFailureIsSaidOnceAndAgainAfterTheFileCouldBeWritten)
             ASSERT_EQ(0, rmdir(folder.c_str()));
         }
         clock.now += milliseconds(100);
-        writer.Play(Shuffle(ply++), KIND_QUEEN);
+        writer.Play(Shuffle(ply), KIND_QUEEN, record.Sheet().Board().turn);
+        ++ply;
         EXPECT_EQ(step.lines, writer.Settle()) << "ply " << ply;
         EXPECT_EQ(-1, writer.MillisecondsToDue()) << "ply " << ply;  // tried, not kept waiting
     }

@@ -198,6 +198,28 @@ def test_game_with_record():
               "no temporary file is left beside the record")
 
 
+def test_a_move_sent_out_of_turn_is_refused():
+    """Black's program sends a move first, one of white's pawns: the
+    referee knows who sent it, and the rules refuse it, whatever piece it
+    moves; the record goes on as a new game from the position reached."""
+    with tempfile.TemporaryDirectory() as folder:
+        pgn = os.path.join(folder, "game.pgn")
+        referee, white, black = start_game(["--pgn", pgn])
+        for mover, other, squares in ((black, white, "f2f3"), (black, white, "e7e5")):
+            mover.sendall(move_frame(squares))
+            check(read_exactly(other, 10) == move_frame(squares), "%s relayed" % squares)
+        black.close()
+        white.close()
+        out, _ = referee.communicate(timeout=10)
+        lines = out.splitlines()
+        check("1. f2f3 (out of turn: sent by black)" in lines and "1... e5" in lines,
+              "a move out of turn is named as refused: %r" % lines)
+        with open(pgn) as f:
+            record = f.read()
+        check("{1. f2f3 (out of turn: sent by black); the game goes on" in record.replace("\n", " ")
+              and "1... e5 *" in record, "the record starts a new game after it: %r" % record)
+
+
 def test_killed_referee_leaves_the_last_record():
     with tempfile.TemporaryDirectory() as folder:
         pgn = os.path.join(folder, "game.pgn")
@@ -363,6 +385,7 @@ def main():
     test_what_is_not_a_regular_file_is_refused_before_any_connection()
     test_a_record_named_by_a_link_is_written_where_it_points()
     test_game_with_record()
+    test_a_move_sent_out_of_turn_is_refused()
     test_killed_referee_leaves_the_last_record()
     test_held_back_side_that_resets_leaves_the_referee_idle()
     test_record_that_cannot_be_written_is_said_once()
