@@ -10,6 +10,7 @@
 #include "engine/engine_error.h"
 #include "engine/printable.h"
 #include "net/received_message.h"
+#include "net/socket_options.h"
 #include "notation/endings.h"
 #include "notation/notation.h"
 #include "notation/uci_move.h"
@@ -69,6 +70,10 @@ void CPeerGame::PlayMoves()
 void CPeerGame::AwaitPeer()
 {
     for (int wait; (wait = record.MillisecondsToDue()) >= 0;) {
+        // The bytes that end the wait are acknowledged at once, as the
+        // read's own wait has them acknowledged.
+        if (stream.quickAck)
+            ArmQuickAck(stream.sock);
         pollfd peer = {stream.sock, POLLIN, 0};
         const int ready = poll(&peer, 1, wait);
         if (ready > 0 || (ready < 0 && errno != EINTR))
