@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +63,14 @@ bool MakeSocketFile(const std::string& path)
     if (sock >= 0)
         close(sock);
     return bound;
+}
+
+std::string CharacterDevice(const std::string& folder)
+{
+    const std::string own = folder + "/null-device";
+    if (geteuid() == 0 && mknod(own.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        return own;
+    return "/dev/null";
 }
 
 int StatusWithin(const std::function<int()>& work, int seconds)

@@ -21,6 +21,12 @@ std::string LinkText(const std::string& path);
 // A socket file bound at path (the socket itself closed); false on failure.
 bool MakeSocketFile(const std::string& path);
 
+// A character device for a test to give as a record's name, in folder: as
+// root, a node of its own like /dev/null (a writer that replaced what it
+// was given would replace the machine's /dev/null otherwise); for others,
+// /dev/null itself, whose folder they cannot write to.
+std::string CharacterDevice(const std::string& folder);
+
 // Runs work in a child process and gives its exit status, or -1 when it has
 // not ended within seconds (it is then killed), -2 when it died: a write
 // that waits for ever on what was planted beside the record must fail the

@@ -123,23 +123,24 @@ TEST(RecordFile, ANameOfTheLongestLengthAFolderTakesIsWritten)
 TEST(RecordFile, WhatIsNotARegularFileIsRefusedAndLeftAsItIs)
 {
     CTempDir dir;
+    const std::string device = CharacterDevice(dir.path);
     ASSERT_EQ(0, mkfifo(dir.File("fifo").c_str(), 0644));
     ASSERT_TRUE(MakeSocketFile(dir.File("socket")));
     ASSERT_EQ(0, mkdir(dir.File("folder").c_str(), 0755));
     ASSERT_EQ(0, symlink("fifo", dir.File("to-fifo").c_str()));
-    ASSERT_EQ(0, symlink("/dev/null", dir.File("to-null").c_str()));
+    ASSERT_EQ(0, symlink(device.c_str(), dir.File("to-device").c_str()));
     ASSERT_EQ(0, symlink("folder", dir.File("to-folder").c_str()));
     const struct {
         std::string path;
         std::string problem;
         mode_t type;  // of path, left as it was
     } cases[] = {
-        {"/dev/null", "a character device, not a regular file", S_IFCHR},
+        {device, "a character device, not a regular file", S_IFCHR},
         {dir.File("fifo"), "a FIFO, not a regular file", S_IFIFO},
         {dir.File("socket"), "a socket, not a regular file", S_IFSOCK},
         {dir.File("folder"), "Is a directory", S_IFDIR},
         {dir.File("to-fifo"), "a FIFO, not a regular file", S_IFLNK},
-        {dir.File("to-null"), "a character device, not a regular file", S_IFLNK},
+        {dir.File("to-device"), "a character device, not a regular file", S_IFLNK},
         {dir.File("to-folder"), "Is a directory", S_IFLNK},
     };
     for (const auto& c : cases) {

@@ -112,18 +112,24 @@ def test_failures_before_any_connection():
 def test_what_is_not_a_regular_file_is_refused_before_any_connection():
     """A record name at which something other than a regular file stands
     (itself or at the end of a link) is refused before anything is
-    connected, and is left as it was: as root, /dev/null was replaced."""
+    connected, and is left as it was: as root, /dev/null was replaced. As
+    root the device is a node of the test's own (a referee that replaces
+    it must not replace the machine's); others cannot replace /dev/null."""
     with tempfile.TemporaryDirectory() as folder:
+        device = "/dev/null"
+        if os.geteuid() == 0:
+            device = os.path.join(folder, "null-device")
+            os.mknod(device, 0o666 | stat.S_IFCHR, os.makedev(1, 3))
         fifo = os.path.join(folder, "fifo")
         os.mkfifo(fifo)
         unix = os.path.join(folder, "socket")
         listening = socket.socket(socket.AF_UNIX)
         listening.bind(unix)
-        link = os.path.join(folder, "to-null")
-        os.symlink("/dev/null", link)
+        link = os.path.join(folder, "to-device")
+        os.symlink(device, link)
         server, port = waiting_server()
         with server, listening:
-            for path, what, kind in (("/dev/null", "a character device", stat.S_ISCHR),
+            for path, what, kind in ((device, "a character device", stat.S_ISCHR),
                                      (fifo, "a FIFO", stat.S_ISFIFO),
                                      (unix, "a socket", stat.S_ISSOCK),
                                      (link, "a character device", stat.S_ISLNK)):
