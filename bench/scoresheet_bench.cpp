@@ -39,8 +39,9 @@ void BM_JudgeAMove(benchmark::State& state)
         CScoresheet* sheet = new CScoresheet;
         state.ResumeTiming();
         for (int ply = 0; ply < kGamePlies; ++ply)
-            benchmark::DoNotOptimize(sheet->Play(
-                MoveOf(kGame[ply]), ply == kKnightPromotion ? KIND_KNIGHT : KIND_QUEEN));
+            benchmark::DoNotOptimize(sheet->Play(MoveOf(kGame[ply]),
+                                                 ply == kKnightPromotion ? KIND_KNIGHT : KIND_QUEEN,
+                                                 sheet->Board().turn));
         state.PauseTiming();
         delete sheet;
         state.ResumeTiming();
@@ -55,7 +56,7 @@ void Shuffle(CScoresheet& sheet, int plies)
 {
     static const char* const kRound[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
     for (int ply = 0; ply < plies; ++ply)
-        sheet.Play(MoveOf(kRound[ply % 4]), KIND_QUEEN);
+        sheet.Play(MoveOf(kRound[ply % 4]), KIND_QUEEN, sheet.Board().turn);
 }
 
 void BM_PgnText(benchmark::State& state)
@@ -85,9 +86,9 @@ void BM_RecordAMove(benchmark::State& state)
     static const char* const kRound[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
     int ply = 0;
     for (; ply < state.range(0); ++ply)
-        record.Play(MoveOf(kRound[ply % 4]), KIND_QUEEN);
+        record.Play(MoveOf(kRound[ply % 4]), KIND_QUEEN, record.Sheet().Board().turn);
     for (auto _ : state)
-        record.Play(MoveOf(kRound[ply++ % 4]), KIND_QUEEN);
+        record.Play(MoveOf(kRound[ply++ % 4]), KIND_QUEEN, record.Sheet().Board().turn);
     unlink(path.c_str());
     rmdir(folder);
 }

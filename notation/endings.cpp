@@ -43,6 +43,11 @@ bool StopsJudging(const CEnding& ending)
     return ending.kind == EEnding::kNoLongerChess || ending.kind == EEnding::kSheetFull;
 }
 
+bool IsAutomaticDraw(const CEnding& ending)
+{
+    return ending.kind == EEnding::kFivefoldRepetition || ending.kind == EEnding::kSeventyFiveMoves;
+}
+
 const char* EndingResult(const CEnding& ending)
 {
     switch (ending.kind) {
@@ -88,36 +93,61 @@ bool IsInsufficientMaterial(const CBoard& board)
     return knights == 0 && !(bishopSquareColour[0] && bishopSquareColour[1]);
 }
 
-bool FindNoLongerChess(const CBoard& board, CEnding& out)
+std::string NoLongerChessReason(const CBoard& board, int* side)
 {
     int kings[2] = {0, 0};
-    bool edgePawn[2] = {false, false};
+    int edgePawn[2] = {-1, -1};  // by colour: the square code of a pawn on an edge row
     for (int x = 0; x < 8; ++x) {
         for (int y = 0; y < 8; ++y) {
             const CBasePiece& piece = *board.squares[x][y];
-            const int side = piece.colour == COLOUR_WHITE ? 0 : 1;
+            const int colour = piece.colour == COLOUR_WHITE ? COLOUR_WHITE : COLOUR_BLACK;
             if (piece.GetKind() == KIND_KING)
-                ++kings[side];
-            else if (piece.GetKind() == KIND_PAWN && (y == 0 || y == 7))
-                edgePawn[side] = true;
+                ++kings[colour];
+            else if (piece.GetKind() == KIND_PAWN && (y == 0 || y == 7) && edgePawn[colour] < 0)
+                edgePawn[colour] = SquareCode(x, y);
         }
     }
-    for (int side = 0; side < 2; ++side) {
-        const int colour = side == 0 ? COLOUR_WHITE : COLOUR_BLACK;
-        std::string detail;
-        if (kings[side] == 0)
-            detail = std::string(ColourName(colour)) + " has no king";
-        else if (kings[side] > 1)
-            detail = std::string(ColourName(colour)) + " has more than one king";
-        else if (edgePawn[side])
-            detail =
-                std::string("a ") + ColourName(colour) + " pawn stands on the first or last row";
-        if (!detail.empty()) {
-            out.kind = EEnding::kNoLongerChess;
-            out.colour = colour;
-            out.detail = detail;
-            return true;
+    // The first fault found is named: the kings, the pawns, then the check.
+    std::string reason;
+    int fault = COLOUR_NONE;
+    const auto blame = [&](int colour, const std::string& why) {
+        if (reason.empty()) {
+            reason = why;
+            fault = colour;
         }
+    };
+    for (const int colour : {COLOUR_WHITE, COLOUR_BLACK}) {
+        const std::string name = ColourName(colour);
+        if (kings[colour] == 0)
+            blame(colour, name + " has no king");
+        else if (kings[colour] > 1)
+            blame(colour, name + " has " + std::to_string(kings[colour]) + " kings");
     }
-    return false;
+    for (const int colour : {COLOUR_WHITE, COLOUR_BLACK}) {
+        const int square = edgePawn[colour];
+        if (square >= 0)
+            blame(colour,
+                  std::string("a ") + ColourName(colour) + " pawn stands on "
+                      + SquareName(SquareX((unsigned char)square), SquareY((unsigned char)square))
+                      + ", on the first or last row");
+    }
+    const int waiting = OtherColour(board.turn);
+    if (reason.empty() && board.IsInCheck(waiting))
+        blame(waiting, std::string(ColourName(waiting)) + " is in check although it is "
+                           + ColourName(board.turn) + "'s turn");
+    if (side)
+        *side = fault;
+    return reason;
+}
+
+bool FindNoLongerChess(const CBoard& board, CEnding& out)
+{
+    int side = COLOUR_NONE;
+    const std::string reason = NoLongerChessReason(board, &side);
+    if (reason.empty())
+        return false;
+    out.kind = EEnding::kNoLongerChess;
+    out.colour = side;
+    out.detail = reason;
+    return true;
 }

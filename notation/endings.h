@@ -51,6 +51,14 @@ std::string EndingText(const CEnding& ending);
 // The ending stops judging for good: a position no longer chess, a full sheet.
 bool StopsJudging(const CEnding& ending);
 
+// The ending draws the game by the counters, whatever the players do
+// (fivefold repetition, seventy-five moves), while moves the rules allow
+// may still follow: moves after it, which the windows still play, are a
+// new game, whose result no mate of theirs can contradict. (A mate or a
+// stalemate leaves no such move, and after a dead position no mate can
+// follow.)
+bool IsAutomaticDraw(const CEnding& ending);
+
 // The result an ending gives the game: "1-0", "0-1" or "1/2-1/2"; null for
 // one that leaves it undecided (a draw that may be claimed, a position no
 // longer chess, a full sheet).
@@ -61,10 +69,18 @@ const char* EndingResult(const CEnding& ending);
 // squares of one colour.
 bool IsInsufficientMaterial(const CBoard& board);
 
-// What makes the position no longer one of a game of chess, as an ending
-// of kind kNoLongerChess, or false when it is one: a side without its king
-// or with more than one, or a pawn on the first or last row (a Ctrl-forced
-// move backwards can put one there).
+// What makes the position no longer one of a game of chess, or an empty
+// text when it is one: a side without its king or with more than one
+// ("white has no king", "white has 2 kings"), a pawn on the first or last
+// row ("a white pawn stands on a8, on the first or last row"), or the side
+// not to move in check, whose king could be taken ("white is in check
+// although it is black's turn"). Positions reached by legal moves always
+// pass; moves forced on a board (a Ctrl-forced move, a peer's unchecked
+// one) can break each rule. The side at fault goes to *side when given.
+std::string NoLongerChessReason(const CBoard& board, int* side = nullptr);
+
+// The same as an ending of kind kNoLongerChess, its colour the side at
+// fault; false when the position is one of chess.
 bool FindNoLongerChess(const CBoard& board, CEnding& out);
 
 #endif

@@ -5,6 +5,7 @@
 #include "chess/piece_letters.h"
 #include "chess/pieces.h"
 #include "input/decimal_number.h"
+#include "notation/en_passant.h"
 #include "notation/notation.h"
 #include "notation/shown_text.h"
 
@@ -278,5 +279,6 @@ bool ReadFen(const std::string& text, CFenPosition& position, std::string& error
                                  + ColourName(record.turn) + " to move");
     position.board = board;
     position.clocks = record.clocks;
+    position.passed = PassedSquareShown(board, record.clocks);
     return true;
 }

@@ -11,6 +11,9 @@
 struct CFenPosition {
     CBoard board;
     CMoveClocks clocks;
+    // The square a pawn passed over on the last move in a two-square advance
+    // from its starting square, where it may be taken en passant; -1 for none.
+    int passed = -1;
 };
 
 // The largest half-move count and move number a FEN record may give: far

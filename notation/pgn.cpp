@@ -4,6 +4,8 @@
 #include <sstream>
 #include <vector>
 
+#include "notation/tag_value.h"
+
 namespace {
 
 const size_t kLineWidth = 79;  // movetext lines stay under 80 columns
@@ -17,10 +19,13 @@ struct CPgnGame {
     std::string closing;                   // the comment that ends it, if any
 };
 
+const char kGoesOn[] = "the game goes on from the position reached, in the next record.";
+
 std::vector<CPgnGame> SplitGames(const CScoresheet& sheet)
 {
     std::vector<CPgnGame> games(1);
     games.back().fen = sheet.StartFen();
+    const CSheetMove* drawn = nullptr;  // the move that drew the game by the counters
     for (const CSheetMove& entry : sheet.Moves()) {
         const CEnding* stop = nullptr;
         for (const CEnding& ending : entry.endings)
@@ -34,16 +39,26 @@ std::vector<CPgnGame> SplitGames(const CScoresheet& sheet)
             break;
         }
         if (entry.status == EMoveStatus::kRefused) {
-            games.back().closing =
-                MoveLine(entry)
-                + "; the game goes on from the position reached, in the next record.";
+            games.back().closing = MoveLine(entry) + "; " + kGoesOn;
             CPgnGame next;
             next.fen = entry.fenAfter;
             next.opening = entry.endings;
             games.push_back(next);
+            drawn = nullptr;
             continue;
         }
+        if (drawn) {
+            // The game was over; the moves after it are the next one.
+            games.back().closing = std::string("T") + (kGoesOn + 1);
+            CPgnGame next;
+            next.fen = drawn->fenAfter;
+            games.push_back(next);
+            drawn = nullptr;
+        }
         games.back().moves.push_back(&entry);
+        for (const CEnding& ending : entry.endings)
+            if (IsAutomaticDraw(ending))
+                drawn = &entry;
         if (stop) {
             games.back().closing = "The record ends here.";
             break;
@@ -65,21 +80,11 @@ std::string GameResult(const CPgnGame& game)
     return "*";
 }
 
-// A tag value on one line, with its quotes and backslashes escaped.
-std::string Escaped(const std::string& value)
-{
-    std::string text;
-    for (char c : value) {
-        if (c == '"' || c == '\\')
-            text += '\\';
-        text += (unsigned char)c < 0x20 || c == 0x7f ? ' ' : c;
-    }
-    return text;
-}
-
+// Every tag value goes through PgnTagValue: those from outside may hold
+// anything, and ours pass unchanged.
 void Tag(std::ostringstream& out, const char* name, const std::string& value)
 {
-    out << '[' << name << " \"" << Escaped(value) << "\"]\n";
+    out << '[' << name << " \"" << PgnTagValue(value) << "\"]\n";
 }
 
 // Words of movetext, wrapped into lines of at most kLineWidth columns.

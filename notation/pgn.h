@@ -7,7 +7,8 @@
 #include "notation/scoresheet.h"
 
 // The tags of a record that the sheet does not decide (Result is the
-// sheet's). Values are written escaped; "?" stands for unknown.
+// sheet's). Values may hold any bytes: they are written as PgnTagValue
+// makes them. "?" stands for unknown.
 struct CPgnTags {
     std::string event = "?";
     std::string site = "?";
@@ -29,8 +30,11 @@ std::string PgnDate(std::time_t when);
 // repetition), "*" when none has. A move the rules refuse cannot stand in
 // movetext: that game ends with a comment naming the move and "*", and the
 // record goes on with a new game (the same tags, SetUp
-// "1" and the FEN of the position reached). A move after which the position
-// is no longer chess ends the record with a comment naming it.
+// "1" and the FEN of the position reached). A game drawn by the counters
+// (fivefold repetition, seventy-five moves) ends at the move that drew it:
+// the moves played after it (the windows go on) are a new game from the
+// position reached, as after a refused move. A move after which the
+// position is no longer chess ends the record with a comment naming it.
 std::string PgnText(const CScoresheet& sheet, const CPgnTags& tags);
 
 #endif

@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "notation/en_passant.h"
 #include "notation/pgn_lexer.h"
 #include "notation/san_reader.h"
 #include "notation/scoresheet.h"
@@ -337,6 +338,7 @@ void PlayPgnMove(CFenPosition& position, const CPgnMove& move)
     if (move.move.promotion >= 0)
         board.promotion = move.move.promotion;
     position.clocks.Count(board, move.move.move);
+    position.passed = PassedSquare(board, move.move.move);
     board.ApplyMove(move.move.move);
     board.promotion = kind;
     PassTurn(board);

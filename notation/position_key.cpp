@@ -25,22 +25,21 @@ bool CanTakeEnPassant(const CBoard& board, unsigned char passed)
 
 }  // namespace
 
-std::string PositionFen(const CBoard& board, const CMoveClocks& clocks)
+std::string PositionFen(const CBoard& board, const CMoveClocks& clocks, int passed)
 {
     std::istringstream fields(BuildFen(board, clocks));
     std::string placement, side, castling, enPassant, halfMoves, moveNumber;
     fields >> placement >> side >> castling >> enPassant >> halfMoves >> moveNumber;
-    unsigned char passed = 0;
-    if (enPassant != "-"
-        && !(ParseSquare(enPassant.c_str(), passed) && CanTakeEnPassant(board, passed)))
-        enPassant = "-";
+    enPassant = passed >= 0 && CanTakeEnPassant(board, (unsigned char)passed)
+                    ? SquareName(SquareX((unsigned char)passed), SquareY((unsigned char)passed))
+                    : "-";
     return placement + " " + side + " " + castling + " " + enPassant + " " + halfMoves + " "
            + moveNumber;
 }
 
-std::string PositionKey(const CBoard& board)
+std::string PositionKey(const CBoard& board, int passed)
 {
-    const std::string fen = PositionFen(board, CMoveClocks());
+    const std::string fen = PositionFen(board, CMoveClocks(), passed);
     // Drop the two counters: the last two fields.
     return fen.substr(0, fen.rfind(' ', fen.rfind(' ') - 1));
 }

@@ -4,6 +4,8 @@
 
 #include "chess/pieces.h"
 #include "chess/promotion.h"
+#include "notation/en_passant.h"
+#include "notation/notation.h"
 #include "notation/san.h"
 #include "notation/uci_move.h"
 
@@ -40,7 +42,7 @@ void Announce(CSheetMove& entry, EEnding kind, int colour = COLOUR_NONE,
 CScoresheet::CScoresheet() { StartGame(); }
 
 CScoresheet::CScoresheet(const CBoard& start, const CMoveClocks& startClocks)
-    : board(start), clocks(startClocks)
+    : board(start), clocks(startClocks), passed(PassedSquareShown(start, startClocks))
 {
     const std::string fen = Fen();
     if (fen != CScoresheet().Fen())
@@ -51,12 +53,12 @@ CScoresheet::CScoresheet(const CBoard& start, const CMoveClocks& startClocks)
     StartGame();
 }
 
-std::string CScoresheet::Fen() const { return PositionFen(board, clocks); }
+std::string CScoresheet::Fen() const { return PositionFen(board, clocks, passed); }
 
 void CScoresheet::StartGame()
 {
     seen.clear();
-    seen[PositionKey(board)] = 1;
+    seen[PositionKey(board, passed)] = 1;
     // What already holds in the starting position is not news.
     deadPosition = IsInsufficientMaterial(board);
     claimable.seventyFive = clocks.halfMoves >= 150;
@@ -64,17 +66,29 @@ void CScoresheet::StartGame()
     claimable.threefold = claimable.fivefold = false;
 }
 
-std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind)
+std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind, int sender)
 {
+    assert(sender == COLOUR_WHITE || sender == COLOUR_BLACK);
     board.promotion = promotionKind;
     CSheetMove entry;
     entry.number = clocks.moveNumber;
     entry.colour = board.turn;
+    entry.sender = sender;
     const bool judged = !stopped;
-    const bool legal = judged && IsLegal(board, move);
+    // Only the side to move may move, whatever piece the message moves.
+    // The board takes en passant any pawn that has just moved two rows;
+    // the rules, only one that has just advanced from its starting square.
+    const bool legal = judged && sender == board.turn && IsLegal(board, move)
+                       && !(IsEnPassantShape(board, move) && move.to != passed);
+    const int passedNow = PassedSquare(board, move);
     entry.status = !judged ? EMoveStatus::kUnjudged
                    : legal ? EMoveStatus::kLegal
                            : EMoveStatus::kRefused;
+    // A game drawn by the counters is over: the moves after it are a new
+    // game, from the position it reached, with its own count.
+    if (judged && drawn)
+        StartGame();
+    drawn = false;
     // SAN needs the position before the move; its check mark the one after.
     CBoard before(board);
     if (!legal)
@@ -82,6 +96,7 @@ std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind)
     clocks.Count(board, move);
     board.ApplyMove(move);
     PassTurn(board);
+    passed = passedNow;
 
     if (judged) {
         // The record goes on as a new game from here: repetitions are
@@ -102,7 +117,9 @@ std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind)
                 entry.text = SanText(before, move, state);
             Judge(entry, state);
         }
-        if (!legal)
+        for (const CEnding& brought : entry.endings)
+            drawn = drawn || IsAutomaticDraw(brought);
+        if (!legal || drawn)
             entry.fenAfter = Fen();
         // Each refused move starts a new game of the record, with its own
         // tags and position: those are bounded apart from the moves.
@@ -128,22 +145,23 @@ std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind)
 
 void CScoresheet::Judge(CSheetMove& entry, EMoverState state)
 {
-    const int repeated = ++seen[PositionKey(board)];
+    const int repeated = ++seen[PositionKey(board, passed)];
+    // A mate or a stalemate ends the game at once: it is announced alone,
+    // whatever else the move brings about. (Every move passes the turn, so
+    // no mate or stalemate can stand after two moves in a row.)
+    const bool over = state == EMoverState::kCheckmated || state == EMoverState::kStalemated;
+    if (state == EMoverState::kCheckmated)
+        Announce(entry, EEnding::kCheckmate, OtherColour(board.turn));
+    else if (state == EMoverState::kStalemated)
+        Announce(entry, EEnding::kStalemate, board.turn);
     // Each draw is announced when its condition comes true, not again on
-    // every move while it holds (a game going round a cycle of positions).
-    const auto onset = [&entry](bool now, bool& before, EEnding kind) {
-        if (now && !before)
+    // every move while it holds (a game going round a cycle of positions);
+    // one that comes true with a mate is passed over, as it held already.
+    const auto onset = [&entry, over](bool now, bool& before, EEnding kind) {
+        if (now && !before && !over)
             Announce(entry, kind);
         before = now;
     };
-    // A mate stands whatever else the move brings about. (Every move passes
-    // the turn, so no mate or stalemate can stand after two moves in a row.)
-    if (state == EMoverState::kCheckmated) {
-        Announce(entry, EEnding::kCheckmate, OtherColour(board.turn));
-        return;
-    }
-    if (state == EMoverState::kStalemated)
-        Announce(entry, EEnding::kStalemate, board.turn);
     onset(IsInsufficientMaterial(board), deadPosition, EEnding::kInsufficientMaterial);
     onset(clocks.halfMoves >= 150, claimable.seventyFive, EEnding::kSeventyFiveMoves);
     onset(clocks.halfMoves >= 100 && !claimable.seventyFive, claimable.fifty,
@@ -156,7 +174,9 @@ std::string MoveLine(const CSheetMove& entry)
 {
     std::string line =
         std::to_string(entry.number) + (entry.colour == COLOUR_WHITE ? ". " : "... ") + entry.text;
-    if (entry.status == EMoveStatus::kRefused)
+    if (entry.status == EMoveStatus::kRefused && entry.sender != entry.colour)
+        line += std::string(" (out of turn: sent by ") + ColourName(entry.sender) + ")";
+    else if (entry.status == EMoveStatus::kRefused)
         line += " (forced: not a legal move)";
     return line;
 }

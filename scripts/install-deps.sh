@@ -18,6 +18,8 @@ PACKAGES=(
   nodejs
   pgn-extract
 )
+# The tests read the game records with two independent readers: chess.js
+# (through npm, below) and pgn-extract.
 # The panel's window tests read it through the accessibility tree, in a
 # D-Bus session of their own (dbus, at-spi2-core's bus, Debian's pyatspi);
 # its benchmark counts its main loop's wake-ups with strace.

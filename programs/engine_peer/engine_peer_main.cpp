@@ -2,6 +2,7 @@
 // window over the game protocol, a UCI chess engine choosing its moves.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -22,11 +23,15 @@
 #include "programs/engine_peer/peer_game.h"
 #include "programs/engine_peer/peer_options.h"
 #include "programs/record/game_record.h"
+#include "programs/record/record_writer.h"
 
 namespace {
 
 int Run(const CPeerOptions& options)
 {
+    // A standard output that has gone away (`| head`) must not end the
+    // game: what cannot be written is dropped, and the game goes on.
+    std::signal(SIGPIPE, SIG_IGN);
     // The game's lines wait in a bounded buffer, dropped past it: an output
     // that nobody reads (a pipe, a terminal stopped with Ctrl-S) never
     // holds the game back.
@@ -58,7 +63,8 @@ int Run(const CPeerOptions& options)
     (colour == COLOUR_WHITE ? tags.white : tags.black) = engine.Name();
     CGameRecord record(tags, options.pgn);
     record.Write();
-    CPeerGame game(*stream, engine, colour, options.movetimeMs, out, record);
+    CRecordWriter writer(record);
+    CPeerGame game(*stream, engine, colour, options.movetimeMs, out, writer);
     game.Play();
     out << "The peer has left." << std::endl;
     return 0;

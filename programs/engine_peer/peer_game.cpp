@@ -1,17 +1,20 @@
 #include "programs/engine_peer/peer_game.h"
 
 #include <arpa/inet.h>
+#include <poll.h>
 
 #include <cassert>
+#include <cerrno>
 
 #include "chess/legal_moves.h"
 #include "engine/engine_error.h"
 #include "input/printable.h"
 #include "net/received_message.h"
+#include "net/socket_options.h"
+#include "notation/endings.h"
 #include "notation/notation.h"
 #include "notation/uci_move.h"
 #include "programs/engine_peer/play_move.h"
-#include "programs/engine_peer/playable.h"
 
 namespace {
 
@@ -24,7 +27,7 @@ bool IsMoveMessage(const CNetMessage& message)
 }  // namespace
 
 CPeerGame::CPeerGame(CNetStream& gameStream, CUciEngine& gameEngine, int colour, int movetimeMs,
-                     std::ostream& output, CGameRecord& gameRecord)
+                     std::ostream& output, CRecordWriter& gameRecord)
     : stream(gameStream),
       engine(gameEngine),
       engineColour(colour),
@@ -36,11 +39,23 @@ CPeerGame::CPeerGame(CNetStream& gameStream, CUciEngine& gameEngine, int colour,
 
 void CPeerGame::Play()
 {
+    try {
+        PlayMoves();
+    } catch (...) {
+        Print(record.Flush());
+        throw;
+    }
+    Print(record.Flush());
+}
+
+void CPeerGame::PlayMoves()
+{
     CNetMessage message;  // every received message lands here
     bool moved = true;    // the position is new: the engine may be asked
     for (;;) {
         if (moved && board.turn == engineColour && !EngineMoves())
             return;
+        AwaitPeer();
         try {
             stream >> message;
         } catch (const CNetworkException& failure) {
@@ -52,15 +67,37 @@ void CPeerGame::Play()
     }
 }
 
-void CPeerGame::Played(const CUciMove& m)
+void CPeerGame::AwaitPeer()
+{
+    for (int wait; (wait = record.MillisecondsToDue()) >= 0;) {
+        // The bytes that end the wait are acknowledged at once, as the
+        // read's own wait has them acknowledged.
+        if (stream.quickAck)
+            ArmQuickAck(stream.sock);
+        pollfd peer = {stream.sock, POLLIN, 0};
+        const int ready = poll(&peer, 1, wait);
+        if (ready > 0 || (ready < 0 && errno != EINTR))
+            return;  // a message, the peer gone, or a failure the read reports
+        Print(record.Settle());
+    }
+}
+
+void CPeerGame::Print(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        out << line << std::endl;
+}
+
+void CPeerGame::Played(const CUciMove& m, int sender)
 {
     out << UciMoveText(m.move, m.promotion) << std::endl;
     // The sheet's first line is the move in its own notation: only the
     // endings after it are told.
-    const std::vector<std::string> lines =
-        record.Play(m.move, m.promotion == -1 ? KIND_QUEEN : m.promotion);
-    for (size_t i = 1; i < lines.size(); ++i)
-        out << lines[i] << std::endl;
+    std::vector<std::string> lines =
+        record.Play(m.move, m.promotion == -1 ? KIND_QUEEN : m.promotion, sender);
+    lines.erase(lines.begin());
+    Print(lines);
+    Print(record.Settle());
 }
 
 bool CPeerGame::ApplyReceived(const CNetMessage& message)
@@ -73,7 +110,7 @@ bool CPeerGame::ApplyReceived(const CNetMessage& message)
     m.move = CMove(message.data[0], message.data[1]);
     if (IsPromotion(board, m.move))
         m.promotion = PromotedKind(board.promotion);
-    Played(m);
+    Played(m, OtherColour(engineColour));
     clocks.Count(board, m.move);
     const bool applied = ApplyMessage(message, board);
     assert(applied);
@@ -84,13 +121,18 @@ bool CPeerGame::ApplyReceived(const CNetMessage& message)
 
 bool CPeerGame::EngineMoves()
 {
-    const std::string reason = UnplayableReason(board);
+    const std::string reason = NoLongerChessReason(board);
     if (!reason.empty()) {
         if (lastPeerMove.empty())
             throw CGameError("The engine cannot play this position: " + reason + ".");
         throw CGameError("The peer's move " + lastPeerMove
                          + " leaves a position the engine cannot play: " + reason + ".");
     }
+    // Nothing interrupts the engine's thought: a record write that would
+    // fall due during it is made first.
+    const int due = record.MillisecondsToDue();
+    if (due >= 0 && due <= movetime)
+        Print(record.Flush());
     const std::string fen = BuildFen(board, clocks);
     std::string text;
     // The peer leaving while the engine thinks ends the game at once,
@@ -122,7 +164,7 @@ bool CPeerGame::EngineMoves()
         return false;
     if (announce && !SendPromotion(KIND_QUEEN))
         return false;
-    Played(m);
+    Played(m, engineColour);
     PlayUciMove(board, clocks, m);
     return true;
 }

@@ -3,13 +3,14 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "chess/board.h"
 #include "engine/uci_engine.h"
 #include "net/net_stream.h"
 #include "notation/fen.h"
 #include "notation/uci_move.h"
-#include "programs/record/game_record.h"
+#include "programs/record/record_writer.h"
 
 // Raised when the peer's moves lead to a position the engine cannot play.
 class CGameError {
@@ -25,13 +26,17 @@ public:
 // promotion kind). On its turn the engine is given the position and its
 // answer is checked with the board's own rules before it is carried out
 // and sent. Every move, of either side, is written to out as a line in
-// coordinate notation, and played on record, whose scoresheet judges it:
-// each ending it brings about, whichever side it concerns, is written on
-// a line of its own right after it ("Checkmate: black wins.").
+// coordinate notation, and played on the record, whose scoresheet judges
+// it: each ending it brings about, whichever side it concerns, is written
+// on a line of its own right after it ("Checkmate: black wins."). The
+// record's file is written when its writer says (CRecordWriter): while
+// the peer is awaited, the wait ends for it; before the engine thinks
+// for longer than the write may wait, it is written first; a file that
+// cannot be written is said in one line and the game goes on.
 class CPeerGame {
 public:
     CPeerGame(CNetStream& stream, CUciEngine& engine, int engineColour, int movetimeMs,
-              std::ostream& out, CGameRecord& record);
+              std::ostream& out, CRecordWriter& record);
 
     // Plays until the peer leaves, which is the normal end; leaving while
     // the engine thinks ends the game at once. When the engine has no
@@ -39,22 +44,28 @@ public:
     // the move that made it), goes on reading the peer's messages. Throws
     // CEngineError for a fault of the engine, a move of its that the rules
     // refuse or no move where the rules give one, CGameError for a
-    // position it cannot be given, CRecordError for a record file that
-    // cannot be written, and
-    // CNetworkException for a network failure other than the peer leaving.
+    // position it cannot be given, and CNetworkException for a network
+    // failure other than the peer leaving. However it ends, the record's
+    // file is written with every move first.
     void Play();
 
     const CBoard& Board() const { return board; }
 
 private:
+    void PlayMoves();
+    // Waits until the peer's next message can be read, writing the record
+    // when its write falls due meanwhile.
+    void AwaitPeer();
+    void Print(const std::vector<std::string>& lines);
     // Asks the engine for its move and plays it. Returns false when the
     // peer has left.
     bool EngineMoves();
     // Applies one received message; returns true when it was a move.
     bool ApplyReceived(const CNetMessage& message);
-    // Reports m, a move of either side, about to be carried out on board
-    // (which is still the position before it), and plays it on the record.
-    void Played(const CUciMove& m);
+    // Reports m, a move sent by sender (the engine's side or the peer's),
+    // about to be carried out on board (which is still the position before
+    // it), and plays it on the record.
+    void Played(const CUciMove& m, int sender);
     // false when the peer has left.
     bool Send(const CNetMessage& message);
     bool SendPromotion(int kind);
@@ -64,7 +75,7 @@ private:
     const int engineColour;
     const int movetime;
     std::ostream& out;
-    CGameRecord& record;
+    CRecordWriter& record;
     CBoard board;
     CMoveClocks clocks;
     std::string lastPeerMove;  // the text of the peer's latest move

@@ -18,8 +18,8 @@ std::string PeerUsage(const std::string& command)
            "                     /usr/games/stockfish)\n"
            "  --movetime MS      thinking time per move in milliseconds (default 500)\n"
            "  --skill N          the engine's skill level, 0 (weakest) to 20 (default)\n"
-           "  --pgn FILE         keep the game's record in FILE (PGN), rewritten after\n"
-           "                     every move\n"
+           "  --pgn FILE         keep the game's record in FILE (PGN), rewritten as\n"
+           "                     moves come, at most every 50 ms\n"
            "  --help             show this text\n"
            "  --version          show the program's version\n";
 }

@@ -21,8 +21,10 @@ public:
 CPgnTags GameTags(std::time_t now);
 
 // An empty text when a record can be written at path (its folder exists
-// and may be written to), otherwise the message to print before any
-// connection is made: "Unable to write the record FILE: REASON".
+// and may be written to, and what stands at path, or at the end of the
+// links it names, is a regular file or nothing yet), otherwise the message
+// to print before any connection is made: "Unable to write the record
+// FILE: REASON" (RecordFileProblem).
 std::string CheckRecordFolder(const std::string& path);
 
 // The check a program makes of its record file before it connects: throws
@@ -31,9 +33,9 @@ std::string CheckRecordFolder(const std::string& path);
 void RequireRecordFolder(const std::string& path);
 
 // A game's scoresheet with the tags of its record and, optionally, the file
-// the record is kept in. After every move the whole record is written to a
-// temporary file in the same folder and renamed over the file, so that the
-// file always holds the last complete record, whenever the writer stops.
+// the record is kept in. Each write replaces the whole file
+// (ReplaceRecordFile), so that it always holds a complete record, whenever
+// the writer stops.
 class CGameRecord {
 public:
     // An empty path keeps no file.
@@ -44,15 +46,17 @@ public:
     CGameRecord(const CGameRecord&) = delete;
     CGameRecord& operator=(const CGameRecord&) = delete;
 
-    // Plays the move on the sheet (CScoresheet::Play), rewrites the file
-    // when the sheet recorded it, and returns the sheet's lines. Throws CRecordError when the file
-    // cannot be written; the move stays played.
-    std::vector<std::string> Play(const CMove& move, int promotionKind);
+    // Plays the move, sent by sender, on the sheet (CScoresheet::Play),
+    // rewrites the file when the sheet recorded it, and returns the sheet's
+    // lines. Throws CRecordError when the file cannot be written; the move
+    // stays played.
+    std::vector<std::string> Play(const CMove& move, int promotionKind, int sender);
     // As Play, but the file is left for Write: a caller that takes many
     // moves at once (a flood of them) writes the record once for them all,
     // not once per move (each rewrite takes the whole record's time).
     // Returns whether the sheet recorded the move (the file is then behind).
-    bool PlayUnwritten(const CMove& move, int promotionKind, std::vector<std::string>& lines);
+    bool PlayUnwritten(const CMove& move, int promotionKind, int sender,
+                       std::vector<std::string>& lines);
 
     // Writes the record as it stands (also before the first move).
     void Write() const;

@@ -19,10 +19,20 @@ void CJudge::Take(int side, const unsigned char* bytes, size_t count,
     readers[side].Feed(bytes, count, frames);
     for (const CFrame& frame : frames)
         Judge(side, frame, lines, watched);
-    if (!frames.empty()) {
-        const std::vector<std::string> settled = keeper.Settle();
-        lines.insert(lines.end(), settled.begin(), settled.end());
-    }
+    if (!frames.empty())
+        Settle(lines);
+}
+
+void CJudge::Settle(std::vector<std::string>& lines)
+{
+    const std::vector<std::string> settled = keeper.Settle();
+    lines.insert(lines.end(), settled.begin(), settled.end());
+}
+
+void CJudge::Finish(std::vector<std::string>& lines)
+{
+    const std::vector<std::string> finished = keeper.Finish();
+    lines.insert(lines.end(), finished.begin(), finished.end());
 }
 
 // Appends value as 4 big-endian bytes.
@@ -77,7 +87,7 @@ void CJudge::Judge(int side, const CFrame& frame, std::vector<std::string>& line
     if (frame.type != MSG_MOVE || frame.length < 2)
         return;
     const std::vector<std::string> played =
-        keeper.Play(CMove(frame.head[0], frame.head[1]), sentKind[side]);
+        keeper.Play(CMove(frame.head[0], frame.head[1]), sentKind[side], side);
     lines.insert(lines.end(), played.begin(), played.end());
 }
 

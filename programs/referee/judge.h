@@ -19,12 +19,20 @@ const char* SideName(int side);
 class CMoveKeeper {
 public:
     virtual ~CMoveKeeper() = default;
-    // One move, in relay order, with the kind a pawn it promotes becomes on
-    // the receiving board. Returns the lines to print for it.
-    virtual std::vector<std::string> Play(const CMove& move, int promotionKind) = 0;
-    // Called after the moves of one batch of bytes: what they changed may
-    // be saved now, once for them all. Returns the lines to print.
+    // One move, in relay order, sent by side, with the kind a pawn it
+    // promotes becomes on the receiving board. Returns the lines to print
+    // for it.
+    virtual std::vector<std::string> Play(const CMove& move, int promotionKind, int side) = 0;
+    // Called after the moves of one batch of bytes, and whenever
+    // MillisecondsToSettle has passed: what they changed may be saved now,
+    // once for them all. Returns the lines to print.
     virtual std::vector<std::string> Settle() { return {}; }
+    // How long what was played may wait for Settle, in milliseconds, or -1
+    // when nothing waits: the relay waits for the players no longer.
+    virtual int MillisecondsToSettle() const { return -1; }
+    // Saves at once all that was played: the game ends. Returns the lines
+    // to print.
+    virtual std::vector<std::string> Finish() { return {}; }
 };
 
 // Most payload bytes of a frame the judge reads; a longer frame ends
@@ -51,6 +59,11 @@ public:
               std::vector<unsigned char>& watched);
     // False once a frame it cannot read has ended judging.
     bool Judging() const { return judging; }
+    // The keeper's: how long the relay may wait before Settle (-1: for
+    // ever); Settle and Finish append the keeper's lines to lines.
+    int MillisecondsToSettle() const { return keeper.MillisecondsToSettle(); }
+    void Settle(std::vector<std::string>& lines);
+    void Finish(std::vector<std::string>& lines);
 
 private:
     void Judge(int side, const CFrame& frame, std::vector<std::string>& lines,

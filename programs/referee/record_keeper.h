@@ -4,25 +4,23 @@
 #include <string>
 #include <vector>
 
-#include "programs/record/game_record.h"
+#include "programs/record/record_writer.h"
 #include "programs/referee/judge.h"
 
-// The judged moves go to the game's record: its scoresheet, and its file
-// when it keeps one, rewritten once for each batch of moves the relay read
-// together (a flood of moves would otherwise rewrite the whole record for
-// every one of them). A file that cannot be written is said once (and
-// again after it could be written since); the game goes on all the same.
+// The judged moves go to the game's record, written when its writer says
+// (CRecordWriter: at most once an interval while moves keep coming, a
+// failure said once, the game going on all the same).
 class CRecordKeeper : public CMoveKeeper {
 public:
-    explicit CRecordKeeper(CGameRecord& gameRecord) : record(gameRecord) {}
+    explicit CRecordKeeper(CRecordWriter& recordWriter) : writer(recordWriter) {}
 
-    std::vector<std::string> Play(const CMove& move, int promotionKind) override;
-    std::vector<std::string> Settle() override;
+    std::vector<std::string> Play(const CMove& move, int promotionKind, int side) override;
+    std::vector<std::string> Settle() override { return writer.Settle(); }
+    int MillisecondsToSettle() const override { return writer.MillisecondsToDue(); }
+    std::vector<std::string> Finish() override { return writer.Flush(); }
 
 private:
-    CGameRecord& record;
-    bool behind = false;  // the file lacks moves the sheet has recorded
-    bool failing = false;
+    CRecordWriter& writer;
 };
 
 #endif

@@ -12,6 +12,7 @@
 #include "output/output_stream.h"
 #include "programs/command_line/program_main.h"
 #include "programs/record/game_record.h"
+#include "programs/record/record_writer.h"
 #include "programs/referee/judge.h"
 #include "programs/referee/record_keeper.h"
 #include "programs/referee/referee_options.h"
@@ -45,16 +46,11 @@ int Run(const CRefereeOptions& options)
 
     CGameRecord record(GameTags(std::time(nullptr)), options.pgnPath);
     record.Write();
-    CRecordKeeper keeper(record);
+    CRecordWriter writer(record);
+    CRecordKeeper keeper(writer);
     CJudge judge(keeper);
     CRelay relay(server.Release(), clientPort.Release(), watchPort.Release(), judge, lines);
     relay.Run();
-    // The record was rewritten after every move; once more, whole, at the
-    // end (a failure to write it has been said already).
-    try {
-        record.Write();
-    } catch (const CRecordError&) {
-    }
     return 0;
 }
 

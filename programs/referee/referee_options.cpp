@@ -22,7 +22,7 @@ const char* const REFEREE_HELP =
     "each ending announced, a move the rules refuse named. It ends when a side\n"
     "leaves, closing the other.\n"
     "  --pgn FILE          keep the record of the game in FILE (PGN), rewritten\n"
-    "                      after every move\n"
+    "                      as moves come, at most every 50 ms\n"
     "  --watch WATCH_PORT  let up to 16 spectators watch the game on WATCH_PORT\n"
     "  --help              show this text\n"
     "  --version           show the version\n";

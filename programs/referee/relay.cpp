@@ -101,7 +101,8 @@ int CRelay::Run()
         fds.push_back({Joined() ? -1 : clientPort.Get(), POLLIN, 0});
         const size_t spectatorsAt = fds.size();
         spectators.Watch(fds);
-        if (poll(fds.data(), fds.size(), -1) < 0) {
+        // The wait ends when the record's write falls due, if no player does first.
+        if (poll(fds.data(), fds.size(), judge.MillisecondsToSettle()) < 0) {
             if (errno == EINTR)
                 continue;
             throw CNetworkException(std::string("Unable to wait for the players: ")
@@ -132,6 +133,7 @@ int CRelay::Run()
                 judge.Take(side, direction.read.data(), direction.readCount, toPrint, watched);
             direction.readCount = 0;
         }
+        judge.Settle(toPrint);
         spectators.Add(watched, toPrint);
         watched.clear();
         spectators.Serve(fds.data() + spectatorsAt, toPrint);
@@ -143,6 +145,7 @@ int CRelay::Run()
 int CRelay::End(int leaver)
 {
     toPrint.push_back(std::string(SideName(leaver)) + " has left.");
+    judge.Finish(toPrint);  // the record is whole before the last bytes are delivered
     Print(toPrint);
     std::vector<CClosing> closing;
     // What the side that left sent before it went is still delivered.

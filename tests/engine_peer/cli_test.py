@@ -10,6 +10,7 @@ import argparse
 import os
 import shlex
 import socket
+import stat
 import subprocess
 import sys
 import tempfile
@@ -166,6 +167,38 @@ def start_server(args, env=None):
             time.sleep(0.02)
 
 
+def test_a_closed_standard_output_does_not_end_the_game(folder):
+    """Its output going away (`| head` ended) is no reason to stop: what
+    cannot be written is dropped, the game goes on and ends as usual."""
+    engine = wrapper(folder, "unheard-engine", ["e2e4", "g1f3"])
+    reading, writing = os.pipe()
+    os.close(reading)
+    port = free_port()
+    peer = subprocess.Popen([ARGS.peer, "server", str(port), "--engine", engine, "--movetime",
+                             "20"], stdin=subprocess.DEVNULL, stdout=writing,
+                            stderr=subprocess.PIPE, text=True)
+    os.close(writing)
+    deadline = time.monotonic() + 30
+    sock = None
+    while sock is None:
+        try:
+            sock = socket.create_connection(("127.0.0.1", port), timeout=30)
+        except OSError:
+            if time.monotonic() > deadline or peer.poll() is not None:
+                break
+            time.sleep(0.02)
+    check(sock is not None, "closed output: the peer is served (status %r)" % peer.poll())
+    if sock is None:
+        return
+    check(read_exactly(sock, 10) == move_frame("e2e4"), "closed output: the engine's first move")
+    sock.sendall(move_frame("e7e5"))
+    check(read_exactly(sock, 10) == move_frame("g1f3"), "closed output: the engine's second move")
+    sock.close()
+    _, err = peer.communicate(timeout=30)
+    check(peer.returncode == 0 and err == "",
+          "closed output: status 0 when the peer leaves (%r, %r)" % (peer.returncode, err))
+
+
 def failed_at_once(engine, what):
     """Serves a peer with engine, which fails before its first move: the
     peer's connection closes with no byte sent and the program ends with
@@ -224,6 +257,35 @@ def test_the_record_and_every_ending(folder):
           "record: chess.js read %r %r" % (result.stdout, result.stderr))
 
 
+def test_a_record_that_fails_mid_game_is_said_once_and_the_game_goes_on(folder):
+    """The record's folder goes away mid-game (as a full disk fails it): one
+    line says so, the game goes on, and ends with status 0."""
+    engine = wrapper(folder, "recorded-engine", ["e2e4", "g1f3", "f1c4"])
+    games = os.path.join(folder, "games")
+    os.mkdir(games)
+    record = os.path.join(games, "game.pgn")
+    peer, port, sock = start_server(["--engine", engine, "--movetime", "20", "--pgn", record])
+    check(read_exactly(sock, 10) == move_frame("e2e4"), "failing record: the engine's first move")
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline and "1. e4" not in open(record).read():
+        time.sleep(0.01)
+    os.unlink(record)
+    os.rmdir(games)
+    sock.sendall(move_frame("e7e5"))
+    check(read_exactly(sock, 10) == move_frame("g1f3"), "failing record: the game goes on")
+    sock.sendall(move_frame("b8c6"))
+    check(read_exactly(sock, 10) == move_frame("f1c4"), "failing record: and on")
+    sock.close()
+    out, err = peer.communicate(timeout=30)
+    said = ("Unable to write the record %s: No such file or directory; the game goes on, and the"
+            " record is written again when it can be." % record)
+    lines = out.splitlines()
+    check(peer.returncode == 0 and err == "" and lines.count(said) == 1
+          and [l for l in lines if l != said][-6:]
+          == ["e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "The peer has left."],
+          "failing record: said once, status 0 (%r, %r, %r)" % (peer.returncode, out, err))
+
+
 def test_an_unwritable_record_is_reported_before_connecting(folder):
     engine = wrapper(folder, "unused-engine", ["e2e4"])
     record = os.path.join(folder, "missing", "game.pgn")
@@ -234,6 +296,16 @@ def test_an_unwritable_record_is_reported_before_connecting(folder):
     check(err == "Unable to write the record %s: No such file or directory\n" % record,
           "unwritable record: stderr %r" % err)
     check(out == "", "unwritable record: stdout %r" % out)
+    # Something that is not a regular file, refused before the engine is
+    # started: a FIFO would have been replaced by the record.
+    fifo = os.path.join(folder, "fifo.pgn")
+    os.mkfifo(fifo)
+    status, out, err = run(["client", "127.0.0.1", str(free_port()), "--engine",
+                            os.path.join(folder, "no-such-engine"), "--pgn", fifo], timeout=10)
+    check(status == 1 and out == ""
+          and err == "Unable to write the record %s: a FIFO, not a regular file\n" % fifo,
+          "a FIFO as the record: refused first, status 1 (%r, %r, %r)" % (status, out, err))
+    check(stat.S_ISFIFO(os.lstat(fifo).st_mode), "the FIFO is left as it was")
 
 
 def test_engine_death_ends_the_game(folder):
@@ -254,9 +326,11 @@ def main():
         test_engine_not_found()
         test_connection_refused(folder)
         test_game_ends_when_the_peer_leaves(folder)
+        test_a_closed_standard_output_does_not_end_the_game(folder)
         test_engine_death_ends_the_game(folder)
         test_the_record_and_every_ending(folder)
         test_an_unwritable_record_is_reported_before_connecting(folder)
+        test_a_record_that_fails_mid_game_is_said_once_and_the_game_goes_on(folder)
         test_usage_names_the_command(folder)
         test_engine_faults(folder)
         test_the_engines_name_is_printed_escaped(folder)

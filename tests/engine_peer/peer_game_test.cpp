@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 
@@ -80,7 +81,8 @@ public:
         command.insert(command.end(), replies.begin(), replies.end());
         engine.reset(new CUciEngine(command, 20, 300, 50));
         record.reset(new CGameRecord(CPgnTags(), pgnPath));
-        game.reset(new CPeerGame(stream, *engine, colour, movetimeMs, out, *record));
+        writer.reset(new CRecordWriter(*record));
+        game.reset(new CPeerGame(stream, *engine, colour, movetimeMs, out, *writer));
         thread = std::thread([this] {
             try {
                 game->Play();
@@ -173,6 +175,7 @@ public:
     std::unique_ptr<CUciEngine> engine;
     std::string pgnPath;  // the record file, if any, set before Start
     std::unique_ptr<CGameRecord> record;
+    std::unique_ptr<CRecordWriter> writer;
     std::unique_ptr<CPeerGame> game;
     std::ostringstream out;
     std::thread thread;
@@ -242,7 +245,11 @@ TEST(PeerGame, TheEngineWithoutAMoveSaysSoAndTheGameGoesOnUntilThePeerLeaves)
     g.PeerMoves("d8h4");
     g.PeerMoves("a7a6");  // still read and applied, out of turn as it is
     EXPECT_EQ("", g.Finish());
-    EXPECT_EQ("f2f3\ne7e5\ng2g4\nd8h4\nCheckmate: black wins.\na7a6\n", g.out.str());
+    // The mated side is still in check when it is not its turn any more.
+    EXPECT_EQ(
+        "f2f3\ne7e5\ng2g4\nd8h4\nCheckmate: black wins.\na7a6\n"
+        "No longer chess: white is in check although it is black's turn.\n",
+        g.out.str());
     EXPECT_EQ(Describe(g.mirror), Describe(g.game->Board()));
 }
 
@@ -292,6 +299,60 @@ TEST(PeerGame, TheRecordIsWrittenAfterEveryMove)
     EXPECT_EQ(PgnText(g.record->Sheet(), CPgnTags()), std::string(bytes.begin(), bytes.end()));
     EXPECT_NE(std::string::npos, PgnText(g.record->Sheet(), CPgnTags())
                                      .find("\n1. f3 e5 2. g4 Qh4# {Checkmate: black wins.} 0-1\n"));
+}
+
+// A record that cannot be written any more (its folder gone, as a full disk
+// would fail it) is said in one line; the game goes on to its normal end.
+TEST(PeerGame, ARecordThatCannotBeWrittenMidGameIsSaidOnceAndTheGameGoesOn)
+{
+    CTempDir dir;
+    const std::string folder = dir.File("games");
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    Game g;
+    g.pgnPath = folder + "/game.pgn";
+    g.Start(COLOUR_BLACK, {"e7e5", "b8c6", "g8f6"});
+    g.PeerMoves("e2e4");
+    EXPECT_EQ(MoveFrame("e7e5"), g.Received());
+    std::remove(g.pgnPath.c_str());  // if it was written already
+    ASSERT_EQ(0, rmdir(folder.c_str()));
+    g.PeerMoves("g1f3");
+    EXPECT_EQ(MoveFrame("b8c6"), g.Received());
+    g.PeerMoves("f1c4");
+    EXPECT_EQ(MoveFrame("g8f6"), g.Received());
+    EXPECT_EQ("", g.Finish());
+    const std::string said = "Unable to write the record " + g.pgnPath
+                             + ": No such file or directory; the game goes on, and the record is"
+                               " written again when it can be.\n";
+    std::string out = g.out.str();
+    const size_t at = out.find(said);
+    ASSERT_NE(std::string::npos, at) << out;
+    out.erase(at, said.size());
+    EXPECT_EQ(std::string::npos, out.find("Unable")) << "said twice: " << g.out.str();
+    EXPECT_EQ("e2e4\ne7e5\ng1f3\nb8c6\nf1c4\ng8f6\n", out);
+    EXPECT_EQ(6u, g.record->Sheet().Moves().size());
+}
+
+// The engine's move is on disk while the peer thinks, however soon after
+// the last write it came: the wait for the peer ends for the write.
+TEST(PeerGame, TheLastMoveIsWrittenWhileThePeerIsAwaited)
+{
+    CTempDir dir;
+    Game g;
+    g.pgnPath = dir.File("game.pgn");
+    g.Start(COLOUR_WHITE, {"e2e4", "g1f3"}, 1);
+    EXPECT_EQ(MoveFrame("e2e4"), g.Received());
+    g.PeerMoves("e7e5");
+    EXPECT_EQ(MoveFrame("g1f3"), g.Received());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string text;
+    while (text.find("2. Nf3") == std::string::npos
+           && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::vector<unsigned char> bytes = ReadFileBytes(g.pgnPath);
+        text.assign(bytes.begin(), bytes.end());
+    }
+    EXPECT_NE(std::string::npos, text.find("\n1. e4 e5 2. Nf3 *\n")) << text;
+    EXPECT_EQ("", g.Finish());
 }
 
 TEST(PeerGame, APeerGoneBeforeTheEngineMovesIsTheNormalEnd)

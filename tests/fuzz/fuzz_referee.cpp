@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "programs/record/game_record.h"
+#include "programs/record/record_writer.h"
 #include "programs/referee/frame_reader.h"
 #include "programs/referee/judge.h"
 #include "programs/referee/record_keeper.h"
@@ -146,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     fcntl(server[0], F_SETFL, fcntl(server[0], F_GETFL) | O_NONBLOCK);
 
     CGameRecord record(CPgnTags(), "");
-    CRecordKeeper keeper(record);
+    CRecordWriter writer(record);
+    CRecordKeeper keeper(writer);
     CJudge judge(keeper);
     std::ostringstream lines;
     int leaver = -1;

@@ -28,7 +28,7 @@ std::string FinalFen(const CPgnGame& game)
     CFenPosition position = game.start;
     for (const CPgnMove& move : game.moves)
         PlayPgnMove(position, move);
-    return PositionFen(position.board, position.clocks);
+    return PositionFen(position.board, position.clocks, position.passed);
 }
 
 std::string Comments(const std::vector<std::string>& comments)

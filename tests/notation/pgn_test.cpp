@@ -1,5 +1,6 @@
 #include "notation/pgn.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -56,6 +57,21 @@ std::string Record(const std::string& movetext, const char* fen = nullptr)
     return record + "\n" + movetext + "\n\n";
 }
 
+// The text with its lines joined, wherever they break.
+std::string Flat(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+int Games(const std::string& pgn)
+{
+    int games = 0;
+    for (size_t at = pgn.find("[Event "); at != std::string::npos; at = pgn.find("[Event ", at + 1))
+        ++games;
+    return games;
+}
+
 TEST(PgnText, AGameWithoutMovesIsUndecided) { EXPECT_EQ(Record("*"), Pgn("")); }
 
 TEST(PgnText, AMateGivesTheResultAndItsComment)
@@ -98,15 +114,34 @@ TEST(PgnText, APositionNoLongerChessEndsTheRecord)
               Pgn("e2e4 d8e1 e1e2 a7a6"));
 }
 
-// The result is that of the first ending that decides the game: a mate
-// after the seventy-five-move rule does not change it. A black move after
-// a comment carries its number again.
-TEST(PgnText, TheFirstDecidingEndingGivesTheResult)
+// A draw by the counters ends the game with its result: a mate played after
+// it (the windows go on) is the next game's, which it decides, and no game
+// of the record has a result its moves contradict.
+TEST(PgnText, ADrawByTheCountersEndsTheGameAndTheMovesAfterItAreTheNext)
 {
-    EXPECT_EQ(Record("1. Ra2 Kh8 {Draw: seventy-five moves without a capture or a pawn move.} "
-                     "2. Ra8#\n{Checkmate: white wins.} 1/2-1/2",
-                     "6k1/5ppp/8/8/8/8/8/R5K1 w - - 148 1"),
-              PgnFrom("6k1/5ppp/8/8/8/8/8/R5K1 w", "a1a2 g8h8 a2a8", 148));
+    EXPECT_EQ(
+        Record("1. Ra2 Kh8 {Draw: seventy-five moves without a capture or a pawn move. The "
+               "game\ngoes on from the position reached, in the next record.} 1/2-1/2",
+               "6k1/5ppp/8/8/8/8/8/R5K1 w - - 148 1")
+            + Record("2. Ra8# {Checkmate: white wins.} 1-0", "7k/5ppp/8/8/8/8/R7/6K1 w - - 150 2"),
+        PgnFrom("6k1/5ppp/8/8/8/8/8/R5K1 w", "a1a2 g8h8 a2a8", 148));
+    // The fifth time of a position, then a forced move: the game is over
+    // already, the refused move is named at its end.
+    const std::string round = "g1f3 g8f6 f3g1 f6g8 ";
+    const std::string fivefold = round + round + round + round;
+    const std::string forced = Pgn(fivefold + "e1e3 e7e5");
+    EXPECT_NE(std::string::npos,
+              Flat(forced).find("8. Ng1 Ng8 {Draw: fivefold repetition. 9. e1e3 (forced: not a "
+                                "legal move); the game goes on from the position reached, in the "
+                                "next record.} 1/2-1/2 "))
+        << forced;
+    EXPECT_NE(std::string::npos, forced.find("\n9... e5 *\n")) << forced;
+    EXPECT_EQ(2, Games(forced));
+    // Nothing after the draw: the record is the one game.
+    const std::string drawn = Pgn(fivefold);
+    EXPECT_EQ(1, Games(drawn));
+    EXPECT_NE(std::string::npos, Flat(drawn).find("Ng8 {Draw: fivefold repetition.} 1/2-1/2 "))
+        << drawn;
 }
 
 TEST(PgnText, ABlackMoveAfterACommentIsNumbered)
@@ -129,13 +164,22 @@ TEST(PgnText, CommentsInARowAreOne)
               Pgn("f2f3 e7e5 g2g4 d8h4 e1e2 h4e2"));
 }
 
-TEST(PgnText, TagValuesAreEscapedOnOneLine)
+// Every tag's value from outside is made fit for every reader, on one line
+// (PgnTagValue): no escape, no control character, UTF-8 only.
+TEST(PgnText, TagValuesFitEveryReaderOnOneLine)
 {
     CPgnTags tags;
+    tags.event = "an \"open\"\tevent";
+    tags.site = "host\\name";
+    tags.round = "1\r\n2";
     tags.white = "say \"hi\" \\ there\nnow";
+    tags.black = "M\xfcller \xc3\xa9";
     CScoresheet sheet;
-    EXPECT_NE(std::string::npos,
-              PgnText(sheet, tags).find("[White \"say \\\"hi\\\" \\\\ there now\"]\n"));
+    const std::string text = PgnText(sheet, tags);
+    for (const char* tag :
+         {"[Event \"an 'open'event\"]\n", "[Site \"host/name\"]\n", "[Round \"12\"]\n",
+          "[White \"say 'hi' / therenow\"]\n", "[Black \"M\xef\xbf\xbdller \xc3\xa9\"]\n"})
+        EXPECT_NE(std::string::npos, text.find(tag)) << tag << " in\n" << text;
 }
 
 // Long games wrap under 80 columns, and every move and comment stays whole.
@@ -158,8 +202,16 @@ TEST(PgnText, MovetextWrapsUnderEightyColumns)
     EXPECT_TRUE(inMovetext);
     EXPECT_NE(std::string::npos,
               joined.find("4. Nb1 Nb8 {Threefold repetition: a draw may be claimed.}"));
-    EXPECT_NE(std::string::npos, joined.find("8. Nb1 Nb8 {Draw: fivefold repetition.} 9. Nc3"));
-    EXPECT_EQ(joined.size() - 8, joined.rfind(" 1/2-1/2"));
+    EXPECT_NE(std::string::npos,
+              joined.find("8. Nb1 Nb8 {Draw: fivefold repetition. The game goes on from the "
+                          "position reached, in the next record.} 1/2-1/2 9. Nc3"));
+    // The seventy-five-move rule ends a game at half-move 150: the last
+    // game, from there, is undecided.
+    EXPECT_NE(std::string::npos,
+              joined.find("75. Nc3 Nc6 {Draw: seventy-five moves without a capture or a pawn move. "
+                          "The game goes on from the position reached, in the next record.} "
+                          "1/2-1/2 76. Nb1"));
+    EXPECT_EQ(joined.size() - 2, joined.rfind(" *"));
 }
 
 TEST(PgnDate, IsYearMonthDay)

@@ -86,21 +86,31 @@ const SheetCase kRefused[] = {
     {"black's turn after a refused move", "", "e7e5 e2e4",
      "1. e7e5 (forced: not a legal move)\n1... e2e4 (forced: not a legal move)\n"},
     {"a move onto its own square", "", "e2e2", "1. e2e2 (forced: not a legal move)\n"},
+    // The side not to move in check: its king could be taken, which no
+    // game of chess allows (a record game from there would not load).
     {"a move leaving the king attacked", "4k3/8/8/8/1b6/8/3N4/4K3 w", "d2f3",
-     "1. d2f3 (forced: not a legal move)\n"},
+     "1. d2f3 (forced: not a legal move)\n"
+     "No longer chess: white is in check although it is black's turn.\n"},
+    {"a king walked into check", "4k3/8/8/8/8/8/3r4/4K3 w", "e1e2",
+     "1. e1e2 (forced: not a legal move)\n"
+     "No longer chess: white is in check although it is black's turn.\n"},
     {"a forced promotion names its kind", "4k3/P6p/8/8/8/8/8/4K3 w", "a7b8n",
      "1. a7b8n (forced: not a legal move)\n"},
     {"a forced move that mates", "6k1/5ppp/8/8/8/8/8/5RK1 w", "f1a8",
      "1. f1a8 (forced: not a legal move)\nCheckmate: white wins.\n"},
-    {"a forced move of the mated side judges the other side", "6k1/5ppp/8/8/8/8/8/R5K1 w",
-     "a1a8 a7a6", "1. Ra8#\nCheckmate: white wins.\n1... a7a6 (forced: not a legal move)\n"},
+    {"a forced move of the mated side out of check judges the other side",
+     "6k1/5ppp/8/8/8/8/8/R5K1 w", "a1a8 g8g7 g1f1",
+     "1. Ra8#\nCheckmate: white wins.\n1... g8g7 (forced: not a legal move)\n2. Kf1\n"},
+    {"a forced move of the mated side left in check", "6k1/5ppp/8/8/8/8/8/R5K1 w", "a1a8 a7a6",
+     "1. Ra8#\nCheckmate: white wins.\n1... a7a6 (forced: not a legal move)\n"
+     "No longer chess: black is in check although it is white's turn.\n"},
     {"a forced move onto a dead position", "4k3/8/8/8/8/8/8/4K3 w", "e1e3",
      "1. e1e3 (forced: not a legal move)\n"},
     {"a king taken", "4k3/8/8/8/8/8/8/4K2R w", "h1e8",
      "1. h1e8 (forced: not a legal move)\nNo longer chess: black has no king.\n"},
     {"a pawn walked back to its first row", "4k3/8/8/8/8/8/P7/4K3 w", "a2a1",
      "1. a2a1 (forced: not a legal move)\n"
-     "No longer chess: a white pawn stands on the first or last row.\n"},
+     "No longer chess: a white pawn stands on a1, on the first or last row.\n"},
     {"after the kings are gone, coordinates only and no ending", "4k3/8/8/8/8/8/8/4K2R w",
      "h1e8 e1d1 e8e1",
      "1. h1e8 (forced: not a legal move)\nNo longer chess: black has no king.\n"
@@ -112,13 +122,90 @@ TEST(Scoresheet, NamesRefusedMovesInCoordinates)
     ExpectLines(std::begin(kRefused), std::end(kRefused));
 }
 
+// A move sent by the side whose turn it is not is refused, whatever piece
+// it moves: the referee knows which program sent each.
+const SheetCase kOutOfTurn[] = {
+    {"a white pawn moved by black", "", "f2f3/b", "1. f2f3 (out of turn: sent by black)\n"},
+    {"a black pawn moved by black", "", "e7e5/b", "1. e7e5 (out of turn: sent by black)\n"},
+    {"black's reply sent by white", "", "e2e4 e7e5/w",
+     "1. e4\n1... e7e5 (out of turn: sent by white)\n"},
+    {"the game goes on, judged, after it", "", "e2e4/b e7e5 g1f3",
+     "1. e2e4 (out of turn: sent by black)\n1... e5\n2. Nf3\n"},
+    {"a forced move of the side to move is forced", "", "e2e5/w",
+     "1. e2e5 (forced: not a legal move)\n"},
+    {"a mate sent out of turn is refused, the mate announced", "6k1/5ppp/8/8/8/8/8/R5K1 w",
+     "a1a8/b", "1. a1a8 (out of turn: sent by black)\nCheckmate: white wins.\n"},
+};
+
+TEST(Scoresheet, RefusesAMoveSentOutOfTurn)
+{
+    ExpectLines(std::begin(kOutOfTurn), std::end(kOutOfTurn));
+    // Each is refused as a forced move is: the record's game ends there.
+    CScoresheet sheet;
+    PlayMoves(sheet, "e2e4 e7e5/w");
+    ASSERT_EQ(2u, sheet.Moves().size());
+    EXPECT_EQ(EMoveStatus::kRefused, sheet.Moves()[1].status);
+    EXPECT_EQ(COLOUR_WHITE, sheet.Moves()[1].sender);
+    EXPECT_EQ(sheet.Fen(), sheet.Moves()[1].fenAfter);
+}
+
+// The board (as the windows) takes en passant a pawn that has just moved two
+// rows, from anywhere; the rules, only one that has just advanced two
+// squares from its starting square, and only right after that advance.
+const SheetCase kEnPassant[] = {
+    {"right after the advance from the starting square", "", "e2e4 a7a6 e4e5 d7d5 e5d6",
+     "1. e4\n1... a6\n2. e5\n2... d5\n3. exd6\n"},
+    {"by black", "", "a2a3 e7e5 a3a4 e5e4 d2d4 e4d3",
+     "1. a3\n1... e5\n2. a4\n2... e4\n3. d4\n3... exd3\n"},
+    {"a move later", "", "e2e4 a7a6 e4e5 d7d5 b1c3 a6a5 e5d6",
+     "1. e4\n1... a6\n2. e5\n2... d5\n3. Nc3\n3... a5\n4. e5d6 (forced: not a legal move)\n"},
+    {"after a forced advance from another row", "", "e2e3 f7f5 e3e5 f5e4",
+     "1. e3\n1... f5\n2. e3e5 (forced: not a legal move)\n2... f5e4 (forced: not a legal move)\n"},
+    {"after a forced step back of two rows", "4k3/8/4P3/8/3p4/8/8/4K3 w", "e6e4 d4e3",
+     "1. e6e4 (forced: not a legal move)\n1... d4e3 (forced: not a legal move)\n"},
+    {"after a forced advance aslant", "4k3/8/8/8/3p4/8/3P4/4K3 w", "d2e4 d4e3",
+     "1. d2e4 (forced: not a legal move)\n1... d4e3 (forced: not a legal move)\n"},
+    {"from a position set up with its en passant square", "4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6",
+     "1. exd6\n"},
+};
+
+TEST(Scoresheet, TakesEnPassantOnlyAfterAnAdvanceFromTheStartingSquare)
+{
+    ExpectLines(std::begin(kEnPassant), std::end(kEnPassant));
+}
+
+// The record's next game starts from the position the forced advance
+// reached: no en passant square there, as no capture en passant is legal.
+TEST(Scoresheet, AForcedAdvanceLeavesNoEnPassantSquare)
+{
+    const struct {
+        const char* fen;
+        const char* moves;
+        const char* fenAfter;  // of the last move
+    } cases[] = {
+        {"", "e2e3 f7f5 e3e5", "rnbqkbnr/ppppp1pp/8/4Pp2/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 2"},
+        {"4k3/8/4P3/8/3p4/8/8/4K3 w", "e6e4", "4k3/8/8/8/3pP3/8/8/4K3 b - - 0 1"},
+        {"4k3/8/8/8/3p4/8/3P4/4K3 w", "d2e4", "4k3/8/8/8/3pP3/8/8/4K3 b - - 0 1"},
+        // The advance from the starting square leaves one.
+        {"", "e2e4 a7a6 e4e5 d7d5",
+         "rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3"},
+    };
+    for (const auto& c : cases) {
+        CScoresheet sheet(*c.fen ? FromFen(c.fen) : CBoard(), CMoveClocks());
+        PlayMoves(sheet, c.moves);
+        ASSERT_FALSE(sheet.Moves().empty()) << c.moves;
+        EXPECT_EQ(c.fenAfter, sheet.Fen()) << c.moves;
+    }
+}
+
 TEST(Scoresheet, AMoveOffTheBoardIsRefusedAndPassesTheTurn)
 {
     CScoresheet sheet;
     EXPECT_EQ(std::vector<std::string>{"1. 0000 (forced: not a legal move)"},
-              sheet.Play(CMove(0x08, 0x14), KIND_QUEEN));
+              sheet.Play(CMove(0x08, 0x14), KIND_QUEEN, sheet.Board().turn));
     EXPECT_EQ(COLOUR_BLACK, sheet.Board().turn);
-    EXPECT_EQ(std::vector<std::string>{"1... e5"}, sheet.Play(Mv("e7e5"), KIND_QUEEN));
+    EXPECT_EQ(std::vector<std::string>{"1... e5"},
+              sheet.Play(Mv("e7e5"), KIND_QUEEN, sheet.Board().turn));
 }
 
 // A promotion kind sent by a type-2 message is the piece the board makes,
@@ -127,7 +214,8 @@ TEST(Scoresheet, UnderPromotionIsThePieceOnTheBoard)
 {
     CScoresheet sheet;
     PlayMoves(sheet, "h2h4 g7g5 h4g5 g8f6 g5g6 f6e4 g6g7 e4d6");
-    EXPECT_EQ(std::vector<std::string>{"5. gxh8=N"}, sheet.Play(Mv("g7h8"), KIND_KNIGHT));
+    EXPECT_EQ(std::vector<std::string>{"5. gxh8=N"},
+              sheet.Play(Mv("g7h8"), KIND_KNIGHT, sheet.Board().turn));
     EXPECT_EQ(KIND_KNIGHT, PieceOn(sheet.Board(), Sq("h8")).GetKind());
     EXPECT_EQ(COLOUR_WHITE, PieceOn(sheet.Board(), Sq("h8")).colour);
     EXPECT_EQ("rnbqkb1N/pppppp1p/3n4/8/8/8/PPPPPPP1/RNBQKBNR b KQq - 0 5", sheet.Fen());
@@ -172,6 +260,14 @@ const SheetCase kEndings[] = {
      "1: Checkmate: white wins.\n", 99},
     {"a mate on the 150th half-move stands alone", "6k1/5ppp/8/8/8/8/8/R5K1 w", "a1a8",
      "1: Checkmate: white wins.\n", 149},
+    // A stalemate ends the game at once: no draw by the counters or by
+    // material comes with it, nor after it (it held already).
+    {"a stalemate on the hundredth half-move stands alone", "7k/8/8/6Q1/8/8/8/6K1 w", "g5g6",
+     "1: Stalemate: black has no move; the game is drawn.\n", 99},
+    {"a stalemate on the 150th half-move stands alone", "7k/8/8/6Q1/8/8/8/6K1 w", "g5g6",
+     "1: Stalemate: black has no move; the game is drawn.\n", 149},
+    {"a stalemate by the capture of the last piece stands alone", "7k/5K2/8/8/4n3/3B4/8/8 w",
+     "d3e4", "1: Stalemate: black has no move; the game is drawn.\n"},
 };
 
 TEST(Scoresheet, AnnouncesEachEndingOnceAfterItsMove)
@@ -210,6 +306,9 @@ TEST(Scoresheet, CountsRepetitionsOfTheSamePosition)
 {
     const std::string knights = std::string(kKnightsOut) + kKnightsOut + kKnightsOut + kKnightsOut
                                 + kKnightsOut + "b1c3 b8c6 " + kKnightsOut + kKnightsOut;
+    std::string nineRounds;
+    for (int i = 0; i < 9; ++i)
+        nineRounds += kKnightsOut;
     const std::string castleOut = "a1b1 a8b8 b1a1 b8a8 ";
     const std::string castles = castleOut + castleOut + castleOut;
     const SheetCase cases[] = {
@@ -238,6 +337,11 @@ TEST(Scoresheet, CountsRepetitionsOfTheSamePosition)
         {"an en passant capture the pin forbids", "8/8/8/8/k2p3R/8/4P3/4K3 w",
          "e2e4 a4a5 e1d1 a5a4 d1e1 a4a5 e1d1 a5a4 d1e1 a4a5",
          "9: Threefold repetition: a draw may be claimed.\n"},
+        // A draw by the counters ends the game: the moves after it are a
+        // new one, whose count starts afresh.
+        {"a draw by the counters starts the count afresh", "", nineRounds.c_str(),
+         "8: Threefold repetition: a draw may be claimed.\n16: Draw: fivefold repetition.\n"
+         "24: Threefold repetition: a draw may be claimed.\n32: Draw: fivefold repetition.\n"},
         // A refused move starts a new game: the count starts afresh.
         {"a refused move starts the count afresh", "", "g1f3 g8f6 f3g1 f6g8 g1g3 g8f6 g3g1 f6g8",
          ""},
@@ -254,11 +358,12 @@ void ExpectFills(CScoresheet& sheet, const char* const (&round)[4], int limit,
                  const std::vector<std::string>& filled, const std::string& next)
 {
     for (int ply = 0; ply + 1 < limit; ++ply)
-        sheet.Play(Mv(round[ply % 4]), KIND_QUEEN);
+        sheet.Play(Mv(round[ply % 4]), KIND_QUEEN, sheet.Board().turn);
     EXPECT_FALSE(sheet.HasStoppedJudging());
-    EXPECT_EQ(filled, sheet.Play(Mv(round[(limit - 1) % 4]), KIND_QUEEN));
+    EXPECT_EQ(filled, sheet.Play(Mv(round[(limit - 1) % 4]), KIND_QUEEN, sheet.Board().turn));
     EXPECT_TRUE(sheet.HasStoppedJudging());
-    EXPECT_EQ(std::vector<std::string>{next}, sheet.Play(Mv(round[0]), KIND_QUEEN));
+    EXPECT_EQ(std::vector<std::string>{next},
+              sheet.Play(Mv(round[0]), KIND_QUEEN, sheet.Board().turn));
     EXPECT_EQ((size_t)limit, sheet.Moves().size());
 }
 
@@ -271,13 +376,14 @@ TEST(Scoresheet, AFullSheetStopsJudgingAndRecording)
                 {"10000... Ng8",
                  "Scoresheet full: 20000 moves recorded; the moves after them are not judged."},
                 "10001. g1f3");
-    EXPECT_EQ(std::vector<std::string>{"10001... e7e5"}, sheet.Play(Mv("e7e5"), KIND_QUEEN));
+    EXPECT_EQ(std::vector<std::string>{"10001... e7e5"},
+              sheet.Play(Mv("e7e5"), KIND_QUEEN, sheet.Board().turn));
     EXPECT_EQ((size_t)kMaxRecordedPlies, sheet.Moves().size());
     std::string pgn = PgnText(sheet, CPgnTags());
     std::replace(pgn.begin(), pgn.end(), '\n', ' ');  // wherever the lines break
     const std::string tail =
         "10000. Ng1 Ng8 {Scoresheet full: 20000 moves recorded; the moves after "
-        "them are not judged. The record ends here.} 1/2-1/2  ";
+        "them are not judged. The record ends here.} *  ";
     ASSERT_GT(pgn.size(), tail.size());
     EXPECT_EQ(tail, pgn.substr(pgn.size() - tail.size()));
 }

@@ -10,6 +10,12 @@ std::string PlayMoves(CScoresheet& sheet, const std::string& moves)
     std::istringstream words(moves);
     std::string text, lines;
     while (words >> text) {
+        // "/w" or "/b" after a move: the side whose program sent it.
+        int sender = sheet.Board().turn;
+        if (text.size() > 2 && text[text.size() - 2] == '/') {
+            sender = text.back() == 'b' ? COLOUR_BLACK : COLOUR_WHITE;
+            text.resize(text.size() - 2);
+        }
         if (text.size() != 4 && text.size() != 5)
             throw std::invalid_argument("bad move " + text);
         int kind = KIND_QUEEN;
@@ -18,7 +24,7 @@ std::string PlayMoves(CScoresheet& sheet, const std::string& moves)
                    : text[4] == 'b' ? KIND_BISHOP
                    : text[4] == 'r' ? KIND_CASTLE
                                     : KIND_QUEEN;
-        for (const std::string& line : sheet.Play(Mv(text.c_str()), kind))
+        for (const std::string& line : sheet.Play(Mv(text.c_str()), kind, sender))
             lines += line + "\n";
     }
     return lines;

@@ -16,6 +16,7 @@
 
 #include "chess/legal_moves.h"
 #include "chess/promotion.h"
+#include "notation/en_passant.h"
 #include "notation/endings.h"
 #include "notation/fen.h"
 #include "notation/position_key.h"
@@ -176,6 +177,7 @@ CWrittenGame WriteGame(CWriter& writer, int number, const std::vector<CGamePly>&
                        + std::to_string(number) + "\"]\n";
     CBoard board = from < plies.size() ? plies[from].before : CBoard();
     CMoveClocks clocks = from < plies.size() ? plies[from].clocks : CMoveClocks();
+    int passed = PassedSquareShown(board, clocks);
     if (from > 0)
         tags += "[SetUp \"1\"]\n[FEN \"" + BuildFen(board, clocks) + "\"]\n";
     std::string moves;
@@ -188,6 +190,7 @@ CWrittenGame WriteGame(CWriter& writer, int number, const std::vector<CGamePly>&
             interrupted = true;
         }
         moves += " " + UciMoveText(move.move, move.promotion);
+        passed = PassedSquare(board, move.move);
         PlayUciMove(board, clocks, move);
     }
     const EMoverState state = MoverState(board);
@@ -198,7 +201,7 @@ CWrittenGame WriteGame(CWriter& writer, int number, const std::vector<CGamePly>&
     writer.Word(result);
     written.pgn = tags + "[Result \"" + result + "\"]\n\n" + writer.Take() + "\n";
     written.expected = "game " + std::to_string(number) + ":" + moves + " | fen "
-                       + PositionFen(board, clocks) + "\n";
+                       + PositionFen(board, clocks, passed) + "\n";
     return written;
 }
 

@@ -24,6 +24,9 @@ struct CGame {
     int halfMoves;
     int moveNumber;
     std::string moves;  // coordinates; a promotion letter is the kind the board was told to make
+    // The players' names, as an engine or a host may give them.
+    std::string white = "White player";
+    std::string black = "Black player";
 };
 
 std::string Repeat(const std::string& moves, int times)
@@ -79,16 +82,32 @@ std::vector<CGame> Games()
         {"forced_moves", "", 0, 1, "e2e4 e7e5 e1e3 b8c6 e3d3 g8f6 f6e4 d7d6 g1f3"},
         {"insufficient_material", "4k3/8/8/8/8/8/3p4/4K3 w", 0, 1, "e1d2 e8d8 d2c3 d8c7"},
         {"bishops_of_one_colour", "4kb2/8/8/8/8/8/3p4/4K1B1 w", 30, 40, "e1d2 f8e7 g1h2"},
+        // Draws by the counters; the moves after them are the next game.
         {"fivefold_repetition", "", 0, 1, Repeat("g1f3 g8f6 f3g1 f6g8 ", 4) + "b1c3"},
         {"seventy_five_moves", "4k3/r7/8/pppppppp/PPPPPPPP/8/R7/4K3 w", 90, 60, CastlesWalking(62)},
+        {"mate_after_seventy_five_moves", "6k1/5ppp/8/8/8/8/8/R5K1 w", 148, 1, "a1a2 g8h8 a2a8"},
+        {"mate_after_fivefold_repetition", "6k1/5ppp/8/8/8/8/R7/6K1 w", 0, 1,
+         Repeat("g1h1 g8h8 h1g1 h8g8 ", 4) + "a2a8"},
         {"king_taken", "", 0, 1, "e2e4 e7e5 d1h5 b8c6 h5e8 e8e7 a2a3"},
         {"pawn_walked_back", "", 0, 1, "e2e4 e7e5 a2a1 d7d6"},
+        // A forced move that leaves the king of the side that made it in
+        // check: no game of chess reaches that position.
+        {"check_left_standing", "", 0, 1, "e2e4 d7d5 e1e3 d5d4 a2a3 g8f6"},
+        // En passant against a pawn forced two rows on from its third row:
+        // the board takes it, the rules do not; then a real one.
+        {"en_passant_after_a_forced_advance", "", 0, 1, "e2e3 f7f5 e3e5 f5e4 d2d4 e4d3 g1f3"},
+        // Names from outside: quotes, backslashes, control characters,
+        // bytes that are not UTF-8, and UTF-8 that is.
+        {"names_from_outside", "", 0, 1, "e2e4 e7e5",
+         "Evil \"Engine\" \\ 2.0\x1b[2J\tM\xfcller\xc2\x85",
+         "\xe8\xb1\xa1\xe6\xa3\x8b \xed\xa0\x80 \xc0\xaf \xf0\x9f\x98"},
     };
 }
 
 // What the reader must find in each game of the record: the legal moves
-// of each game up to the move that ends it, its result and the position
-// it reached (the en passant square written only when a capture is
+// of each game up to the move that ends it (a refused move, or the move
+// after a draw by the counters, begins the next), its result and the
+// position it reached (the en passant square written only when a capture is
 // possible there, as the reader writes it). fens holds the position after
 // each recorded move.
 std::string Expected(const CScoresheet& sheet, const std::vector<std::string>& fens)
@@ -106,6 +125,7 @@ std::string Expected(const CScoresheet& sheet, const std::vector<std::string>& f
         out << "game " << game << ": " << plies << " plies, result " << results.at(game - 1)
             << ", fen " << fen << "\n";
     };
+    bool drawn = false;  // the game was drawn by the counters at the last move
     for (size_t i = 0; i < sheet.Moves().size(); ++i) {
         const CSheetMove& entry = sheet.Moves()[i];
         bool noLongerChess = false;
@@ -118,8 +138,16 @@ std::string Expected(const CScoresheet& sheet, const std::vector<std::string>& f
             ++game;
             plies = 0;
         } else {
+            if (drawn) {
+                close();
+                ++game;
+                plies = 0;
+            }
             ++plies;
         }
+        drawn = false;
+        for (const CEnding& ending : entry.endings)
+            drawn = drawn || (entry.status == EMoveStatus::kLegal && IsAutomaticDraw(ending));
         fen = fens.at(i);
     }
     close();
@@ -146,8 +174,8 @@ int main(int argc, char** argv)
         }
         CPgnTags tags;
         tags.event = game.name;
-        tags.white = "White player";
-        tags.black = "Black player";
+        tags.white = game.white;
+        tags.black = game.black;
         CMoveClocks clocks;
         clocks.halfMoves = game.halfMoves;
         clocks.moveNumber = game.moveNumber;
@@ -163,7 +191,8 @@ int main(int argc, char** argv)
                 std::cerr << game.name << ": bad move " << word << "\n";
                 return 1;
             }
-            for (const std::string& line : record.Play(m.move, KindOf(m)))
+            for (const std::string& line :
+                 record.Play(m.move, KindOf(m), record.Sheet().Board().turn))
                 lines << line << "\n";
             if (fens.size() < record.Sheet().Moves().size())
                 fens.push_back(record.Sheet().Fen());

@@ -100,7 +100,8 @@ TEST(GameRecord, RewritesTheWholeRecordAfterEveryMove)
     record.Write();
     EXPECT_EQ(PgnText(record.Sheet(), Tags()), ReadText(path));
     for (const char* move : {"e2e4", "e7e5", "e1e3", "b8c6"}) {
-        const std::vector<std::string> lines = record.Play(Mv(move), KIND_QUEEN);
+        const std::vector<std::string> lines =
+            record.Play(Mv(move), KIND_QUEEN, record.Sheet().Board().turn);
         EXPECT_FALSE(lines.empty());
         EXPECT_EQ(PgnText(record.Sheet(), Tags()), ReadText(path)) << move;
         EXPECT_EQ(std::vector<std::string>{"game.pgn"}, FilesIn(dir.path)) << move;
@@ -123,7 +124,8 @@ TEST(GameTags, NameTheGameTheHostAndTheDay)
 TEST(GameRecord, WithoutAPathKeepsNoFile)
 {
     CGameRecord record(Tags(), "");
-    EXPECT_EQ(std::vector<std::string>{"1. e4"}, record.Play(Mv("e2e4"), KIND_QUEEN));
+    EXPECT_EQ(std::vector<std::string>{"1. e4"},
+              record.Play(Mv("e2e4"), KIND_QUEEN, record.Sheet().Board().turn));
     EXPECT_EQ(1u, record.Sheet().Moves().size());
 }
 
@@ -134,11 +136,11 @@ TEST(GameRecord, AFolderGoneMidGameIsAnErrorAndTheMoveStands)
     ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
     const std::string path = folder + "/game.pgn";
     CGameRecord record(Tags(), path);
-    record.Play(Mv("e2e4"), KIND_QUEEN);
+    record.Play(Mv("e2e4"), KIND_QUEEN, record.Sheet().Board().turn);
     ASSERT_EQ(0, unlink(path.c_str()));
     ASSERT_EQ(0, rmdir(folder.c_str()));
     try {
-        record.Play(Mv("e7e5"), KIND_QUEEN);
+        record.Play(Mv("e7e5"), KIND_QUEEN, record.Sheet().Board().turn);
         ADD_FAILURE() << "no error";
     } catch (const CRecordError& e) {
         EXPECT_EQ("Unable to write the record " + path + ": No such file or directory", e.message);
@@ -156,7 +158,7 @@ TEST(GameRecord, AKilledWriterLeavesTheLastCompleteRecord)
         CScoresheet sheet;
         complete.insert(PgnText(sheet, Tags()));
         for (int ply = 0; ply < kPlies; ++ply) {
-            sheet.Play(Shuffle(ply), KIND_QUEEN);
+            sheet.Play(Shuffle(ply), KIND_QUEEN, sheet.Board().turn);
             complete.insert(PgnText(sheet, Tags()));
         }
     }
@@ -170,7 +172,7 @@ TEST(GameRecord, AKilledWriterLeavesTheLastCompleteRecord)
                 CGameRecord record(Tags(), path);
                 record.Write();
                 for (int ply = 0; ply < kPlies; ++ply)
-                    record.Play(Shuffle(ply), KIND_QUEEN);
+                    record.Play(Shuffle(ply), KIND_QUEEN, record.Sheet().Board().turn);
             }
         }
         usleep(20000 + 7919 * run % 30000);

@@ -7,9 +7,12 @@ its record and its end when a side leaves.
 Usage: cli_test.py --referee BIN
 """
 import argparse
+import ctypes
 import os
+import re
 import select
 import socket
+import stat
 import struct
 import subprocess
 import sys
@@ -24,8 +27,13 @@ ARGS = None
 
 
 def run(args, timeout=30):
-    result = subprocess.run([ARGS.referee] + args, capture_output=True, text=True,
-                            timeout=timeout, stdin=subprocess.DEVNULL)
+    """The status, output and error output of a referee run; a referee
+    still running after timeout seconds is killed, status None."""
+    try:
+        result = subprocess.run([ARGS.referee] + args, capture_output=True, text=True,
+                                timeout=timeout, stdin=subprocess.DEVNULL)
+    except subprocess.TimeoutExpired as expired:
+        return None, expired.stdout or "", "still running after %d s" % timeout
     return result.returncode, result.stdout, result.stderr
 
 
@@ -101,6 +109,61 @@ def test_failures_before_any_connection():
           "a host that does not resolve: status 1 (%d, %r)" % (code, err))
 
 
+def test_what_is_not_a_regular_file_is_refused_before_any_connection():
+    """A record name at which something other than a regular file stands
+    (itself or at the end of a link) is refused before anything is
+    connected, and is left as it was: as root, /dev/null was replaced. As
+    root the device is a node of the test's own (a referee that replaces
+    it must not replace the machine's); others cannot replace /dev/null."""
+    with tempfile.TemporaryDirectory() as folder:
+        device = "/dev/null"
+        if os.geteuid() == 0:
+            device = os.path.join(folder, "null-device")
+            os.mknod(device, 0o666 | stat.S_IFCHR, os.makedev(1, 3))
+        fifo = os.path.join(folder, "fifo")
+        os.mkfifo(fifo)
+        unix = os.path.join(folder, "socket")
+        listening = socket.socket(socket.AF_UNIX)
+        listening.bind(unix)
+        link = os.path.join(folder, "to-device")
+        os.symlink(device, link)
+        server, port = waiting_server()
+        with server, listening:
+            for path, what, kind in ((device, "a character device", stat.S_ISCHR),
+                                     (fifo, "a FIFO", stat.S_ISFIFO),
+                                     (unix, "a socket", stat.S_ISSOCK),
+                                     (link, "a character device", stat.S_ISLNK)):
+                code, out, err = run([str(free_port()), "127.0.0.1", str(port), "--pgn", path],
+                                     timeout=10)
+                check(code == 1 and out == ""
+                      and err == "Unable to write the record %s: %s, not a regular file\n"
+                      % (path, what) and nobody_connected(server),
+                      "--pgn %s: refused, status 1, before connecting (%r, %r)" % (path, code, err))
+                check(kind(os.lstat(path).st_mode), "--pgn %s: left as it was" % path)
+
+
+def test_a_record_named_by_a_link_is_written_where_it_points():
+    with tempfile.TemporaryDirectory() as folder:
+        os.mkdir(os.path.join(folder, "games"))
+        link = os.path.join(folder, "latest.pgn")
+        os.symlink("games/real.pgn", link)
+        referee, white, black = start_game(["--pgn", link])
+        white.sendall(move_frame("e2e4"))
+        read_exactly(black, 10)
+        black.close()
+        white.close()
+        referee.communicate(timeout=10)
+        real = os.path.join(folder, "games", "real.pgn")
+        record = open(real).read() if os.path.exists(real) else ""
+        check(referee.returncode == 0 and "1. e4 *" in record,
+              "the record is the file the link names (%d, %r)" % (referee.returncode, record))
+        check(os.path.islink(link) and os.readlink(link) == "games/real.pgn",
+              "the link stays a link")
+        check(sorted(os.listdir(folder)) == ["games", "latest.pgn"]
+              and os.listdir(os.path.join(folder, "games")) == ["real.pgn"],
+              "nothing else is left: %r" % os.listdir(folder))
+
+
 def start_game(extra):
     server, port = waiting_server()
     black_port = free_port()
@@ -139,6 +202,28 @@ def test_game_with_record():
               "the scoresheet's lines in order: %r" % lines)
         check(not [name for name in os.listdir(folder) if name != "game.pgn"],
               "no temporary file is left beside the record")
+
+
+def test_a_move_sent_out_of_turn_is_refused():
+    """Black's program sends a move first, one of white's pawns: the
+    referee knows who sent it, and the rules refuse it, whatever piece it
+    moves; the record goes on as a new game from the position reached."""
+    with tempfile.TemporaryDirectory() as folder:
+        pgn = os.path.join(folder, "game.pgn")
+        referee, white, black = start_game(["--pgn", pgn])
+        for mover, other, squares in ((black, white, "f2f3"), (black, white, "e7e5")):
+            mover.sendall(move_frame(squares))
+            check(read_exactly(other, 10) == move_frame(squares), "%s relayed" % squares)
+        black.close()
+        white.close()
+        out, _ = referee.communicate(timeout=10)
+        lines = out.splitlines()
+        check("1. f2f3 (out of turn: sent by black)" in lines and "1... e5" in lines,
+              "a move out of turn is named as refused: %r" % lines)
+        with open(pgn) as f:
+            record = f.read()
+        check("{1. f2f3 (out of turn: sent by black); the game goes on" in record.replace("\n", " ")
+              and "1... e5 *" in record, "the record starts a new game after it: %r" % record)
 
 
 def test_killed_referee_leaves_the_last_record():
@@ -192,6 +277,79 @@ def test_record_that_cannot_be_written_is_said_once():
           "each failure to write the record is said once, the game goes on: %r" % out)
 
 
+class Renames:
+    """Counts the files renamed into a folder, as inotify reports them
+    (IN_MOVED_TO): each rewrite of a record is one. The names they leave
+    (IN_MOVED_FROM) are watched too: inotify merges an event into the one
+    before it when both are the same, and two renames to one name, one
+    after the other, would count once."""
+    IN_MOVED_FROM = 0x40
+    IN_MOVED_TO = 0x80
+
+    def __init__(self, folder):
+        self.libc = ctypes.CDLL(None, use_errno=True)
+        self.fd = self.libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+        if self.fd < 0 or self.libc.inotify_add_watch(
+                self.fd, folder.encode(), self.IN_MOVED_FROM | self.IN_MOVED_TO) < 0:
+            raise OSError(ctypes.get_errno(), "inotify")
+        self.counts = {}
+
+    def count(self, name):
+        while True:
+            try:
+                data = os.read(self.fd, 65536)
+            except BlockingIOError:
+                break
+            at = 0
+            while at < len(data):
+                _, mask, _, length = struct.unpack_from("iIII", data, at)
+                moved = data[at + 16:at + 16 + length].rstrip(b"\0").decode()
+                if mask & self.IN_MOVED_TO:
+                    self.counts[moved] = self.counts.get(moved, 0) + 1
+                at += 16 + length
+        return self.counts.get(name, 0)
+
+    def close(self):
+        os.close(self.fd)
+
+
+def test_a_quick_game_is_written_once_an_interval_and_its_last_move_soon():
+    """Moves one after the other as fast as they are relayed: the record is
+    rewritten at most once every 50 ms, not after every move (each rewrite
+    takes the whole record's time), and its last move reaches the disk
+    while the game goes on, without another move to wake the referee."""
+    with tempfile.TemporaryDirectory() as folder:
+        pgn = os.path.join(folder, "game.pgn")
+        referee, white, black = start_game(["--pgn", pgn])
+        time.sleep(0.2)
+        renames = Renames(folder)
+        # The knights out and back, then a pawn move found nowhere else in
+        # the record.
+        moves = ["g1f3", "g8f6", "f3g1", "f6g8"] * 75 + ["e2e4"]
+        began = time.monotonic()
+        for ply, squares in enumerate(moves):
+            mover, other = (white, black) if ply % 2 == 0 else (black, white)
+            mover.sendall(move_frame(squares))
+            check(read_exactly(other, 10) == move_frame(squares), "ply %d relayed" % ply)
+        deadline = time.monotonic() + 10
+        record = ""
+        while not re.search(r"\be4\b", record) and time.monotonic() < deadline:
+            time.sleep(0.005)
+            with open(pgn) as f:
+                record = f.read()
+        elapsed = time.monotonic() - began
+        writes = renames.count("game.pgn")
+        renames.close()
+        check(re.search(r"\be4\b", record),
+              "the last move reaches the record while the game goes on: %r" % record[-200:])
+        check(writes <= elapsed / 0.05 + 2,
+              "%d rewrites for %d moves in %.0f ms: at most one every 50 ms"
+              % (writes, len(moves), elapsed * 1000))
+        black.close()
+        white.close()
+        referee.communicate(timeout=10)
+
+
 def cpu_seconds(pid):
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
@@ -230,10 +388,14 @@ def main():
     ARGS = parser.parse_args()
     test_arguments()
     test_failures_before_any_connection()
+    test_what_is_not_a_regular_file_is_refused_before_any_connection()
+    test_a_record_named_by_a_link_is_written_where_it_points()
     test_game_with_record()
+    test_a_move_sent_out_of_turn_is_refused()
     test_killed_referee_leaves_the_last_record()
     test_held_back_side_that_resets_leaves_the_referee_idle()
     test_record_that_cannot_be_written_is_said_once()
+    test_a_quick_game_is_written_once_an_interval_and_its_last_move_soon()
     return verdict("referee command line")
 
 

@@ -15,9 +15,10 @@ using Lines = std::vector<std::string>;
 
 // What a judge made of some sides' bytes.
 struct CJudged {
-    Lines played;   // the keeper's moves, "e2e4/4"
-    Lines lines;    // every line to print
-    Bytes watched;  // what spectators receive
+    Lines played;              // the keeper's moves, "e2e4/4"
+    std::vector<int> senders;  // the side that sent each
+    Lines lines;               // every line to print
+    Bytes watched;             // what spectators receive
 };
 
 // Feeds each (side, bytes) in turn, each cut into pieces of piece bytes
@@ -35,7 +36,19 @@ CJudged Judge(const std::vector<std::pair<int, Bytes>>& sent, size_t piece = 0)
         }
     }
     judged.played = keeper.played;
+    judged.senders = keeper.senders;
     return judged;
+}
+
+// The keeper learns which side sent each move: the scoresheet refuses one
+// sent out of turn.
+TEST(Judge, TellsTheKeeperWhichSideSentEachMove)
+{
+    const CJudged judged = Judge({{SIDE_BLACK, Move("f2", "f3")},
+                                  {SIDE_WHITE, Move("e2", "e4") + Move("d2", "d4")},
+                                  {SIDE_BLACK, Move("e7", "e5")}});
+    EXPECT_EQ((Lines{"f2f3/4", "e2e4/4", "d2d4/4", "e7e5/4"}), judged.played);
+    EXPECT_EQ((std::vector<int>{SIDE_BLACK, SIDE_WHITE, SIDE_WHITE, SIDE_BLACK}), judged.senders);
 }
 
 const Bytes WHITE_TALK = Move("e2", "e4") + Frame(0, {}) + Frame(3, {1, 2, 3, 4, 5, 6, 7})

@@ -8,16 +8,19 @@
 #include "programs/referee/judge.h"
 
 // A move keeper that keeps what the judge gives it: each move with its
-// promotion kind, written "e2e4/4", and returns that as the move's line.
+// promotion kind, written "e2e4/4", and returns that as the move's line;
+// and the side that sent each.
 class CRecordingKeeper : public CMoveKeeper {
 public:
-    std::vector<std::string> Play(const CMove& move, int promotionKind) override
+    std::vector<std::string> Play(const CMove& move, int promotionKind, int side) override
     {
         played.push_back(UciMoveText(move) + "/" + std::to_string(promotionKind));
+        senders.push_back(side);
         return {played.back()};
     }
 
     std::vector<std::string> played;
+    std::vector<int> senders;
 };
 
 #endif
