@@ -23,6 +23,10 @@ int Run(const CRefereeOptions& options)
     // must not end the game: its writes fail and the relay goes on.
     std::signal(SIGPIPE, SIG_IGN);
     RequireRecordFolder(options.pgnPath);
+    CSeats seats;
+    seats.seats = options.maxSpectators;
+    // Every seat a connection, and the program's own descriptors besides.
+    AllowDescriptors(seats.seats + 32);
     // Both ports are taken before the server is joined: a port that cannot
     // be had is reported before any player has seen the referee.
     CSocket clientPort(ListenOn(options.listenPort));
@@ -39,7 +43,8 @@ int Run(const CRefereeOptions& options)
     record.Write();
     CRecordKeeper keeper(record);
     CJudge judge(keeper);
-    CRelay relay(server.Release(), clientPort.Release(), watchPort.Release(), judge, std::cout);
+    CRelay relay(server.Release(), clientPort.Release(), watchPort.Release(), judge, std::cout,
+                 seats);
     relay.Run();
     // The record was rewritten after every move; once more, whole, at the
     // end (a failure to write it has been said already).

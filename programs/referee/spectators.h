@@ -9,17 +9,8 @@
 #include <vector>
 
 #include "programs/referee/closing.h"
+#include "programs/referee/seats.h"
 #include "programs/referee/sockets.h"
-
-// How many spectators the port seats.
-struct CSeats {
-    static constexpr size_t DEFAULT = 64;
-    static constexpr size_t MOST = 1024;  // the most a command line may ask for
-    static constexpr size_t PER_ADDRESS = 8;
-
-    size_t seats = DEFAULT;
-    size_t perAddress = PER_ADDRESS;  // from one remote address
-};
 
 // The spectator port: every spectator receives the game's messages since
 // the start, then each new one as it is relayed. One copy of them is kept

@@ -60,6 +60,11 @@ def test_arguments():
         ["4000", "127.0.0.1", "4001", "--watch", "4000"],
         ["4000", "127.0.0.1", "4001", "--watch", "4002", "--watch", "4003"],
         ["4000", "127.0.0.1", "4001", "--colour", "white"],
+        ["4000", "127.0.0.1", "4001", "--max-spectators", "0"],
+        ["4000", "127.0.0.1", "4001", "--max-spectators", "1025"],
+        ["4000", "127.0.0.1", "4001", "--max-spectators", "many"],
+        ["4000", "127.0.0.1", "4001", "--max-spectators"],
+        ["4000", "127.0.0.1", "4001", "--max-spectators", "2", "--max-spectators", "3"],
         ["--help", "4000"],
     ]
     for args in bad:
@@ -110,6 +115,33 @@ def start_game(extra):
     server.close()
     black = socket.create_connection(("127.0.0.1", black_port))
     return referee, white, black
+
+
+def test_max_spectators():
+    """--max-spectators N seats N spectators; the next is closed at once
+    with a line."""
+    watch_port = free_port()
+    referee, white, black = start_game(["--watch", str(watch_port), "--max-spectators", "2"])
+    white.sendall(move_frame("e2e4"))
+    check(read_exactly(black, 10) == move_frame("e2e4"), "e2e4 relayed")
+    watching = []
+    for _ in range(2):
+        spectator = socket.create_connection(("127.0.0.1", watch_port), timeout=10)
+        check(read_exactly(spectator, 10) == move_frame("e2e4"), "a spectator is seated")
+        watching.append(spectator)
+    refused = socket.create_connection(("127.0.0.1", watch_port), timeout=10)
+    check(refused.recv(16) == b"", "the third spectator is closed at once")
+    refused.close()
+    black.sendall(move_frame("e7e5"))
+    check(read_exactly(white, 10) == move_frame("e7e5"), "e7e5 relayed")
+    black.close()
+    check(read_exactly(white, 1) == b"", "white's connection ends when black leaves")
+    white.close()
+    out, err = referee.communicate(timeout=10)
+    check("A spectator from 127.0.0.1 was refused: 2 are watching already." in out.splitlines()
+          and referee.returncode == 0, "the refusal is one line: %r" % out)
+    for spectator in watching:
+        spectator.close()
 
 
 def test_game_with_record():
@@ -231,6 +263,7 @@ def main():
     test_arguments()
     test_failures_before_any_connection()
     test_game_with_record()
+    test_max_spectators()
     test_killed_referee_leaves_the_last_record()
     test_held_back_side_that_resets_leaves_the_referee_idle()
     test_record_that_cannot_be_written_is_said_once()
