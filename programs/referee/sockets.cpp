@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "net/client_stream.h"
+#include "net/ipv4_host.h"
 #include "net/net_exception.h"
 #include "net/socket_options.h"
 
@@ -91,6 +92,7 @@ int AcceptFrom(int listenSock, std::string& address)
 
 int ConnectTo(const std::string& host, int port, std::string& address)
 {
+    RequireIpv4Host(host);
     CClientStream stream(port, host);
     stream.Open();
     CSocket connected(stream.sock);

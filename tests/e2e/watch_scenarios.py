@@ -144,6 +144,8 @@ def scenario_watch_arguments():
     cases += [
         (["--help"], 0, usage + r"(.*\n)*.*--version.*\n(.*\n)*", ""),
         (["--version"], 0, r"watch \(Velmora chess\) \d+\.\d+\.\d+\n", ""),
+        (["::1", "4000"], 1, identity_line + re.escape("IPv6 addresses are not supported: ::1\n"),
+         ""),
         (["no-such-host.invalid", "4000"], 1,
          identity_line + re.escape("Unable to resolve no-such-host.invalid.\n"), ""),
         (["127.0.0.1", str(port)], 1,

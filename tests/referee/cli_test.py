@@ -101,6 +101,9 @@ def test_failures_before_any_connection():
     code, out, err = run([str(free_port()), "127.0.0.1", str(free_port())])
     check(code == 1 and err == "Unable to connect :Connection refused\n",
           "no server: the connection's failure and status 1 (%d, %r)" % (code, err))
+    code, out, err = run([str(free_port()), "::1", "4000"])
+    check(code == 1 and err == "IPv6 addresses are not supported: ::1\n",
+          "an IPv6 address: status 1 (%d, %r)" % (code, err))
     code, out, err = run([str(free_port()), "no.such.host.invalid", "4000"])
     check(code == 1 and err == "Unable to resolve no.such.host.invalid.\n",
           "a host that does not resolve: status 1 (%d, %r)" % (code, err))
