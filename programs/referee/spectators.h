@@ -55,8 +55,9 @@ public:
     void TakeForClosing(std::vector<CClosing>& closing);
 
     size_t Count() const { return spectators.size(); }
-    // Bytes of history held now.
-    size_t HistoryHeld() const { return history.size(); }
+    // The history held now: from the game's start while new spectators are
+    // taken, then only what those watching have still to take.
+    const std::vector<unsigned char>& History() const { return history; }
 
 private:
     // A promotion frame: its header and its kind.

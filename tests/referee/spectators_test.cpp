@@ -292,7 +292,7 @@ TEST(Spectators, TheHistoryHeldStaysWithinItsBound)
         for (size_t i = 0; i < test.times; ++i) {
             spectators.Add(test.frames, lines);
             spectators.Serve(nullptr, lines);
-            most = std::max(most, spectators.HistoryHeld());
+            most = std::max(most, spectators.History().size());
         }
         EXPECT_LE(most, test.mostHeld);
     }
