@@ -114,6 +114,7 @@ def start_game(extra):
     black_port = free_port()
     referee = subprocess.Popen([ARGS.referee, str(black_port), "127.0.0.1", str(port)] + extra,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    server.settimeout(10)  # a referee that refused its arguments never comes
     white, _ = server.accept()
     server.close()
     black = socket.create_connection(("127.0.0.1", black_port))
