@@ -67,11 +67,12 @@ int FreePort()
     return port;
 }
 
-// Connects to port, trying again while nothing listens there yet.
-int Connect(int port, int rcvbuf = 0)
+// Connects to port (from the loopback address from, when given), trying
+// again while nothing listens there yet.
+int Connect(int port, int rcvbuf = 0, const char* from = nullptr)
 {
     for (int attempt = 0; attempt < 500; ++attempt) {
-        const int sock = ConnectLoopback(port, rcvbuf);
+        const int sock = ConnectLoopbackFrom(port, from, rcvbuf);
         if (sock >= 0)
             return sock;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -159,8 +160,11 @@ void ThroughReferee(CGame& game, const std::string& referee, int spectators)
     close(serverPort);
     game.black = Connect(listenPort);
     for (int i = 0; i < spectators; ++i) {
-        // The first never reads: a small receive buffer, soon full.
-        const int sock = Connect(watchPort, i == 0 ? 4096 : 0);
+        // The first never reads: a small receive buffer, soon full. Each
+        // from a loopback address of its own: the referee seats no more
+        // than 8 from one.
+        const std::string from = "127.0.1." + std::to_string(i + 1);
+        const int sock = Connect(watchPort, i == 0 ? 4096 : 0, from.c_str());
         game.spectators.push_back(sock);
         if (i > 0) {
             game.readers.emplace_back([sock] {

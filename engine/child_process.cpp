@@ -317,7 +317,7 @@ void CChildProcess::Stop(int graceMs)
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (!ended) {
-        ended = true;
+        ended = killedByStop = true;
         endInfo.si_code = CLD_KILLED;
         endInfo.si_status = SIGKILL;
     }

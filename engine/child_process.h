@@ -58,6 +58,9 @@ public:
     // How the child ended, e.g. "exit status 3" or "signal 9, Killed";
     // "running" while it has not ended.
     std::string Ending();
+    // Whether Stop found it still running and killed it (its ending is then
+    // our own kill, not the child's).
+    bool KilledByStop() const { return killedByStop; }
 
     pid_t Pid() const { return pid; }
 
@@ -74,6 +77,7 @@ private:
     int stopGrace;
     bool ended = false;   // the child's ending is known (in endInfo)
     bool reaped = false;  // and it has been reaped
+    bool killedByStop = false;
     siginfo_t endInfo{};
     int input = -1;       // our end of the child's standard input
     int output = -1;      // our end of the child's standard output

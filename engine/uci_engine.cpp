@@ -196,6 +196,10 @@ void CUciEngine::Ended()
 {
     running = false;
     child.Stop(stopGrace);
+    // Still running after its grace: it had only closed its output (or
+    // its input), and the kill that ended it was ours.
+    if (child.KilledByStop())
+        throw CEngineError(EngineFailure::Ended, "The engine " + path + " closed its output");
     throw CEngineError(EngineFailure::Ended,
                        "The engine " + path + " ended (" + child.Ending() + ")");
 }

@@ -14,6 +14,7 @@
 #include "input/bounded_word.h"
 #include "input/decimal_number.h"
 #include "net/client_stream.h"
+#include "net/ipv4_host.h"
 #include "net/net_exception.h"
 #include "net/net_stream.h"
 #include "net/server_stream.h"
@@ -170,6 +171,9 @@ void Connect(ProgramRole programRole, int argc, char** argv)
               << std::flush;
     if (traits.connects)
         netStream->peer = target.address;
+    // The spectator's window is ours; the client's texts are the game's.
+    if (programRole == ProgramRole::Spectator)
+        RequireIpv4Host(target.address);
     netStream->Open();
     std::cout << (traits.connects ? "Connection a " : "Connection recu de ") << netStream->peer
               << "\n\n"

@@ -196,6 +196,8 @@ fuzz() {
       exit 1
     fi
     grep -E "^stat::|ERROR|SUMMARY|Done" "$ROOT/build-fuzz/$name.log"
+    awk -v name="$name" '/^stat::average_exec_per_sec:/ { print name ": " $2 " inputs a second" }' \
+      "$ROOT/build-fuzz/$name.log"
 
     profiles="$ROOT/build-fuzz/profiles-$name"
     rm -rf "$profiles"
@@ -203,15 +205,8 @@ fuzz() {
     LLVM_PROFILE_FILE="$profiles/%p.profraw" "$ROOT/build-fuzz/tests/fuzz/$name" -runs=0 "$corpus" "$seeds" \
       >"$profiles/replay.log" 2>&1 || { cat "$profiles/replay.log"; exit 1; }
     llvm-profdata-14 merge -sparse "$profiles"/*.profraw -o "$profiles/merged.profdata"
-    # The sources each harness is for.
-    case "$name" in
-      fuzz_referee) sources=(programs/referee/frame_reader.cpp programs/referee/judge.cpp
-                             programs/referee/relay.cpp programs/referee/spectators.cpp) ;;
-      fuzz_pgn_reader) sources=(notation/fen_reader.cpp notation/san_reader.cpp
-                                notation/pgn_lexer.cpp notation/pgn_reader.cpp) ;;
-      fuzz_events) sources=(events/event_reader.cpp events/event_line.cpp events/line_splitter.cpp) ;;
-      *) sources=(net/net_stream.cpp net/net_message.cpp net/receiver.cpp) ;;
-    esac
+    # The sources each harness is for, as its build lists them.
+    mapfile -t sources <"$ROOT/build-fuzz/tests/fuzz/$name.covers"
     echo "Line coverage of ${sources[*]} by the corpus of $name:"
     llvm-cov-14 report "$ROOT/build-fuzz/tests/fuzz/$name" -instr-profile="$profiles/merged.profdata" \
       -show-region-summary=false -show-branch-summary=false -show-instantiation-summary=false \

@@ -14,6 +14,7 @@
 #include "engine/uci_engine.h"
 #include "net/answer_at_once.h"
 #include "net/client_stream.h"
+#include "net/ipv4_host.h"
 #include "net/net_exception.h"
 #include "net/server_stream.h"
 #include "notation/notation.h"
@@ -38,6 +39,8 @@ int Run(const CPeerOptions& options)
     CBoundedOutput output(STDOUT_FILENO);
     COutputStream out(output);
     RequireRecordFolder(options.pgn);
+    if (!options.server)
+        RequireIpv4Host(options.host);
     // The engine is started first: a missing one is reported before the
     // player's window has connected.
     const std::string path = FindEngine(options.engine, std::getenv("PATH"));

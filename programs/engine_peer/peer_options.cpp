@@ -89,6 +89,10 @@ bool ParsePeerOptions(int argc, const char* const* argv, CPeerOptions& options, 
         error = me + "the port must be a number from 1 to 65535, not \"" + port + "\"";
         return false;
     }
+    if (!parsed.server && positional[0].empty()) {
+        error = me + "HOST is empty";
+        return false;
+    }
     if (!parsed.server)
         parsed.host = positional[0];
     options = parsed;

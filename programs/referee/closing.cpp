@@ -18,6 +18,7 @@ void CloseAll(std::vector<CClosing>& connections, int timeoutMs)
     }
     connections.clear();
     std::vector<bool> shut(open.size(), false);
+    std::vector<bool> ended(open.size(), false);  // its own sending has ended
     std::vector<pollfd> fds;
     for (;;) {
         fds.clear();
@@ -28,7 +29,8 @@ void CloseAll(std::vector<CClosing>& connections, int timeoutMs)
                 shutdown(open[i].fd, SHUT_WR);
                 shut[i] = true;
             }
-            fds.push_back({open[i].fd, (short)(shut[i] ? POLLIN : POLLIN | POLLOUT), 0});
+            fds.push_back(
+                {open[i].fd, (short)((ended[i] ? 0 : POLLIN) | (shut[i] ? 0 : POLLOUT)), 0});
         }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -52,12 +54,18 @@ void CloseAll(std::vector<CClosing>& connections, int timeoutMs)
                     done = true;
                 }
             }
-            if (events & (POLLIN | POLLHUP | POLLERR)) {
+            if (!ended[i] && (events & (POLLIN | POLLHUP | POLLERR))) {
                 unsigned char dropped[4096];
                 const ssize_t got = recv(open[i].fd, dropped, sizeof dropped, MSG_DONTWAIT);
-                if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
+                if (got < 0 && errno != EAGAIN && errno != EINTR)
                     done = true;
+                // One that ended its own sending may still read: it is
+                // done once its bytes are sent too.
+                ended[i] = got == 0;
+            } else if (ended[i] && (events & (POLLHUP | POLLERR))) {
+                done = true;
             }
+            done = done || (ended[i] && shut[i]);
             if (done) {
                 close(open[i].fd);
                 open[i].fd = -1;

@@ -12,10 +12,12 @@ struct CClosing {
 };
 
 // Sends each connection its bytes, then ends its sending side and reads
-// (and drops) what it still sends until it closes, and closes it: a socket
-// closed with bytes unread would be reset, and its program would see the
-// reset, maybe before the last bytes, instead of the end of the stream. A
-// connection not done within timeoutMs, or failing, is closed as it is.
+// (and drops) what it still sends until its sending ends too, and closes
+// it: a socket closed with bytes unread would be reset, and its program
+// would see the reset, maybe before the last bytes, instead of the end of
+// the stream. One that has ended its sending already is still sent its
+// bytes. A connection not done within timeoutMs, or failing, is closed as
+// it is.
 void CloseAll(std::vector<CClosing>& connections, int timeoutMs);
 
 #endif

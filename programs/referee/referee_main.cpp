@@ -32,6 +32,10 @@ int Run(const CRefereeOptions& options)
     CBoundedOutput output(STDOUT_FILENO);
     COutputStream lines(output);
     RequireRecordFolder(options.pgnPath);
+    CSeats seats;
+    seats.seats = options.maxSpectators;
+    // Every seat a connection, and the program's own descriptors besides.
+    AllowDescriptors(seats.seats + 32);
     // Both ports are taken before the server is joined: a port that cannot
     // be had is reported before any player has seen the referee.
     CSocket clientPort(ListenOn(options.listenPort));
@@ -49,7 +53,7 @@ int Run(const CRefereeOptions& options)
     CRecordWriter writer(record);
     CRecordKeeper keeper(writer);
     CJudge judge(keeper);
-    CRelay relay(server.Release(), clientPort.Release(), watchPort.Release(), judge, lines);
+    CRelay relay(server.Release(), clientPort.Release(), watchPort.Release(), judge, lines, seats);
     relay.Run();
     return 0;
 }

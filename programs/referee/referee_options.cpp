@@ -11,6 +11,9 @@ std::string RefereeUsage(const std::string& command)
     return "usage: " + command
            + " LISTEN_PORT SERVER_HOST SERVER_PORT [--pgn FILE] [--watch WATCH_PORT]\n"
              "       "
+           + std::string(command.size(), ' ')
+           + " [--max-spectators N]\n"
+             "       "
            + command + " --help | --version\n";
 }
 
@@ -19,11 +22,13 @@ const char* const REFEREE_HELP =
     "waiting at SERVER_HOST on SERVER_PORT as its client would, waits for the\n"
     "client on LISTEN_PORT and relays every byte of the game between them,\n"
     "unchanged. It prints the scoresheet as the game goes: each move numbered,\n"
-    "each ending announced, a move the rules refuse named. It ends when a side\n"
-    "leaves, closing the other.\n"
+    "each ending announced, a move the rules refuse named. When a side leaves,\n"
+    "the other is told after the last bytes; it ends once both have gone.\n"
     "  --pgn FILE          keep the record of the game in FILE (PGN), rewritten\n"
     "                      as moves come, at most every 50 ms\n"
-    "  --watch WATCH_PORT  let up to 16 spectators watch the game on WATCH_PORT\n"
+    "  --watch WATCH_PORT  let spectators watch the game on WATCH_PORT, at most 8\n"
+    "                      from one address\n"
+    "  --max-spectators N  seat up to N spectators (1 to 1024; 64 by default)\n"
     "  --help              show this text\n"
     "  --version           show the version\n";
 
@@ -45,8 +50,8 @@ bool ParseRefereeOptions(int argc, const char* const* argv, CRefereeOptions& opt
     }
     std::string positional[3];
     int positionals = 0;
-    bool pgnGiven = false;
-    bool watchGiven = false;
+    // Each option once, with its value.
+    std::string given;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.compare(0, 2, "--") != 0) {
@@ -57,19 +62,25 @@ bool ParseRefereeOptions(int argc, const char* const* argv, CRefereeOptions& opt
             positional[positionals++] = arg;
             continue;
         }
-        if (arg != "--pgn" && arg != "--watch") {
+        if (arg != "--pgn" && arg != "--watch" && arg != "--max-spectators") {
             error = me + "unknown option " + arg;
             return false;
         }
-        bool& given = arg == "--pgn" ? pgnGiven : watchGiven;
-        if (given) {
+        if (given.find(" " + arg + " ") != std::string::npos) {
             error = me + "" + arg + " is given twice";
             return false;
         }
-        given = true;
-        const bool read = arg == "--pgn"
-                              ? values.Named(i, "a file name", parsed.pgnPath, error)
-                              : values.Number(i, "a port", 1, 65535, parsed.watchPort, error);
+        given += " " + arg + " ";
+        int seats = 0;
+        bool read;
+        if (arg == "--pgn") {
+            read = values.Named(i, "a file name", parsed.pgnPath, error);
+        } else if (arg == "--watch") {
+            read = values.Number(i, "a port", 1, 65535, parsed.watchPort, error);
+        } else {
+            read = values.Number(i, "a number of spectators", 1, (int)CSeats::MOST, seats, error);
+            parsed.maxSpectators = (size_t)seats;
+        }
         if (!read)
             return false;
     }
@@ -90,7 +101,7 @@ bool ParseRefereeOptions(int argc, const char* const* argv, CRefereeOptions& opt
         error = me + "SERVER_PORT must be a number from 1 to 65535, not \"" + positional[2] + "\"";
         return false;
     }
-    if (watchGiven && parsed.watchPort == parsed.listenPort) {
+    if (parsed.watchPort == parsed.listenPort) {
         error = me + "the spectator port must differ from LISTEN_PORT";
         return false;
     }

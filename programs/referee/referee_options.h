@@ -1,7 +1,10 @@
 #ifndef PROGRAMS_REFEREE_REFEREE_OPTIONS_H
 #define PROGRAMS_REFEREE_REFEREE_OPTIONS_H
 
+#include <cstddef>
 #include <string>
+
+#include "programs/referee/seats.h"
 
 // What the referee's command line asks for.
 struct CRefereeOptions {
@@ -12,6 +15,7 @@ struct CRefereeOptions {
     int serverPort = 0;
     std::string pgnPath;  // empty: no record file
     int watchPort = 0;    // the spectator port; 0: none
+    size_t maxSpectators = CSeats::DEFAULT;
 };
 
 // The name the program was started as (CommandName), its own name when
@@ -22,7 +26,8 @@ std::string RefereeUsage(const std::string& command);
 // What --help adds to the usage.
 extern const char* const REFEREE_HELP;
 
-// Reads "LISTEN_PORT SERVER_HOST SERVER_PORT [--pgn FILE] [--watch PORT]",
+// Reads "LISTEN_PORT SERVER_HOST SERVER_PORT [--pgn FILE] [--watch PORT]
+// [--max-spectators N]",
 // "--help" or "--version". Returns false, with error saying what is wrong,
 // for anything else.
 bool ParseRefereeOptions(int argc, const char* const* argv, CRefereeOptions& options,

@@ -1,5 +1,7 @@
 #include "programs/referee/relay.h"
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -11,12 +13,15 @@
 #include "net/socket_options.h"
 
 CRelay::CRelay(int serverSock, int clientListenSock, int watchListenSock, CJudge& gameJudge,
-               std::ostream& out)
-    : clientPort(clientListenSock), judge(gameJudge), spectators(watchListenSock), lines(out)
+               std::ostream& out, const CSeats& seats)
+    : clientPort(clientListenSock),
+      judge(gameJudge),
+      spectators(watchListenSock, seats),
+      lines(out),
+      scratch(MAX_BUFFERED)
 {
     server.Reset(serverSock);
-    for (CDirection& direction : directions)
-        direction.read.resize(MAX_BUFFERED);
+    directions[SIDE_WHITE].keepDelivered = true;
 }
 
 static bool WouldBlock(int error)
@@ -24,40 +29,134 @@ static bool WouldBlock(int error)
     return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
 }
 
-bool CRelay::Flush(int from)
+void CRelay::Flush(int from)
 {
     CDirection& direction = directions[from];
-    CSocket& to = sides[OtherColour(from)];
-    if (to.Get() < 0)
-        return true;  // the client has not joined yet: its bytes wait
+    const int to = OtherColour(from);
+    if (sides[to].Get() < 0 || lost[to])
+        return;  // the client has not joined yet: its bytes wait
     while (direction.Waiting() > 0) {
-        const ssize_t sent = send(to.Get(), direction.pending.data() + direction.start,
+        const ssize_t sent = send(sides[to].Get(), direction.pending.data() + direction.start,
                                   direction.Waiting(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent < 0) {
-            if (WouldBlock(errno))
-                break;
-            return false;
+            if (!WouldBlock(errno))
+                SideLost(to);
+            break;
         }
         direction.start += (size_t)sent;
     }
-    if (direction.Waiting() == 0) {
+    // Past MAX_BUFFERED a next client could not be given all of it again:
+    // from then on the bytes are not kept, and a client that ends is black
+    // leaving.
+    if (direction.keepDelivered && direction.pending.size() >= MAX_BUFFERED
+        && direction.start > 0) {
+        direction.keepDelivered = false;
+        direction.pending.erase(direction.pending.begin(),
+                                direction.pending.begin() + (long)direction.start);
+        direction.start = 0;
+    }
+    if (direction.Waiting() == 0 && !direction.keepDelivered) {
         direction.pending.clear();
         direction.start = 0;
     }
-    return true;
 }
 
-bool CRelay::ReadSide(int side)
+void CRelay::Take(int side, size_t count)
 {
+    if (side == SIDE_BLACK && !blackPlayed)
+        BlackPlays();
     CDirection& direction = directions[side];
-    const size_t room = MAX_BUFFERED - direction.Waiting();
-    const ssize_t got = recv(sides[side].Get(), direction.read.data(), room, MSG_DONTWAIT);
-    if (got == 0 || (got < 0 && !WouldBlock(errno)))
-        return false;
-    direction.readCount = got > 0 ? (size_t)got : 0;
-    direction.pending.insert(direction.pending.end(), direction.read.begin(),
-                             direction.read.begin() + (long)direction.readCount);
-    return true;
+    direction.pending.insert(direction.pending.end(), scratch.begin(),
+                             scratch.begin() + (long)count);
+    // Forwarded before it is judged: the judge never delays a frame.
+    Flush(side);
+    judge.Take(side, scratch.data(), count, toPrint, watched);
+}
+
+CRelay::Stream CRelay::ReadSide(int side, size_t most)
+{
+    const ssize_t got =
+        recv(sides[side].Get(), scratch.data(), std::min(most, scratch.size()), MSG_DONTWAIT);
+    if (got == 0)
+        return Stream::Ended;
+    if (got < 0)
+        return WouldBlock(errno) ? Stream::Open : Stream::Failed;
+    Take(side, (size_t)got);
+    return Stream::Open;
+}
+
+CRelay::Stream CRelay::Drain(int side)
+{
+    // What the socket holds is there already (its end has arrived), and no
+    // more than its receive buffer: a would-block means it is all read.
+    for (;;) {
+        const ssize_t got = recv(sides[side].Get(), scratch.data(), scratch.size(), MSG_DONTWAIT);
+        if (got == 0)
+            return Stream::Ended;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno == EAGAIN || errno == EWOULDBLOCK ? Stream::Open : Stream::Failed;
+        }
+        Take(side, (size_t)got);
+    }
+}
+
+void CRelay::BlackPlays()
+{
+    blackPlayed = true;
+    clientPort.Close();  // one client only, from now on
+    CDirection& white = directions[SIDE_WHITE];
+    white.keepDelivered = false;
+    white.pending.erase(white.pending.begin(), white.pending.begin() + (long)white.start);
+    white.start = 0;
+}
+
+void CRelay::ClientGone()
+{
+    client.Close();
+    lost[SIDE_BLACK] = false;
+    directions[SIDE_BLACK] = CDirection();
+    directions[SIDE_WHITE].start = 0;  // the next client gets everything again
+    toPrint.push_back(
+        "A connection on the client port ended before black played; waiting for "
+        "black.");
+}
+
+void CRelay::Left(int side)
+{
+    if (leaver >= 0)
+        return;
+    leaver = side;
+    toPrint.push_back(std::string(SideName(side)) + " has left.");
+}
+
+bool CRelay::Replaceable() const
+{
+    const CDirection& white = directions[SIDE_WHITE];
+    return !blackPlayed && white.keepDelivered && !white.ended;
+}
+
+void CRelay::SideEnded(int side)
+{
+    if (side == SIDE_BLACK && Replaceable()) {
+        ClientGone();
+        return;
+    }
+    CDirection& direction = directions[side];
+    direction.ended = true;
+    direction.endedAt = Clock::now();
+    Left(side);
+}
+
+void CRelay::SideLost(int side)
+{
+    if (side == SIDE_BLACK && Replaceable()) {
+        ClientGone();
+        return;
+    }
+    lost[side] = true;
+    Left(side);
 }
 
 void CRelay::JoinClient()
@@ -67,8 +166,8 @@ void CRelay::JoinClient()
     if (sock < 0)
         return;
     client.Reset(sock);
-    clientPort.Close();  // one client only
     toPrint.push_back("Black has joined from " + address + ".");
+    Flush(SIDE_WHITE);
 }
 
 void CRelay::Print(std::vector<std::string>& text)
@@ -78,31 +177,120 @@ void CRelay::Print(std::vector<std::string>& text)
     text.clear();
 }
 
+void CRelay::Watch()
+{
+    fds.clear();
+    for (int side : {SIDE_WHITE, SIDE_BLACK}) {
+        const int sock = sides[side].Get();
+        const CDirection& from = directions[side];
+        const CDirection& to = directions[OtherColour(side)];
+        short events = 0;
+        if (!from.ended) {
+            // Its end is watched even while it is held back.
+            events |= POLLRDHUP;
+            if (from.Held() < MAX_BUFFERED)
+                events |= POLLIN;
+        }
+        if (to.Waiting() > 0)
+            events |= POLLOUT;
+        // A side that has ended and will be sent nothing more is left out:
+        // its socket is always ready (hung up), and polling it would spin.
+        const bool done = from.ended && to.passedOn;
+        fds.push_back({sock >= 0 && !done ? sock : -1, events, 0});
+        // Acknowledged at once, so the sender's next frame is not held
+        // back for the delayed acknowledgement.
+        if (sock >= 0 && !from.ended)
+            ArmQuickAck(sock);
+    }
+    fds.push_back({Joined() ? -1 : clientPort.Get(), POLLIN, 0});
+}
+
+int CRelay::PollTimeout() const
+{
+    // The wait ends when the record's write falls due, if nothing else
+    // comes first.
+    int timeout = judge.MillisecondsToSettle();
+    for (const CDirection& direction : directions) {
+        if (!direction.ended || direction.delivered)
+            continue;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(
+                direction.endedAt + std::chrono::milliseconds(CLOSING_MS) - Clock::now())
+                .count();
+        const int ms = (int)std::max<long long>(0, left);
+        timeout = timeout < 0 ? ms : std::min(timeout, ms);
+    }
+    return timeout;
+}
+
+void CRelay::Serve(int side, short events)
+{
+    if (sides[side].Get() < 0 || lost[side])
+        return;
+    if (events & POLLOUT)
+        Flush(OtherColour(side));
+    if (sides[side].Get() < 0 || lost[side] || directions[side].ended) {
+        // A reset after its end (a side that closed and was sent more).
+        if ((events & POLLERR) && sides[side].Get() >= 0 && !lost[side])
+            SideLost(side);
+        return;
+    }
+    Stream read = Stream::Open;
+    if (events & (POLLRDHUP | POLLHUP | POLLERR))
+        read = Drain(side);
+    else if (events & POLLIN)
+        read = ReadSide(side, MAX_BUFFERED - directions[side].Held());
+    if (read == Stream::Ended)
+        SideEnded(side);
+    else if (read == Stream::Failed)
+        SideLost(side);
+}
+
+// Bytes sent on sock that its peer's kernel has not acknowledged yet.
+static int Unacknowledged(int sock)
+{
+    int unacknowledged = 0;
+    if (ioctl(sock, SIOCOUTQ, &unacknowledged) != 0)
+        return 0;
+    return unacknowledged;
+}
+
+bool CRelay::Over()
+{
+    if (lost[SIDE_WHITE] || lost[SIDE_BLACK])
+        return true;
+    // White's end before black joins: nobody is there to take it.
+    if (directions[SIDE_WHITE].ended && !Joined())
+        return true;
+    for (int side : {SIDE_WHITE, SIDE_BLACK}) {
+        CDirection& direction = directions[side];
+        if (!direction.ended || direction.delivered || !Joined())
+            continue;
+        const int to = sides[OtherColour(side)].Get();
+        if (!direction.passedOn && direction.Waiting() == 0) {
+            shutdown(to, SHUT_WR);
+            direction.passedOn = true;
+        }
+        if (Clock::now() < direction.endedAt + std::chrono::milliseconds(CLOSING_MS))
+            continue;
+        // Its time is up: the other side's socket must have taken it all,
+        // the end with it, by now (what it then reads is its own affair).
+        if (!direction.passedOn || Unacknowledged(to) > 0) {
+            stalled = true;
+            return true;
+        }
+        direction.delivered = true;
+    }
+    return directions[SIDE_WHITE].passedOn && directions[SIDE_BLACK].passedOn;
+}
+
 int CRelay::Run()
 {
-    int leaver = -1;
-    while (leaver < 0) {
-        fds.clear();
-        for (int side : {SIDE_WHITE, SIDE_BLACK}) {
-            const int sock = sides[side].Get();
-            short events = 0;
-            if (directions[side].Waiting() < MAX_BUFFERED)
-                events |= POLLIN;
-            if (directions[OtherColour(side)].Waiting() > 0)
-                events |= POLLOUT;
-            // A side with nothing to do is left out: a closed socket is
-            // always ready, and polling it would spin until it can be read.
-            fds.push_back({events != 0 ? sock : -1, events, 0});
-            // Acknowledged at once, so the sender's next frame is not held
-            // back for the delayed acknowledgement.
-            if (sock >= 0)
-                ArmQuickAck(sock);
-        }
-        fds.push_back({Joined() ? -1 : clientPort.Get(), POLLIN, 0});
+    while (!Over()) {
+        Watch();
         const size_t spectatorsAt = fds.size();
         spectators.Watch(fds);
-        // The wait ends when the record's write falls due, if no player does first.
-        if (poll(fds.data(), fds.size(), judge.MillisecondsToSettle()) < 0) {
+        if (poll(fds.data(), fds.size(), PollTimeout()) < 0) {
             if (errno == EINTR)
                 continue;
             throw CNetworkException(std::string("Unable to wait for the players: ")
@@ -110,49 +298,37 @@ int CRelay::Run()
         }
         // The players first: each side's bytes are forwarded as soon as
         // they are read, before anything is judged or watched.
-        for (int side : {SIDE_WHITE, SIDE_BLACK}) {
-            const short events = fds[side].revents;
-            if (leaver < 0 && (events & POLLOUT) && !Flush(OtherColour(side)))
-                leaver = side;
-            if (leaver < 0 && (events & (POLLIN | POLLHUP | POLLERR))
-                && directions[side].Waiting() < MAX_BUFFERED) {
-                if (!ReadSide(side))
-                    leaver = side;
-                else if (!Flush(side))
-                    leaver = OtherColour(side);
-            }
-        }
-        if (leaver < 0 && (fds[2].revents & POLLIN)) {
-            JoinClient();
-            if (!Flush(SIDE_WHITE))
-                leaver = SIDE_BLACK;
-        }
-        for (int side : {SIDE_WHITE, SIDE_BLACK}) {
-            CDirection& direction = directions[side];
-            if (direction.readCount > 0)
-                judge.Take(side, direction.read.data(), direction.readCount, toPrint, watched);
-            direction.readCount = 0;
-        }
+        for (int side : {SIDE_WHITE, SIDE_BLACK})
+            Serve(side, fds[side].revents);
         judge.Settle(toPrint);
+        if (!Joined() && (fds[2].revents & POLLIN) && clientPort.Get() >= 0)
+            JoinClient();
         spectators.Add(watched, toPrint);
         watched.clear();
         spectators.Serve(fds.data() + spectatorsAt, toPrint);
         Print(toPrint);
     }
-    return End(leaver);
+    return End();
 }
 
-int CRelay::End(int leaver)
+int CRelay::End()
 {
-    toPrint.push_back(std::string(SideName(leaver)) + " has left.");
     judge.Finish(toPrint);  // the record is whole before the last bytes are delivered
     Print(toPrint);
     std::vector<CClosing> closing;
-    // What the side that left sent before it went is still delivered.
-    const int other = OtherColour(leaver);
-    CDirection& last = directions[leaver];
-    closing.push_back({sides[other].Release(), last.pending.data() + last.start, last.Waiting()});
-    sides[leaver].Close();
+    for (int side : {SIDE_WHITE, SIDE_BLACK}) {
+        // A side owed bytes past its time is closed as it is; one whose
+        // connection failed is closed at once.
+        const CDirection& owed = directions[OtherColour(side)];
+        if (lost[side] || (stalled && owed.ended && !owed.delivered)) {
+            sides[side].Close();
+            continue;
+        }
+        const bool sendsMore = !owed.ended || !owed.passedOn;
+        if (sides[side].Get() >= 0)
+            closing.push_back({sides[side].Release(), owed.pending.data() + owed.start,
+                               sendsMore ? owed.Waiting() : 0});
+    }
     clientPort.Close();
     spectators.TakeForClosing(closing);
     CloseAll(closing, CLOSING_MS);

@@ -3,6 +3,7 @@
 
 #include <poll.h>
 
+#include <chrono>
 #include <cstddef>
 #include <ostream>
 #include <string>
@@ -16,60 +17,110 @@
 // byte of each direction is forwarded unchanged and in order, then judged;
 // the spectators are served last. One thread, one poll loop.
 //
-// Bounded: at most MAX_BUFFERED bytes of one direction wait in the relay.
-// While they wait, the sender is not read, so TCP flow control holds it
-// back, however much it sends and however little the other side reads.
+// Bounded: at most MAX_BUFFERED bytes of one direction wait in the relay
+// while its sender is connected. While they wait, the sender is not read,
+// so TCP flow control holds it back, however much it sends and however
+// little the other side reads. Its end is watched all the same: a side
+// that closes or is reset is seen at once, and what its socket still held
+// (no more than its receive buffer) is read, judged and kept for the other.
+//
+// Each direction ends on its own, as over any TCP connection: once a side
+// has ended its sending direction and everything it sent before has been
+// delivered, the relay ends its sending to the other side (shuts down that
+// socket's sending side), and what the other side sends goes on being
+// relayed. The game is over when both directions have ended, when a side's
+// connection fails, or when the bytes of a side that has left, and its end,
+// are not all taken by the other side's socket CLOSING_MS after it left.
+//
+// Until black has sent its first byte, a client connection that ends is
+// not black leaving: the port takes the next client, which is sent every
+// byte white has sent from the start (these are kept until then, as long
+// as they are no more than MAX_BUFFERED).
 class CRelay {
 public:
     static constexpr size_t MAX_BUFFERED = 64 * 1024;
-    // How long a side that is closed at the end may take to take its last
-    // bytes and close its end.
+    // How long the other side of a side that has left may take to take
+    // that side's last bytes.
     static constexpr int CLOSING_MS = 2000;
 
     // Takes the descriptors over: serverSock connected to the server,
     // clientListenSock the port the client joins on, watchListenSock the
-    // spectator port or -1. The lines of the game go to out, each flushed.
+    // spectator port or -1, with its seats. The lines of the game go to
+    // out, each flushed.
     CRelay(int serverSock, int clientListenSock, int watchListenSock, CJudge& gameJudge,
-           std::ostream& out);
+           std::ostream& out, const CSeats& seats = CSeats());
     CRelay(const CRelay&) = delete;
     CRelay& operator=(const CRelay&) = delete;
 
-    // Relays until a side leaves (closes, resets or fails), says which,
-    // then closes the other side and the spectators after what they are
-    // still owed. Returns the side that left.
+    // Relays until the game is over (see above), then closes both sides
+    // and the spectators after what they are still owed. Returns the side
+    // that left first.
     int Run();
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    // How a read from a side went.
+    enum class Stream { Open, Ended, Failed };
+
     struct CDirection {
-        std::vector<unsigned char> pending;  // read from one side, not yet taken by the other
-        size_t start = 0;                    // of pending: bytes before it are sent
-        std::vector<unsigned char> read;     // what this turn read, to judge (MAX_BUFFERED)
-        size_t readCount = 0;                // of read
+        std::vector<unsigned char> pending;  // read from the sender
+        size_t start = 0;                    // of pending: bytes before it are delivered
+        bool keepDelivered = false;  // delivered bytes are kept (white's, until black plays)
+        bool ended = false;          // the sender's stream was read to its end
+        bool passedOn = false;       // and its end passed on to the receiver
+        bool delivered = false;      // and taken by the receiver's socket
+        Clock::time_point endedAt;
         size_t Waiting() const { return pending.size() - start; }
+        // What counts against MAX_BUFFERED.
+        size_t Held() const { return keepDelivered ? pending.size() : Waiting(); }
     };
 
     bool Joined() const { return client.Get() >= 0; }
-    // Reads what side has sent (as much as its direction has room for) and
-    // forwards it at once. False when side has left.
-    bool ReadSide(int side);
-    // Sends what waits for the other side of from. False when that side
-    // has left.
-    bool Flush(int from);
+    void Watch();
+    int PollTimeout() const;
+    // One read of what side sent, at most most bytes; what it read is
+    // forwarded at once, then judged.
+    Stream ReadSide(int side, size_t most);
+    // Reads side until its stream ends or fails (it has left).
+    Stream Drain(int side);
+    void Take(int side, size_t count);
+    // Sends what waits for the other side of from; a failure is that
+    // side's connection lost.
+    void Flush(int from);
+    void Serve(int side, short events);
+    void SideEnded(int side);
+    void SideLost(int side);
+    void Left(int side);
+    // True while a client connection that ends is not black leaving: black
+    // has not played, and the next client can be given all white sent.
+    bool Replaceable() const;
+    // A client connection that ended before black played.
+    void ClientGone();
+    void BlackPlays();
     void JoinClient();
+    // Passes each ended direction's end on once its bytes are delivered,
+    // and tells whether the game is over.
+    bool Over();
     void Print(std::vector<std::string>& lines);
-    // The end: says who left, closes everyone.
-    int End(int leaver);
+    // The end: closes everyone after what they are owed.
+    int End();
 
     CSocket sides[2];  // the server (white), the client (black) once joined
     CSocket& server = sides[SIDE_WHITE];
     CSocket& client = sides[SIDE_BLACK];
     CSocket clientPort;
-    CDirection directions[2];  // by sending side
+    CDirection directions[2];       // by sending side
+    bool lost[2] = {false, false};  // the side's connection failed
+    bool blackPlayed = false;
+    bool stalled = false;  // a side's bytes were not taken CLOSING_MS after it left
+    int leaver = -1;       // the first side that left
     CJudge& judge;
     CSpectators spectators;
     std::ostream& lines;
     std::vector<std::string> toPrint;
     std::vector<unsigned char> watched;
+    std::vector<unsigned char> scratch;  // one read, MAX_BUFFERED
     std::vector<pollfd> fds;
 };
 

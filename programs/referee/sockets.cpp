@@ -3,13 +3,16 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "net/client_stream.h"
+#include "net/ipv4_host.h"
 #include "net/net_exception.h"
 #include "net/socket_options.h"
 
@@ -25,6 +28,20 @@ void MakeNonBlocking(int sock)
     const int flags = fcntl(sock, F_GETFL);
     if (flags < 0 || fcntl(sock, F_SETFL, flags | O_NONBLOCK) < 0)
         throw CNetworkException(std::string("Unable to set up a socket: ") + std::strerror(errno));
+}
+
+void AllowDescriptors(size_t count)
+{
+    rlimit limit = {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= count)
+        return;
+    limit.rlim_cur =
+        limit.rlim_max == RLIM_INFINITY ? count : std::min<rlim_t>(count, limit.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &limit);
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < count)
+        throw CNetworkException("Unable to have " + std::to_string(count)
+                                + " connections open: the system allows "
+                                + std::to_string(limit.rlim_cur) + ".");
 }
 
 // Raises text + the current error's text.
@@ -75,6 +92,7 @@ int AcceptFrom(int listenSock, std::string& address)
 
 int ConnectTo(const std::string& host, int port, std::string& address)
 {
+    RequireIpv4Host(host);
     CClientStream stream(port, host);
     stream.Open();
     CSocket connected(stream.sock);

@@ -1,6 +1,7 @@
 #ifndef PROGRAMS_REFEREE_SOCKETS_H
 #define PROGRAMS_REFEREE_SOCKETS_H
 
+#include <cstddef>
 #include <string>
 
 // The referee's sockets: non-blocking, and every one that carries the game
@@ -17,6 +18,10 @@ int AcceptFrom(int listenSock, std::string& address);
 // Connects to host (a name or a dotted-decimal address) on port as the
 // client program does; address gets the address connected to.
 int ConnectTo(const std::string& host, int port, std::string& address);
+
+// Lets the program have count descriptors open at once, raising its limit
+// as far as the system allows; raises CNetworkException when that is less.
+void AllowDescriptors(size_t count);
 
 // Sockets of the relay are polled, never waited on in a call.
 void MakeNonBlocking(int sock);

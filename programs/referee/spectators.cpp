@@ -6,35 +6,88 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
+#include <cstring>
 
+#include "chess/board.h"
 #include "net/net_exception.h"
+#include "net/net_message.h"
+#include "programs/referee/frame_reader.h"
 
-CSpectators::CSpectators(int listenSock) : port(listenSock) {}
+// Where the kind of a promotion frame starts.
+static constexpr size_t KIND_OFFSET = 8;
+
+CSpectators::CSpectators(int listenSock, const CSeats& seatsGiven)
+    : port(listenSock), seats(seatsGiven), kind(KIND_QUEEN)
+{
+    assert(seats.seats >= 1 && seats.perAddress >= 1);
+}
 
 CSpectators::~CSpectators() { CloseEveryone(); }
 
 void CSpectators::Add(const std::vector<unsigned char>& frames, std::vector<std::string>& lines)
 {
-    if (frames.empty() || historyFull)
-        return;
-    if (history.size() + frames.size() > MAX_HISTORY) {
-        historyFull = true;
-        port.Close();
-        CloseEveryone();
-        lines.push_back("The game's messages pass " + std::to_string(MAX_HISTORY / 1024)
-                        + " KiB: the spectators are closed and no more are taken.");
-        return;
+    size_t at = 0;
+    while (at < frames.size()) {
+        assert(frames.size() - at >= 8);
+        const size_t size = 8 + BigEndianAt(&frames[at + 4]);
+        assert(frames.size() - at >= size);
+        AddFrame(&frames[at], size, lines);
+        at += size;
     }
-    history.insert(history.end(), frames.begin(), frames.end());
+}
+
+void CSpectators::AddFrame(const unsigned char* frame, size_t size, std::vector<std::string>& lines)
+{
+    if (BigEndianAt(frame) == MSG_PROMOTION && size == KIND_FRAME) {
+        kind = (int32_t)BigEndianAt(frame + KIND_OFFSET);
+        if (kindAt != SIZE_MAX && kindAt >= base) {
+            ReplaceKind(frame);
+            return;
+        }
+        kindAt = End();
+    } else {
+        kindAt = SIZE_MAX;
+    }
+    if (!full && End() + size > MAX_HISTORY) {
+        full = true;
+        lines.push_back("The game's messages pass " + std::to_string(MAX_HISTORY >> 20)
+                        + " MiB: new spectators are refused; those watching go on.");
+    }
+    history.insert(history.end(), frame, frame + size);
+}
+
+void CSpectators::ReplaceKind(const unsigned char* frame)
+{
+    const size_t kindEnd = kindAt + KIND_FRAME;
+    assert(kindEnd == End());
+    for (CSpectator& spectator : spectators) {
+        if (spectator.sent <= kindAt + KIND_OFFSET)
+            continue;  // the old kind is not sent yet: it becomes the new one
+        // It has taken some of the old kind: it finishes that frame, then
+        // takes the new one whole.
+        for (size_t at = spectator.sent; at < kindEnd; ++at) {
+            assert(spectator.owedCount < KIND_FRAME);
+            spectator.owed[spectator.owedCount++] = history[at - base];
+        }
+        spectator.sent = kindAt;
+    }
+    std::copy(frame + KIND_OFFSET, frame + KIND_FRAME,
+              history.begin() + (long)(kindAt - base + KIND_OFFSET));
 }
 
 void CSpectators::Watch(std::vector<pollfd>& fds) const
 {
     fds.push_back({port.Get(), POLLIN, 0});  // a negative descriptor is skipped
     for (const CSpectator& spectator : spectators) {
-        const bool owed = spectator.sent < history.size();
-        fds.push_back({spectator.fd, (short)(owed ? POLLIN | POLLOUT : POLLIN), 0});
+        const bool owed = spectator.owedCount > 0 || spectator.sent < End();
+        // One that ended its sending is still polled: a reset or a failure
+        // is reported whatever is asked.
+        short events = spectator.readEnded ? 0 : POLLIN;
+        if (owed)
+            events |= POLLOUT;
+        fds.push_back({spectator.fd, events, 0});
     }
 }
 
@@ -46,10 +99,14 @@ void CSpectators::Serve(const pollfd* fds, std::vector<std::string>& lines)
     std::vector<bool> gone(polled, false);
     if (fds != nullptr) {
         for (size_t i = 0; i < polled; ++i) {
-            if (fds[1 + i].revents & (POLLIN | POLLHUP | POLLERR))
+            const short events = fds[1 + i].revents;
+            if (events & (POLLHUP | POLLERR)) {
+                lines.push_back("Spectator " + std::to_string(spectators[i].number) + " has left.");
+                gone[i] = true;
+            } else if (events & POLLIN) {
                 gone[i] = !Read(spectators[i], lines);
+            }
         }
-        // The port may have been closed since the poll (Add closes it).
         if ((fds[0].revents & POLLIN) && port.Get() >= 0)
             Accept(lines);
     }
@@ -60,9 +117,26 @@ void CSpectators::Serve(const pollfd* fds, std::vector<std::string>& lines)
             close(spectator.fd);
             continue;
         }
-        spectators[kept++] = spectator;
+        if (kept != i)
+            spectators[kept] = std::move(spectator);
+        ++kept;
     }
     spectators.resize(kept);
+    Trim();
+}
+
+std::string CSpectators::Refusal(const std::string& address) const
+{
+    if (full)
+        return "the game's messages pass " + std::to_string(MAX_HISTORY >> 20) + " MiB.";
+    if (spectators.size() >= seats.seats)
+        return std::to_string(seats.seats) + " are watching already.";
+    const size_t fromThere =
+        std::count_if(spectators.begin(), spectators.end(),
+                      [&](const CSpectator& spectator) { return spectator.address == address; });
+    if (fromThere >= seats.perAddress)
+        return std::to_string(seats.perAddress) + " are watching from " + address + " already.";
+    return "";
 }
 
 void CSpectators::Accept(std::vector<std::string>& lines)
@@ -79,14 +153,33 @@ void CSpectators::Accept(std::vector<std::string>& lines)
         }
         if (sock < 0)
             return;
-        if (spectators.size() == MAX_SPECTATORS) {
+        const std::string refusal = Refusal(address);
+        if (!refusal.empty()) {
             close(sock);
-            lines.push_back("A spectator from " + address + " was refused: "
-                            + std::to_string(MAX_SPECTATORS) + " are watching already.");
+            lines.push_back("A spectator from " + address + " was refused: " + refusal);
             continue;
         }
-        spectators.push_back({sock, ++joined, 0});
+        // The kernel holds no more than this for it: with the cut-off, the
+        // memory one spectator can take is bounded.
+        setsockopt(sock, SOL_SOCKET, SO_SNDBUF, &SEND_BUFFER, sizeof SEND_BUFFER);
+        CSpectator spectator = {};
+        spectator.fd = sock;
+        spectator.number = ++joined;
+        spectator.address = address;
+        spectator.sent = base;  // the whole history: it is not full, so base is 0
+        spectator.joinedAt = End();
+        spectators.push_back(spectator);
         lines.push_back("Spectator " + std::to_string(joined) + " (" + address + ") is watching.");
+    }
+}
+
+// The promotion frame of kind, in the game's framing.
+static void KindFrame(int32_t kind, unsigned char* out)
+{
+    const uint32_t words[3] = {MSG_PROMOTION, 4, (uint32_t)kind};
+    for (size_t word = 0; word < 3; ++word) {
+        for (size_t byte = 0; byte < 4; ++byte)
+            out[word * 4 + byte] = (unsigned char)(words[word] >> (24 - 8 * byte));
     }
 }
 
@@ -96,6 +189,18 @@ bool CSpectators::Read(CSpectator& spectator, std::vector<std::string>& lines)
     const ssize_t got = recv(spectator.fd, dropped, sizeof dropped, MSG_DONTWAIT);
     if (got > 0 || (got < 0 && (errno == EAGAIN || errno == EINTR)))
         return true;
+    if (got == 0) {
+        // Its sending direction ended: it may still be reading, or it may
+        // have closed. What it is sent tells: a closed socket answers with a
+        // reset. When it is owed nothing, it is sent the kind its board has
+        // already, which changes nothing on a board that reads it.
+        spectator.readEnded = true;
+        if (spectator.owedCount == 0 && spectator.sent == End()) {
+            KindFrame(kind, spectator.owed);
+            spectator.owedCount = KIND_FRAME;
+        }
+        return true;
+    }
     lines.push_back("Spectator " + std::to_string(spectator.number) + " has left.");
     return false;
 }
@@ -103,27 +208,55 @@ bool CSpectators::Read(CSpectator& spectator, std::vector<std::string>& lines)
 bool CSpectators::Send(CSpectator& spectator, std::vector<std::string>& lines)
 {
     // Nothing owed, nothing sent since the last look: it is as it was.
-    if (spectator.sent == history.size())
+    if (spectator.owedCount == 0 && spectator.sent == End())
         return true;
-    const ssize_t sent = send(spectator.fd, history.data() + spectator.sent,
-                              history.size() - spectator.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (sent > 0) {
-        spectator.sent += (size_t)sent;
-    } else if (sent < 0 && errno != EAGAIN && errno != EINTR) {
+    ssize_t sent = 0;
+    if (spectator.owedCount > 0) {
+        sent = send(spectator.fd, spectator.owed, spectator.owedCount, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            std::memmove(spectator.owed, spectator.owed + sent, spectator.owedCount - (size_t)sent);
+            spectator.owedCount -= (size_t)sent;
+        }
+    }
+    if (sent >= 0 && spectator.owedCount == 0 && spectator.sent < End()) {
+        sent = send(spectator.fd, history.data() + (spectator.sent - base), End() - spectator.sent,
+                    MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0)
+            spectator.sent += (size_t)sent;
+    }
+    if (sent < 0 && errno != EAGAIN && errno != EINTR) {
         lines.push_back("Spectator " + std::to_string(spectator.number) + " has left.");
         return false;
     }
-    // Pending: what the relay holds for it and what its socket has not yet
-    // delivered (the kernel's send buffer alone can grow to megabytes).
+    // Behind: what the game added since it joined and it has not taken,
+    // here or in its socket (whose bytes are the game's only once it has
+    // taken what it joined to).
+    size_t behind = End() - std::max(spectator.sent, spectator.joinedAt) + spectator.owedCount;
     int unsent = 0;
-    if (ioctl(spectator.fd, SIOCOUTQ, &unsent) != 0)
-        unsent = 0;
-    if (history.size() - spectator.sent + (size_t)unsent >= MAX_PENDING) {
+    if (spectator.sent >= spectator.joinedAt && ioctl(spectator.fd, SIOCOUTQ, &unsent) == 0
+        && unsent > 0)
+        behind += (size_t)unsent;
+    if (behind >= MAX_PENDING) {
         lines.push_back("Spectator " + std::to_string(spectator.number) + " is cut off: "
                         + std::to_string(MAX_PENDING / 1024) + " KiB were waiting for it.");
         return false;
     }
     return true;
+}
+
+void CSpectators::Trim()
+{
+    if (!full)
+        return;
+    size_t taken = End();
+    for (const CSpectator& spectator : spectators)
+        taken = std::min(taken, spectator.sent);
+    // Dropped in pieces, so that the bytes kept are not moved for every
+    // frame taken.
+    if (taken == End() || taken - base >= MAX_PENDING) {
+        history.erase(history.begin(), history.begin() + (long)(taken - base));
+        base = taken;
+    }
 }
 
 void CSpectators::CloseEveryone()
@@ -136,8 +269,16 @@ void CSpectators::CloseEveryone()
 void CSpectators::TakeForClosing(std::vector<CClosing>& closing)
 {
     port.Close();
-    for (const CSpectator& spectator : spectators)
-        closing.push_back(
-            {spectator.fd, history.data() + spectator.sent, history.size() - spectator.sent});
+    for (const CSpectator& spectator : spectators) {
+        const unsigned char* rest = history.data() + (spectator.sent - base);
+        const size_t restSize = End() - spectator.sent;
+        if (spectator.owedCount == 0) {
+            closing.push_back({spectator.fd, rest, restSize});
+            continue;
+        }
+        closingBytes.emplace_back(spectator.owed, spectator.owed + spectator.owedCount);
+        closingBytes.back().insert(closingBytes.back().end(), rest, rest + restSize);
+        closing.push_back({spectator.fd, closingBytes.back().data(), closingBytes.back().size()});
+    }
     spectators.clear();
 }

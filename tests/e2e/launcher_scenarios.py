@@ -277,8 +277,9 @@ def scenario_launcher_server():
     machine's network addresses (those a client elsewhere can use) and,
     when the server itself listens there, the TIME-WAIT warning, before
     anyone connects; the port listens, and a
-    client connecting to it opens white's window. With the referee, a
-    spectator joins with velmora watch on the spectator port announced."""
+    client connecting to it opens white's window. With the referee, each
+    side plays once and a spectator joins with velmora watch on the
+    spectator port announced."""
     x, client_x = Xvfb(), Xvfb()
     args = ["server"] if ARGS.referee else ["server", "--no-referee"]
     launcher = Launcher(x, args)
@@ -308,7 +309,16 @@ def scenario_launcher_server():
     placed = windows(x, 1, liveness(20))
     check("server" in placed, "white's window did not open: %r" % placed)
     black = Board(client_x, "client")
-    wait_stable(black)
+    black_start = wait_stable(black)
+    if ARGS.referee:
+        # Each side plays once: until black has played, a client that goes
+        # is not the end of the game (the referee waits for another).
+        white = Board(x, "server")
+        white_start = wait_stable(white)
+        white.drag(sq("e2"), sq("e4"))
+        wait_for(black, moved(black_start, sq("e2"), sq("e4")), liveness(5), "e2e4 at black")
+        black.drag(sq("e7"), sq("e5"))
+        wait_for(white, moved(white_start, sq("e7"), sq("e5")), liveness(5), "e7e5 at white")
     if ARGS.referee and ARGS.watch:
         # A spectator with the command the launcher gave.
         watch_x = Xvfb()

@@ -256,7 +256,7 @@ def scenario_referee_spectators():
     windows: each receives the moves so far, then each new one; the
     seventeenth is closed at once; one that never reads is cut off while the
     players' moves keep flowing; one that leaves is a line, nothing else."""
-    game = RefereeGame(["--watch", str(free_port())])
+    game = RefereeGame(["--watch", str(free_port()), "--max-spectators", "16"])
     try:
         s, c = game.server_board, game.client_board
         frames = b""
@@ -270,6 +270,7 @@ def scenario_referee_spectators():
             sock = socket.socket()
             if i == 0:
                 sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)  # never read
+            sock.bind(("127.0.0.%d" % (i + 2), 0))  # one machine seats no more than 8
             sock.connect(("127.0.0.1", game.watch_port))
             sock.settimeout(liveness(10))
             watchers.append(sock)

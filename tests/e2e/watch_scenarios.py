@@ -144,6 +144,8 @@ def scenario_watch_arguments():
     cases += [
         (["--help"], 0, usage + r"(.*\n)*.*--version.*\n(.*\n)*", ""),
         (["--version"], 0, r"watch \(Velmora chess\) \d+\.\d+\.\d+\n", ""),
+        (["::1", "4000"], 1, identity_line + re.escape("IPv6 addresses are not supported: ::1\n"),
+         ""),
         (["no-such-host.invalid", "4000"], 1,
          identity_line + re.escape("Unable to resolve no-such-host.invalid.\n"), ""),
         (["127.0.0.1", str(port)], 1,
@@ -295,12 +297,16 @@ class Spectator:
     does not read has a small receive buffer, so what the referee keeps for
     it grows."""
 
+    sources = 0  # each comes from a loopback address of its own
+
     def __init__(self, port, reads=True):
         self.data = bytearray()
         self.ended = threading.Event()
         self.sock = socket.socket()
         if not reads:
             self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        Spectator.sources += 1
+        self.sock.bind(("127.0.%d.%d" % divmod(Spectator.sources, 250), 0))
         self.sock.connect(("127.0.0.1", port))
         if reads:
             threading.Thread(target=self._read, daemon=True).start()
@@ -330,7 +336,7 @@ def start_referee(server_port):
         listen, watch = free_port(), free_port()
         referee = Program(ARGS.referee, None, None, "referee",
                           args=[str(listen), "127.0.0.1", str(server_port),
-                                "--watch", str(watch)])
+                                "--watch", str(watch), "--max-spectators", "16"])
         deadline = time.monotonic() + liveness(10)
         while not (listening(listen) and listening(watch)) \
                 and referee.process.poll() is None and time.monotonic() < deadline:
@@ -411,8 +417,8 @@ def scenario_watch_game():
             extra = Spectator(watch_port)
             extra.wait_end(liveness(5), "the 17th spectator")
             check(extra.data == b"", "the 17th spectator received %r" % bytes(extra.data))
-            wait_line(referee, r"^A spectator from 127\.0\.0\.1 was refused", liveness(5),
-                      "the 17th spectator")
+            wait_line(referee, r"^A spectator from 127\.0\.\d+\.\d+ was refused: 16 are watching "
+                      r"already\.$", liveness(5), "the 17th spectator")
         elif ply == 20:
             # A watcher killed: the game goes on as before.
             first.kill()
@@ -481,11 +487,11 @@ def wait_watcher_drained(watch_port, stalled_port):
 def scenario_watch_stalled():
     """A spectator that never reads is cut off, and the players' frames and
     a reading watcher keep flowing. The real server plays white through a
-    referee against a bare black player, which floods promotion messages
-    (12 bytes each, each one a frame the spectators receive: far more than
-    the referee keeps for a spectator that does not read) until the referee
-    says the stalled spectator is cut off. Then black's move shows on the
-    server's screen and the watcher's, and white's reaches black."""
+    referee against a bare black player, which floods knight moves there and
+    back (10 bytes each, each one a frame the spectators receive: far more
+    than the referee keeps for a spectator that does not read) until the
+    referee says the stalled spectator is cut off. Then black's move shows
+    on the server's screen and the watcher's, and white's reaches black."""
     server_x, watch_x = Xvfb(), Xvfb()
     port, server = start_server(lambda p: Program(ARGS.server, server_x, "%d\n" % p, "server"))
     listen, watch_port, referee = start_referee(port)
@@ -506,13 +512,14 @@ def scenario_watch_stalled():
               "black did not receive e2e4")
         wait_agree(boards, {sq("e2"): before[sq("e2")]}, "e2e4")
 
-        # The flood, until the stalled spectator is cut off (the referee
-        # keeps at most 1 MiB of the game's messages for all spectators).
+        # The flood, until the stalled spectator is cut off (256 KiB behind
+        # the game). Moves, as a run of promotion messages would be kept as
+        # its last one only; the knight ends each pair where it started.
         # Each chunk goes once the reading watcher has taken the one before,
         # so that only the stalled spectator falls behind, however slowly the
         # watcher draws (a sanitizer build on two cores).
         cut = r"^Spectator 2 is cut off"
-        chunk = promotion_frame(4) * 1000
+        chunk = game_frames(["b8c6", "c6b8"]) * 500
         stalled_port = stalled.sock.getsockname()[1]
         flooded = 0
         start = time.monotonic()
@@ -521,8 +528,8 @@ def scenario_watch_stalled():
             flooded += 1000
             wait_watcher_drained(watch_port, stalled_port)
         wait_line(referee, cut, liveness(10), "the stalled spectator")
-        print("the stalled spectator was cut off after %d promotion messages (%d KiB), %.0f ms"
-              % (flooded, flooded * 12 // 1024, (time.monotonic() - start) * 1000))
+        print("the stalled spectator was cut off after %d moves (%d KiB), %.0f ms"
+              % (flooded, flooded * 10 // 1024, (time.monotonic() - start) * 1000))
         check(not re.search(r"^Spectator 1 (is cut off|has left)", referee.stdout(), re.M),
               "the reading watcher was closed: %r" % referee.stdout())
 
@@ -547,7 +554,7 @@ def scenario_watch_stalled():
             if not data:
                 break
             got.extend(data)
-        history = (game_frames(["e2e4"]) + promotion_frame(4) * flooded
+        history = (game_frames(["e2e4"]) + game_frames(["b8c6", "c6b8"]) * (flooded // 2)
                    + game_frames(["e7e5", "d2d4"]))
         check(0 < len(got) < len(history) and history.startswith(bytes(got)),
               "the stalled spectator received %d bytes, not a beginning of the game's %d"

@@ -7,7 +7,8 @@
 // after an info line; "none" gives "bestmove (none)" and an empty reply
 // "bestmove" alone; "die" ends the program with status 3; "silent" stops
 // answering and reading for good (the program sleeps until it is killed);
-// "flood" writes info lines without end and never answers; "think" waits
+// "flood" writes info lines without end and never answers; "mute" closes
+// its output and sleeps until it is killed; "think" waits
 // for "stop" and then answers "bestmove a7a6". A "go" after the last reply
 // ends the program with status 4. Every line received is appended to the
 // log file. "quit" and the end of input end the program with status 0.
@@ -121,6 +122,10 @@ int main(int argc, char** argv)
                 return 3;
             if (reply == "silent")
                 SleepForEver();
+            if (reply == "mute") {
+                close(STDOUT_FILENO);
+                SleepForEver();
+            }
             if (reply == "flood")
                 for (;;)
                     Say("info depth 1 score cp 0 pv a2a3");

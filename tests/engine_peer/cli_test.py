@@ -48,7 +48,10 @@ def test_bad_arguments():
              'engine_peer: --skill takes a level from 0 to 20, not "30"'),
             (["client", "localhost", "4000", "--ponder"], "engine_peer: unknown option --ponder"),
             (["server", "4000", "--pgn"], "engine_peer: --pgn needs a value"),
-            (["server", "4000", "--pgn", ""], "engine_peer: --pgn needs a file name")):
+            (["server", "4000", "--pgn", ""], "engine_peer: --pgn needs a file name"),
+            # Refused before any engine is looked for.
+            (["client", "", "4999", "--engine", "/nonexistent/engine"],
+             "engine_peer: HOST is empty")):
         status, out, err = run(args)
         check(status == 2, "%r: status %r" % (args, status))
         check(err.startswith(first_line + "\n" + usage), "%r: stderr %r" % (args, err))
@@ -95,6 +98,14 @@ def test_connection_refused(folder):
     check(status == 1, "refused: status %r" % status)
     check(err == "Unable to connect :Connection refused\n", "refused: stderr %r" % err)
     check(out == "Engine: Fake Engine 1.0 (%s)\n" % engine, "refused: stdout %r" % out)
+
+
+def test_an_ipv6_address_is_refused_before_the_engine_starts(folder):
+    log = os.path.join(folder, "ipv6-engine.log")
+    engine = wrapper(folder, "ipv6-engine", ["--log", log])
+    status, out, err = run(["client", "::1", str(free_port()), "--engine", engine])
+    check(status == 1 and err == "IPv6 addresses are not supported: ::1\n" and out == ""
+          and not os.path.exists(log), "::1: %r %r %r" % (status, out, err))
 
 
 def test_engine_faults(folder):
@@ -325,6 +336,7 @@ def main():
         test_bad_arguments()
         test_engine_not_found()
         test_connection_refused(folder)
+        test_an_ipv6_address_is_refused_before_the_engine_starts(folder)
         test_game_ends_when_the_peer_leaves(folder)
         test_a_closed_standard_output_does_not_end_the_game(folder)
         test_engine_death_ends_the_game(folder)

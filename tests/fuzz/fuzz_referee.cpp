@@ -170,11 +170,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     if (whiteGot != fromBlack || blackGot != fromWhite)
         abort();  // a byte was lost, changed, added or moved
 
-    close(white);  // white leaves: black and the spectator see the end
+    close(white);  // white leaves: black sees the end, and leaves too
     if (!ReadToEnd(black).empty())
         abort();
-    watching.join();
     close(black);
+    watching.join();  // the game is over: the spectator sees the end
     close(spectator);
     relay.join();
     if (leaver != SIDE_WHITE || !SpectatorsFrames(watched))

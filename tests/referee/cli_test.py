@@ -68,6 +68,11 @@ def test_arguments():
         ["4000", "127.0.0.1", "4001", "--watch", "4000"],
         ["4000", "127.0.0.1", "4001", "--watch", "4002", "--watch", "4003"],
         ["4000", "127.0.0.1", "4001", "--colour", "white"],
+        ["4000", "127.0.0.1", "4001", "--max-spectators", "0"],
+        ["4000", "127.0.0.1", "4001", "--max-spectators", "1025"],
+        ["4000", "127.0.0.1", "4001", "--max-spectators", "many"],
+        ["4000", "127.0.0.1", "4001", "--max-spectators"],
+        ["4000", "127.0.0.1", "4001", "--max-spectators", "2", "--max-spectators", "3"],
         ["--help", "4000"],
     ]
     for args in bad:
@@ -104,6 +109,9 @@ def test_failures_before_any_connection():
     code, out, err = run([str(free_port()), "127.0.0.1", str(free_port())])
     check(code == 1 and err == "Unable to connect :Connection refused\n",
           "no server: the connection's failure and status 1 (%d, %r)" % (code, err))
+    code, out, err = run([str(free_port()), "::1", "4000"])
+    check(code == 1 and err == "IPv6 addresses are not supported: ::1\n",
+          "an IPv6 address: status 1 (%d, %r)" % (code, err))
     code, out, err = run([str(free_port()), "no.such.host.invalid", "4000"])
     check(code == 1 and err == "Unable to resolve no.such.host.invalid.\n",
           "a host that does not resolve: status 1 (%d, %r)" % (code, err))
@@ -169,10 +177,38 @@ def start_game(extra):
     black_port = free_port()
     referee = subprocess.Popen([ARGS.referee, str(black_port), "127.0.0.1", str(port)] + extra,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    server.settimeout(10)  # a referee that refused its arguments never comes
     white, _ = server.accept()
     server.close()
     black = socket.create_connection(("127.0.0.1", black_port))
     return referee, white, black
+
+
+def test_max_spectators():
+    """--max-spectators N seats N spectators; the next is closed at once
+    with a line."""
+    watch_port = free_port()
+    referee, white, black = start_game(["--watch", str(watch_port), "--max-spectators", "2"])
+    white.sendall(move_frame("e2e4"))
+    check(read_exactly(black, 10) == move_frame("e2e4"), "e2e4 relayed")
+    watching = []
+    for _ in range(2):
+        spectator = socket.create_connection(("127.0.0.1", watch_port), timeout=10)
+        check(read_exactly(spectator, 10) == move_frame("e2e4"), "a spectator is seated")
+        watching.append(spectator)
+    refused = socket.create_connection(("127.0.0.1", watch_port), timeout=10)
+    check(refused.recv(16) == b"", "the third spectator is closed at once")
+    refused.close()
+    black.sendall(move_frame("e7e5"))
+    check(read_exactly(white, 10) == move_frame("e7e5"), "e7e5 relayed")
+    black.close()
+    check(read_exactly(white, 1) == b"", "white's connection ends when black leaves")
+    white.close()
+    out, err = referee.communicate(timeout=10)
+    check("A spectator from 127.0.0.1 was refused: 2 are watching already." in out.splitlines()
+          and referee.returncode == 0, "the refusal is one line: %r" % out)
+    for spectator in watching:
+        spectator.close()
 
 
 def test_game_with_record():
@@ -392,6 +428,7 @@ def main():
     test_a_record_named_by_a_link_is_written_where_it_points()
     test_game_with_record()
     test_a_move_sent_out_of_turn_is_refused()
+    test_max_spectators()
     test_killed_referee_leaves_the_last_record()
     test_held_back_side_that_resets_leaves_the_referee_idle()
     test_record_that_cannot_be_written_is_said_once()

@@ -9,20 +9,28 @@
 #include <chrono>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "programs/referee/sockets.h"
 #include "tests/support/loopback.h"
 
 // Connects to port, where the relay under test listens already.
-static int Connect(int port, int rcvbuf = 0)
+static int Connect(int port, int rcvbuf = 0, const char* from = nullptr)
 {
-    const int sock = ConnectLoopback(port, rcvbuf);
+    const int sock = ConnectLoopbackFrom(port, from, rcvbuf);
     if (sock < 0)
         throw std::runtime_error("connect failed");
     return sock;
 }
 
-CRelayGame::CRelayGame(bool spectatorPort)
+// Sets the send and receive buffers of sock.
+static void SetBuffers(int sock, int sendBuffer, int receiveBuffer)
+{
+    setsockopt(sock, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+    setsockopt(sock, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+}
+
+CRelayGame::CRelayGame(bool spectatorPort, const CSeats& seats, int relayBuffers)
 {
     CSocket serverPort(ListenOn(0));
     std::string address;
@@ -33,15 +41,21 @@ CRelayGame::CRelayGame(bool spectatorPort)
     white = accept(serverPort.Get(), nullptr, nullptr);
     CSocket clientPort(ListenOn(0));
     blackPort = PortOf(clientPort.Get());
+    if (relayBuffers > 0) {
+        // What a connection accepts on the port takes the port's buffers.
+        SetBuffers(referee.Get(), relayBuffers, 4 << 20);
+        SetBuffers(clientPort.Get(), relayBuffers, 4 << 20);
+    }
     CSocket spectators(spectatorPort ? ListenOn(0) : -1);
     if (spectatorPort)
         watchPort = PortOf(spectators.Get());
     const int server = referee.Release();
     const int listening = clientPort.Release();
     const int watching = spectators.Release();
-    relay = std::thread([this, server, listening, watching] {
-        CRelay game(server, listening, watching, judge, out);
+    relay = std::thread([this, server, listening, watching, seats] {
+        CRelay game(server, listening, watching, judge, out, seats);
         leaver = game.Run();
+        over = true;
     });
 }
 
@@ -70,7 +84,17 @@ void CRelayGame::Leave(int side, bool reset)
     fd = -1;
 }
 
-int CRelayGame::Spectate(int rcvbuf) { return Connect(watchPort, rcvbuf); }
+int CRelayGame::Spectate(int rcvbuf, const char* from) { return Connect(watchPort, rcvbuf, from); }
+
+int CRelayGame::ConnectClient() { return Connect(blackPort); }
+
+bool CRelayGame::EndsWithin(int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!over && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return over;
+}
 
 int CRelayGame::Finish()
 {

@@ -1,6 +1,7 @@
 #ifndef TESTS_REFEREE_RELAY_GAME_H
 #define TESTS_REFEREE_RELAY_GAME_H
 
+#include <atomic>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -16,7 +17,12 @@
 // spectators when asked.
 class CRelayGame {
 public:
-    explicit CRelayGame(bool spectatorPort = false);
+    // relayBuffers: when not 0, the relay's sockets to the players send
+    // from a buffer of that many bytes and receive into one of 4 MiB, so
+    // that little waits on the way to a side that does not read, and much
+    // can wait unread in the relay.
+    explicit CRelayGame(bool spectatorPort = false, const CSeats& seats = CSeats(),
+                        int relayBuffers = 0);
     CRelayGame(const CRelayGame&) = delete;
     CRelayGame& operator=(const CRelayGame&) = delete;
     // Closes the test's ends still open and waits for the relay.
@@ -24,12 +30,17 @@ public:
 
     // Connects black; returns the test's end.
     int JoinBlack();
-    // Connects a spectator; a receive buffer of rcvbuf bytes when not 0.
-    int Spectate(int rcvbuf = 0);
+    // Connects a spectator; a receive buffer of rcvbuf bytes when not 0,
+    // from the loopback address from when given.
+    int Spectate(int rcvbuf = 0, const char* from = nullptr);
+    // Connects another client to the client port; returns the test's end.
+    int ConnectClient();
     // The test's end of side closes, with a reset when reset is true.
     void Leave(int side, bool reset = false);
     // Waits for the relay to end; returns the side that left.
     int Finish();
+    // Waits at most timeoutMs for the relay to end; true when it has.
+    bool EndsWithin(int timeoutMs);
     // The relay's lines, once it has ended.
     std::vector<std::string> Lines() const;
 
@@ -43,6 +54,7 @@ private:
     int blackPort = 0;
     int watchPort = 0;
     std::thread relay;
+    std::atomic<bool> over{false};
     int leaver = -1;
     bool finished = false;
 };

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -89,6 +91,8 @@ TEST(Relay, EveryByteOfBothDirectionsIsForwardedUnchangedAndInOrder)
     EXPECT_TRUE(whiteGot == fromBlack);
     EXPECT_TRUE(blackGot == fromWhite);
     game.Leave(SIDE_WHITE);
+    EXPECT_TRUE(SeesEnd(game.black));
+    game.Leave(SIDE_BLACK);  // as the program does on "Connection lost."
     EXPECT_EQ(SIDE_WHITE, game.Finish());
     EXPECT_EQ("e2e4/4", game.keeper.played.at(0));
 }
@@ -104,6 +108,8 @@ TEST(Relay, WhitesMovesBeforeBlackJoinsArriveInOrderWhenItJoins)
     SendAll(game.black, Move("e7", "e5"));
     EXPECT_EQ(Move("e7", "e5"), ReadExactly(game.white, 10));
     game.Leave(SIDE_BLACK);
+    EXPECT_TRUE(SeesEnd(game.white));
+    game.Leave(SIDE_WHITE);
     EXPECT_EQ(SIDE_BLACK, game.Finish());
     EXPECT_EQ((Lines{"e2e4/4", "d2d4/2", "e7e5/4"}), game.keeper.played);
 }
@@ -195,6 +201,159 @@ TEST(Relay, AFloodIsHeldBackWhileTheOtherSideDoesNotRead)
     // The other direction was never held up.
     SendAll(game.black, Move("e7", "e5"));
     EXPECT_EQ(Move("e7", "e5"), ReadExactly(game.white, 10));
+}
+
+// Sends moves from fd in pieces, each taken by the other end's kernel
+// before the next (nothing waits in fd's own socket), count bytes in all.
+void SendTaken(int fd, size_t count)
+{
+    Bytes piece;
+    for (int i = 0; i < 400; ++i)
+        piece = piece + Move("a2", "a3");
+    for (size_t sent = 0; sent < count; sent += piece.size()) {
+        SendAll(fd, piece);
+        int unsent = 1;
+        for (int wait = 0; wait < 500 && unsent != 0; ++wait) {
+            if (ioctl(fd, SIOCOUTQ, &unsent) != 0)
+                FAIL() << "SIOCOUTQ failed";
+            if (unsent != 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(0, unsent) << "the relay's socket took no more after " << sent << " bytes";
+    }
+}
+
+TEST(Relay, ASideThatLeavesWhileItsBytesAreHeldBackIsSeenAtOnce)
+{
+    struct CLeaving {
+        int side;
+        bool reset;
+    };
+    for (const CLeaving leaving : {CLeaving{SIDE_WHITE, false}, CLeaving{SIDE_WHITE, true},
+                                   CLeaving{SIDE_BLACK, false}, CLeaving{SIDE_BLACK, true}}) {
+        SCOPED_TRACE(std::string(SideName(leaving.side)) + (leaving.reset ? " resets" : " closes"));
+        CRelayGame game(false, CSeats(), 16 * 1024);
+        game.JoinBlack();
+        const int leaves = leaving.side == SIDE_WHITE ? game.white : game.black;
+        // 512 KB of moves the other side never reads: far more than it and
+        // the relay's way to it take, so the relay holds the rest back,
+        // unread.
+        const size_t sent = 512000;
+        SendTaken(leaves, sent);
+        game.Leave(leaving.side, leaving.reset);
+        // Seen with the other side still not reading: the game is over once
+        // that side has had its time to take the last bytes.
+        const bool ended = game.EndsWithin(CRelay::CLOSING_MS + 8000);
+        EXPECT_TRUE(ended);
+        if (!ended)
+            game.Leave(OtherColour(leaving.side));
+        game.Finish();
+        const Lines lines = game.Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(std::string(SideName(leaving.side)) + " has left.", lines.back());
+        // Every move it sent before it closed is on the scoresheet.
+        if (!leaving.reset) {
+            EXPECT_EQ(sent / 10, game.keeper.played.size());
+        }
+    }
+}
+
+TEST(Relay, AHalfCloseIsPassedOnAndTheOtherDirectionGoesOn)
+{
+    for (const int side : {SIDE_WHITE, SIDE_BLACK}) {
+        SCOPED_TRACE(std::string(SideName(side)) + " ends its sending");
+        CRelayGame game;
+        game.JoinBlack();
+        int& ends = side == SIDE_WHITE ? game.white : game.black;
+        int& other = side == SIDE_WHITE ? game.black : game.white;
+        if (side == SIDE_BLACK) {
+            SendAll(game.white, Move("e2", "e4"));
+            ASSERT_EQ(Move("e2", "e4"), ReadExactly(game.black, 10));
+        }
+        // Its last move, then the end of its sending: the other side gets
+        // the move, then the end.
+        const Bytes last = side == SIDE_WHITE ? Move("e2", "e4") : Move("e7", "e5");
+        SendAll(ends, last);
+        shutdown(ends, SHUT_WR);
+        EXPECT_EQ(last, ReadExactly(other, 10));
+        EXPECT_TRUE(SeesEnd(other));
+        // The other side's moves still reach it, after any pause.
+        std::this_thread::sleep_for(std::chrono::milliseconds(CRelay::CLOSING_MS + 200));
+        const Bytes reply = Kind(KIND_KNIGHT) + Move("g1", "f3");
+        SendAll(other, reply);
+        EXPECT_EQ(reply, ReadExactly(ends, reply.size()));
+        // Then that side closes too: the game is over.
+        close(other);
+        other = -1;
+        EXPECT_TRUE(SeesEnd(ends));
+        EXPECT_EQ(side, game.Finish());
+        const Lines lines = game.Lines();
+        EXPECT_EQ(
+            1u, std::count(lines.begin(), lines.end(), std::string(SideName(side)) + " has left."));
+        EXPECT_EQ(0u, std::count(lines.begin(), lines.end(),
+                                 std::string(SideName(OtherColour(side))) + " has left."));
+        EXPECT_EQ(side == SIDE_WHITE ? 2u : 3u, game.keeper.played.size());
+        EXPECT_EQ("g1f3/1", game.keeper.played.back());
+    }
+}
+
+TEST(Relay, AClientThatEndsBeforeBlackPlaysIsNotTheEndOfTheGame)
+{
+    // How a connection on the client port may end, and what it read of
+    // white's frames first.
+    struct CEnding {
+        const char* what;
+        bool reset;
+        size_t reads;
+    };
+    const CEnding endings[] = {
+        {"connects and closes", false, 0},
+        {"connects and is reset", true, 0},
+        {"reads a frame and a half, then closes", false, 15},
+        {"reads everything, then is reset", true, 20},
+    };
+    const std::string waiting =
+        "A connection on the client port ended before black played; waiting for black.";
+    for (const CEnding& ending : endings) {
+        SCOPED_TRACE(ending.what);
+        CRelayGame game;
+        const Bytes first = Move("e2", "e4") + Kind(KIND_KNIGHT);
+        SendAll(game.white, Move("e2", "e4"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Two connections end before black plays, the second after white
+        // has sent more.
+        for (int i = 0; i < 2; ++i) {
+            const int passing = game.ConnectClient();
+            const size_t reads = std::min<size_t>(ending.reads, 10 + 12 * i);
+            if (reads > 0) {
+                ASSERT_EQ(reads, ReadExactly(passing, reads).size());
+            }
+            if (ending.reset)
+                Reset(passing);
+            else
+                close(passing);
+            if (i == 0)
+                SendAll(game.white, Kind(KIND_KNIGHT));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        // The next client is given every frame white has sent.
+        game.JoinBlack();
+        EXPECT_EQ(first, ReadExactly(game.black, first.size()));
+        SendAll(game.black, Move("e7", "e5"));
+        EXPECT_EQ(Move("e7", "e5"), ReadExactly(game.white, 10));
+        SendAll(game.white, Move("g1", "f3"));
+        EXPECT_EQ(Move("g1", "f3"), ReadExactly(game.black, 10));
+        // Once black has played, its end is the game's.
+        game.Leave(SIDE_BLACK);
+        EXPECT_TRUE(SeesEnd(game.white));
+        game.Leave(SIDE_WHITE);
+        EXPECT_EQ(SIDE_BLACK, game.Finish());
+        const Lines lines = game.Lines();
+        EXPECT_EQ(2u, std::count(lines.begin(), lines.end(), waiting));
+        EXPECT_EQ(3u, std::count(lines.begin(), lines.end(), "Black has joined from 127.0.0.1."));
+        EXPECT_EQ("black has left.", lines.back());
+        EXPECT_EQ((Lines{"e2e4/4", "e7e5/4", "g1f3/1"}), game.keeper.played);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/loopback.h"
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -34,6 +35,11 @@ int PortOf(int sock)
 
 int ConnectLoopback(int port, int receiveBuffer)
 {
+    return ConnectLoopbackFrom(port, nullptr, receiveBuffer);
+}
+
+int ConnectLoopbackFrom(int port, const char* from, int receiveBuffer)
+{
     const int sock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (sock < 0)
         return -1;
@@ -41,6 +47,15 @@ int ConnectLoopback(int port, int receiveBuffer)
     // already the small one.
     if (receiveBuffer > 0)
         setsockopt(sock, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    if (from != nullptr) {
+        sockaddr_in local = {};
+        local.sin_family = AF_INET;
+        if (inet_pton(AF_INET, from, &local.sin_addr) != 1
+            || bind(sock, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+            close(sock);
+            return -1;
+        }
+    }
     sockaddr_in address = {};
     address.sin_family = AF_INET;
     address.sin_port = htons((uint16_t)port);

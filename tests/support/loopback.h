@@ -18,5 +18,9 @@ int PortOf(int sock);
 // buffer of receiveBuffer bytes where that is above 0; -1 where nothing
 // accepts there (yet).
 int ConnectLoopback(int port, int receiveBuffer = 0);
+// The same, from the loopback address from (any of 127.0.0.0/8, all of them
+// this machine's), so that a test can stand for connections from several
+// machines.
+int ConnectLoopbackFrom(int port, const char* from, int receiveBuffer = 0);
 
 #endif
