@@ -21,6 +21,7 @@
 #include "programs/record/game_record.h"
 #include "programs/referee/frame_reader.h"
 #include "programs/referee/judge.h"
+#include "programs/record/record_writer.h"
 #include "programs/referee/record_keeper.h"
 #include "programs/referee/spectators.h"
 
@@ -91,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 
     CPgnTags tags;
     CGameRecord record(tags, "");
-    CRecordKeeper keeper(record);
+    CRecordWriter writer(record);
+    CRecordKeeper keeper(writer);
     CJudge judge(keeper);
     CSpectators spectators(-1);
     std::vector<std::string> lines;
