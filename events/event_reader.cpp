@@ -25,12 +25,22 @@ const int MAX_DEPTH = 8;
 // The most bytes of a peer's text quoted in an error.
 const size_t MAX_QUOTED = 60;
 
-// A peer's text, quoted in an error: printable, and cut short.
-std::string Quoted(std::string_view text)
+// text made printable and cut, between two characters, to at most most
+// bytes (an escape counts what it takes to write), "..." marking a cut.
+std::string CutPrintable(std::string_view text, size_t most)
 {
-    const bool cut = text.size() > MAX_QUOTED;
-    return "\"" + Printable(std::string(text.substr(0, MAX_QUOTED))) + (cut ? "...\"" : "\"");
+    std::string shown;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const std::string next = Printable(std::string(1, text[i]));
+        if (shown.size() + next.size() > most)
+            return shown + "...";
+        shown += next;
+    }
+    return shown;
 }
+
+// A peer's text, quoted in an error: printable, and cut short.
+std::string Quoted(std::string_view text) { return "\"" + CutPrintable(text, MAX_QUOTED) + "\""; }
 
 // Thrown while reading an object's members; ReadEventLine makes it the
 // error it returns.
@@ -292,8 +302,7 @@ std::string ParseMessage(const nlohmann::json::parse_error& failure)
     const size_t end = message.find("] ");
     if (message.rfind("[json.exception", 0) == 0 && end != std::string::npos)
         message.erase(0, end + 2);
-    const size_t most = 2 * MAX_QUOTED;
-    return Printable(message.substr(0, most)) + (message.size() > most ? "..." : "");
+    return CutPrintable(message, 2 * MAX_QUOTED);
 }
 
 bool Fail(CEventError& error, EEventError kind, std::string text)

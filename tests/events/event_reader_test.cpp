@@ -10,6 +10,14 @@ namespace {
 
 const char* const MOVE_END = R"("uci":"e2e4","fen":"f"})";
 
+std::string Repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
 struct CRefusal {
     std::string line;
     EEventError kind;
@@ -46,7 +54,10 @@ TEST(EventReader, LinesThatAreNotEventsAreRefusedSayingWhy)
          "an event of unknown type \"draw_offer\""},
         {"{\"type\":\"Move\"}", EEventError::kUnknownType, "an event of unknown type \"Move\""},
         {"{\"type\":\"\\u001b[2J" + std::string(70, 'x') + "\"}", EEventError::kUnknownType,
-         "an event of unknown type \"\\x1b[2J" + std::string(56, 'x') + "...\""},
+         "an event of unknown type \"\\x1b[2J" + std::string(53, 'x') + "...\""},
+        // The quote is cut as it is shown: escapes count what they take.
+        {"{\"type\":\"" + std::string(100, '\x7f') + "\"}", EEventError::kUnknownType,
+         "an event of unknown type \"" + Repeated("\\x7f", 15) + "...\""},
         // A member missing.
         {"{\"type\":\"notice\"}", EEventError::kMissingMember, "notice event without its \"text\""},
         {R"({"type":"move","side":"white","text":"1. e4","san":"e4",)" + std::string(MOVE_END),
