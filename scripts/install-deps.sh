@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing need.
-# As root it installs what is missing with apt-get; otherwise it prints the
-# command to run and fails when something is missing.
+# Installs the Debian packages that building, playing and testing need:
+# those below, and (but to play) the Debian package's own build
+# dependencies, which debian/control lists. As root it installs what is
+# missing with apt-get; otherwise it prints the command to run and fails
+# when something is missing.
 set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 
 PACKAGES=(
   build-essential cmake ninja-build g++ clang libclang-rt-14-dev llvm-14
@@ -10,22 +13,25 @@ PACKAGES=(
   freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxtst-dev
   libpng-dev zlib1g-dev
   xvfb xauth xdotool x11-apps libxfixes3 python3
-  dpkg-dev file
-  lintian desktop-file-utils appstream man-db
+  dpkg-dev debhelper
+  lintian devscripts desktop-file-utils appstream man-db autopkgtest
   clang-format
   stockfish
   nodejs
 )
 # Playing needs only the build tools, the libraries and, to play against the
 # computer, the chess engine (Debian puts it in /usr/games); making the
-# Debian package needs dpkg-shlibdeps (dpkg-dev) and file as well; checking
-# it needs lintian, desktop-file-validate, appstreamcli and man.
+# Debian package needs dpkg-buildpackage (dpkg-dev) and debhelper as well,
+# and its build dependencies; checking it needs lintian, hardening-check
+# (devscripts), desktop-file-validate, appstreamcli, man and autopkgtest.
 PLAY_PACKAGES=(build-essential cmake g++ freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libx11-dev libpng-dev zlib1g-dev
                stockfish)
 case "${1:-}" in
   --play) PACKAGES=("${PLAY_PACKAGES[@]}") ;;
-  --package) PACKAGES=("${PLAY_PACKAGES[@]}" dpkg-dev file) ;;
+  --package) PACKAGES=("${PLAY_PACKAGES[@]}" dpkg-dev debhelper) ;;
 esac
+BUILD_DEPENDENCIES=1
+[ "${1:-}" = --play ] && BUILD_DEPENDENCIES=0
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -38,14 +44,26 @@ done
 if [[ " ${PACKAGES[*]} " == *" nodejs "* ]] && ! command -v npm >/dev/null; then
   missing+=(npm)
 fi
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The build dependencies, once dpkg-checkbuilddeps (dpkg-dev) is there.
+build_dependencies_met() {
+  [ "$BUILD_DEPENDENCIES" -eq 0 ] || dpkg-checkbuilddeps "$ROOT/debian/control" 2>/dev/null
+}
+if [ ${#missing[@]} -eq 0 ] && build_dependencies_met; then
+  exit 0
+fi
 
 if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+  if [ ${#missing[@]} -gt 0 ]; then
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+  fi
+  if ! build_dependencies_met; then
+    apt-get build-dep -y -qq --no-install-recommends "$ROOT" </dev/null
+  fi
 else
   echo "Missing packages. Install them with:" >&2
-  echo "  sudo apt-get install ${missing[*]}" >&2
+  [ ${#missing[@]} -eq 0 ] || echo "  sudo apt-get install ${missing[*]}" >&2
+  build_dependencies_met || echo "  sudo apt-get build-dep $ROOT" >&2
   exit 1
 fi
