@@ -7,9 +7,10 @@
 # unless given), made anew each time from the working tree's files that git
 # tracks or would track, so that uncommitted changes are packaged too and
 # nothing of the other build folders is; the packages, .buildinfo and
-# .changes land in PACKAGE_DIR, beside the copy. Arguments are passed on to
-# dpkg-buildpackage, and so is DEB_BUILD_OPTIONS. The last line printed is
-# the .changes file's path.
+# .changes land in PACKAGE_DIR, beside the copy, and so does the source
+# package of the copy (dpkg-source, before the build), for lintian.
+# Arguments are passed on to dpkg-buildpackage, and so is DEB_BUILD_OPTIONS.
+# The last line printed is the .changes file's path.
 #   scripts/package.sh
 #   sudo apt install ./build-deb/velmora-chess_*_"$(dpkg --print-architecture)".deb
 set -euo pipefail
@@ -34,6 +35,10 @@ else
   (cd "$ROOT" && tar --exclude='./build*' -cf - .) | tar -xf - -C "$SOURCE"
 fi
 
+if ! (cd "$OUT" && dpkg-source --build source) >"$OUT/source.log" 2>&1; then
+  cat "$OUT/source.log" >&2
+  exit 1
+fi
 if ! (cd "$SOURCE" && dpkg-buildpackage -us -uc -b -j"$JOBS" "$@") >"$OUT/build.log" 2>&1; then
   cat "$OUT/build.log" >&2
   exit 1

@@ -413,13 +413,15 @@ def findings(args):
     return result.returncode, (result.stdout + result.stderr).strip()
 
 
-def lint(changes, root):
-    """lintian on the packages and their .buildinfo (every tag, pedantic and
-    experimental ones too, but those overridden in debian/ with the reason),
-    desktop-file-validate, appstreamcli and man's warnings: no finding from
-    any of them."""
+def lint(changes, version, root):
+    """lintian on the packages, their .buildinfo and the source package
+    beside them (every tag, pedantic and experimental ones too, but those
+    overridden in debian/ with the reason), desktop-file-validate,
+    appstreamcli and man's warnings: no finding from any of them."""
+    source = os.path.join(os.path.dirname(changes), "velmora-chess_%s.dsc" % version)
+    check(os.path.isfile(source), "no source package %s" % source)
     status, text = findings(["lintian", "--pedantic", "--info", "--display-experimental",
-                             "--fail-on", "error,warning,info,pedantic", changes])
+                             "--fail-on", "error,warning,info,pedantic", changes, source])
     # As root lintian says so on every run; that is about this machine.
     lines = [l for l in text.splitlines() if "running with root privileges" not in l]
     check(status == 0 and not lines, "lintian: status %d\n%s" % (status, "\n".join(lines)))
@@ -528,7 +530,7 @@ def main():
             version = check_control(package, root, commands)
             check_desktop(package, root)
             check_programs_built(root, debug_root, commands, args.built_in, scratch)
-            lint(args.changes, root)
+            lint(args.changes, version, root)
             check_commands(root, scratch, commands, kinds, version)
             check_answers(root, commands, version)
             if ENGINE_COMMAND in commands:
