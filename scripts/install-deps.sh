@@ -24,11 +24,16 @@ PACKAGES=(
 # Debian package needs dpkg-buildpackage (dpkg-dev) and debhelper as well,
 # and its build dependencies; checking it needs lintian, hardening-check
 # (devscripts), desktop-file-validate, appstreamcli, man and autopkgtest.
+# Checking that it builds reproducibly (scripts/check-reproducible.sh)
+# needs faketime; trying it in a clean Debian 12 chroot
+# (scripts/check-in-chroot.sh) needs debootstrap.
 PLAY_PACKAGES=(build-essential cmake g++ freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libx11-dev libpng-dev zlib1g-dev
                stockfish)
 case "${1:-}" in
   --play) PACKAGES=("${PLAY_PACKAGES[@]}") ;;
   --package) PACKAGES=("${PLAY_PACKAGES[@]}" dpkg-dev debhelper) ;;
+  --reproducible) PACKAGES=("${PLAY_PACKAGES[@]}" dpkg-dev debhelper faketime) ;;
+  --chroot) PACKAGES=("${PLAY_PACKAGES[@]}" dpkg-dev debhelper debootstrap) ;;
 esac
 BUILD_DEPENDENCIES=1
 [ "${1:-}" = --play ] && BUILD_DEPENDENCIES=0
