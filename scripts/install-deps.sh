@@ -14,7 +14,7 @@ PACKAGES=(
   libpng-dev zlib1g-dev
   xvfb xauth xdotool x11-apps libxfixes3 python3
   dpkg-dev debhelper
-  lintian devscripts desktop-file-utils appstream man-db autopkgtest
+  lintian devscripts desktop-file-utils appstream man-db autopkgtest debootstrap
   clang-format
   stockfish
   nodejs
@@ -24,9 +24,9 @@ PACKAGES=(
 # Debian package needs dpkg-buildpackage (dpkg-dev) and debhelper as well,
 # and its build dependencies; checking it needs lintian, hardening-check
 # (devscripts), desktop-file-validate, appstreamcli, man and autopkgtest.
-# Checking that it builds reproducibly (scripts/check-reproducible.sh)
-# needs faketime; trying it in a clean Debian 12 chroot
-# (scripts/check-in-chroot.sh) needs debootstrap.
+# Trying it in a clean Debian 12 chroot (scripts/check-in-chroot.sh) needs
+# debootstrap; checking that it builds reproducibly
+# (scripts/check-reproducible.sh), faketime.
 PLAY_PACKAGES=(build-essential cmake g++ freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libx11-dev libpng-dev zlib1g-dev
                stockfish)
 case "${1:-}" in
