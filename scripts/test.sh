@@ -260,8 +260,10 @@ run_ctest "$ROOT/build" -j "$JOBS"
 # checked unpacked (lintian --pedantic, hardening-check, the debug symbols,
 # the files, the commands played from another folder; each finding fails
 # the stage), then installed and tested as installed by their autopkgtest
-# (debian/tests). The installed package is removed again unless it was
-# installed before.
+# (debian/tests), and at last installed in a clean Debian 12 chroot, where
+# it plays a game (scripts/check-in-chroot.sh; the chroot is made once and
+# kept in build-chroot/). The package installed here is removed again
+# unless it was installed before.
 stage "Debian package"
 await_build "$PACKAGE_DIR"
 changes="$(tail -n 1 "$BACKGROUND/${PACKAGE_DIR##*/}.log")"
@@ -280,6 +282,7 @@ if [ "$autopkgtest_status" -ne 0 ]; then
   cat "$PACKAGE_DIR/autopkgtest.log"
   exit 1
 fi
+"$ROOT/scripts/check-in-chroot.sh" "$PACKAGE_DIR"/velmora-chess_*_"$(dpkg --print-architecture)".deb
 
 stage "AddressSanitizer and UndefinedBehaviorSanitizer"
 await_build "$ROOT/build-asan"
