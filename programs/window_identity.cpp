@@ -6,6 +6,10 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <vector>
+
+#include "programs/window_icon.h"
+
 const char* const WINDOW_CLASS = "Velmora";
 const char* const WINDOW_INSTANCE = "velmora";
 
@@ -24,5 +28,10 @@ void SetWindowIdentity()
     long pid = getpid();
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
+    static const std::vector<long> icon = WindowIconProperty();
+    if (!icon.empty())
+        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL,
+                        32, PropModeReplace, reinterpret_cast<const unsigned char*>(icon.data()),
+                        (int)icon.size());
     XFlush(display);
 }
