@@ -40,8 +40,8 @@ ARCHIVES="$CACHE/archives"
 if [ ! -f "$BASE/.complete" ]; then
   echo "Making a clean $SUITE system with debootstrap (once, kept in $BASE)..."
   rm -rf "$BASE"
-  debootstrap --variant=minbase "$SUITE" "$BASE" "$MIRROR" >"$CACHE.debootstrap.log" 2>&1 \
-    || { tail -n 20 "$CACHE.debootstrap.log" >&2; exit 1; }
+  debootstrap --variant=minbase "$SUITE" "$BASE" "$MIRROR" >"$CACHE/debootstrap.log" 2>&1 \
+    || { tail -n 20 "$CACHE/debootstrap.log" >&2; exit 1; }
   cat >"$BASE/etc/apt/sources.list" <<EOF
 deb $MIRROR $SUITE main
 deb $MIRROR $SUITE-updates main
