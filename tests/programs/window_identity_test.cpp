@@ -63,8 +63,8 @@ CIcon IconFile(const std::string& path)
     icon.width = image.width;
     icon.height = image.height;
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-        icon.pixels.push_back((long)rgba[i + 3] << 24 | (long)rgba[i] << 16
-                              | (long)rgba[i + 1] << 8 | rgba[i + 2]);
+        icon.pixels.push_back((long)rgba[i + 3] << 24 | (long)rgba[i] << 16 | (long)rgba[i + 1] << 8
+                              | rgba[i + 2]);
     return icon;
 }
 
