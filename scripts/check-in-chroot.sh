@@ -3,10 +3,10 @@
 # apt installs it with the dependencies it declares and nothing else (no
 # Recommends), then velmora --help must answer and a fool's mate through
 # the installed referee (debian/tests/referee-game) must end in a record
-# that says 0-1. The spectator's window of that game shows on an X server
-# of this machine's (xvfb-run here), which allots its display among those
-# of every other X server here: one started inside the chroot would only
-# see the chroot's own. Needs root.
+# that says 0-1. The spectator's window of that game shows on an Xvfb of
+# this machine's, which takes a display that no other X server here holds
+# (-displayfd): one started inside the chroot would only see the chroot's
+# own. Needs root.
 #
 # The clean system is made once with debootstrap (minbase, from
 # deb.debian.org) and kept in CHROOT_DIR (build-chroot/ unless given),
@@ -55,12 +55,14 @@ mkdir -p "$ARCHIVES/partial"
 # A fresh overlay on the clean system, and what a system needs mounted.
 RUN="$(mktemp -d "$CACHE/run.XXXXXX")"
 mounted=()
+XVFB=""
 # Unmounts in the reverse order, then removes the overlay's folders: never
 # across a file system still mounted there (--one-file-system), and not at
 # all while anything is.
 cleanup() {
   local i process tries
-  # What the run started in the system and left (an X server ending) first.
+  [ -z "$XVFB" ] || kill "$XVFB" 2>/dev/null || true
+  # What the run started in the system and left first.
   for process in /proc/[0-9]*; do
     [[ "$(readlink "$process/root" 2>/dev/null)" == "$RUN/root"* ]] && kill "${process#/proc/}" 2>/dev/null
   done
@@ -77,6 +79,7 @@ cleanup() {
   fi
 }
 trap cleanup EXIT
+trap 'exit 1' TERM INT HUP
 mkdir -p "$RUN/upper" "$RUN/work" "$RUN/root"
 mount -t overlay overlay -o "lowerdir=$BASE,upperdir=$RUN/upper,workdir=$RUN/work" "$RUN/root"
 mounted+=("$RUN/root")
@@ -121,10 +124,20 @@ else
   echo "FAILED: velmora --help: $help"
   status=1
 fi
-# On a display of an X server of this machine's, its key copied in.
-if xvfb-run -a bash -c 'cp "$XAUTHORITY" "$0/tmp/velmora/Xauthority" &&
-      exec "$@" DISPLAY="$DISPLAY" XAUTHORITY=/tmp/velmora/Xauthority \
-        python3 /tmp/velmora/debian/tests/referee-game' "$SYSTEM" "${IN_SYSTEM[@]}" </dev/null; then
+# The X server: its display number comes on descriptor 3 once it listens.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$RUN/display" 2>"$RUN/xvfb.log" &
+XVFB=$!
+for tries in $(seq 100); do
+  [ -s "$RUN/display" ] && break
+  sleep 0.05
+done
+if [ ! -s "$RUN/display" ]; then
+  cat "$RUN/xvfb.log" >&2
+  echo "FAILED: Xvfb did not start" >&2
+  exit 1
+fi
+if in_system DISPLAY=":$(cat "$RUN/display")" python3 /tmp/velmora/debian/tests/referee-game \
+     </dev/null; then
   :
 else
   echo "FAILED: the fool's mate in the clean system"
