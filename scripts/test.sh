@@ -161,7 +161,7 @@ kill_tree() {  # kill_tree PID
 # However the run ends, nothing it started in the background is left.
 stop_background() {
   local pid
-  for pid in "${BACKGROUND_PID[@]}" ${FUZZ_PID:-}; do
+  for pid in "${BACKGROUND_PID[@]}" ${FUZZ_PID:-} ${CHROOT_PID:-}; do
     kill_tree "$pid"
   done
   rm -rf "$BACKGROUND"
@@ -260,13 +260,17 @@ run_ctest "$ROOT/build" -j "$JOBS"
 # checked unpacked (lintian --pedantic, hardening-check, the debug symbols,
 # the files, the commands played from another folder; each finding fails
 # the stage), then installed and tested as installed by their autopkgtest
-# (debian/tests), and at last installed in a clean Debian 12 chroot, where
-# it plays a game (scripts/check-in-chroot.sh; the chroot is made once and
-# kept in build-chroot/). The package installed here is removed again
-# unless it was installed before.
+# (debian/tests); meanwhile it is installed in a clean Debian 12 chroot,
+# where it plays a game (scripts/check-in-chroot.sh; the chroot is made
+# once and kept in build-chroot/), which spends its time mostly waiting on
+# apt. The package installed here is removed again unless it was installed
+# before.
 stage "Debian package"
 await_build "$PACKAGE_DIR"
 changes="$(tail -n 1 "$BACKGROUND/${PACKAGE_DIR##*/}.log")"
+"$ROOT/scripts/check-in-chroot.sh" "$PACKAGE_DIR"/velmora-chess_*_"$(dpkg --print-architecture)".deb \
+  >"$BACKGROUND/chroot.log" 2>&1 &
+CHROOT_PID=$!
 python3 "$ROOT/tests/package/check_package.py" --changes "$changes" --built-in "$PACKAGE_DIR/source" \
   --commands "$ROOT/build/installed-commands.txt" --source "$ROOT" \
   "${PACKAGE_COMMANDS[@]/#/--require=}"
@@ -282,7 +286,11 @@ if [ "$autopkgtest_status" -ne 0 ]; then
   cat "$PACKAGE_DIR/autopkgtest.log"
   exit 1
 fi
-"$ROOT/scripts/check-in-chroot.sh" "$PACKAGE_DIR"/velmora-chess_*_"$(dpkg --print-architecture)".deb
+chroot_status=0
+wait "$CHROOT_PID" || chroot_status=$?
+CHROOT_PID=""
+cat "$BACKGROUND/chroot.log"
+[ "$chroot_status" -eq 0 ] || exit 1
 
 stage "AddressSanitizer and UndefinedBehaviorSanitizer"
 await_build "$ROOT/build-asan"
