@@ -37,6 +37,7 @@ echo "Package: $package"
 
 BASE="$CACHE/$SUITE"
 ARCHIVES="$CACHE/archives"
+mkdir -p "$ARCHIVES/partial"
 if [ ! -f "$BASE/.complete" ]; then
   echo "Making a clean $SUITE system with debootstrap (once, kept in $BASE)..."
   rm -rf "$BASE"
@@ -50,7 +51,6 @@ EOF
   rm -f "$BASE"/var/cache/apt/archives/*.deb
   touch "$BASE/.complete"
 fi
-mkdir -p "$ARCHIVES/partial"
 
 # A fresh overlay on the clean system, and what a system needs mounted.
 RUN="$(mktemp -d "$CACHE/run.XXXXXX")"
