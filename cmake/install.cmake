@@ -62,9 +62,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/doc/sample-g
         DESTINATION ${VELMORA_DOC_DIR})
 
 # Menu entries, their icon in the hicolor theme, and the AppStream metadata
-# naming every command the package provides.
-# The desktop files are named after the AppStream component, whose
-# launchable is the first.
+# naming every command the package provides. The desktop files are named
+# after the AppStream component, whose launchable is the first.
 install(FILES
   ${PROJECT_SOURCE_DIR}/packaging/org.velmora.chess.desktop
   ${PROJECT_SOURCE_DIR}/packaging/org.velmora.chess.TwoPlayers.desktop
