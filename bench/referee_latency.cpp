@@ -152,7 +152,8 @@ void ThroughReferee(CGame& game, const std::string& referee, int spectators)
         for (std::string& arg : args)
             argv.push_back(&arg[0]);
         argv.push_back(nullptr);
-        freopen("/dev/null", "w", stdout);
+        if (!freopen("/dev/null", "w", stdout))
+            _exit(127);
         execv(argv[0], argv.data());
         _exit(127);
     }

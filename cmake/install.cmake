@@ -3,8 +3,8 @@
 # games/ one command per program (a script that runs it, in the data folder
 # for the programs that open a window, since those load images/ from their
 # working directory) and the velmora launcher itself. Beside them: manual
-# pages, menu entries, icons, AppStream metadata, the copyright and the
-# changelog. Included after programs/ is added, so that only the targets
+# pages, the documentation, menu entries, icons and AppStream metadata.
+# Included after programs/ is added, so that only the targets
 # that exist are installed.
 
 # Each command, the program target it runs, and whether that program opens
@@ -54,33 +54,23 @@ install(FILES ${PROJECT_BINARY_DIR}/commands/velmora DESTINATION ${VELMORA_COMMA
 install(FILES ${PROJECT_SOURCE_DIR}/images/board1.png ${PROJECT_SOURCE_DIR}/images/chess1.png
         DESTINATION ${VELMORA_DATA_DIR}/images)
 
-# Manual pages and the changelog, compressed as Debian wants them: at the
-# highest level and without a time stamp, so that a rebuild gives the same
-# bytes.
-set(VELMORA_COMPRESSED "")
-function(velmora_compressed source output)
-  add_custom_command(OUTPUT ${output}
-    COMMAND gzip -9 -n -c ${source} > ${output}
-    DEPENDS ${source} VERBATIM)
-  set(VELMORA_COMPRESSED ${VELMORA_COMPRESSED} ${output} PARENT_SCOPE)
-endfunction()
-file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/man)
+# Manual pages, and the README and a sample game record as its
+# documentation (the Debian package compresses them, and adds its copyright
+# and changelog).
 foreach(page IN LISTS VELMORA_MAN_PAGES)
-  velmora_compressed(${PROJECT_SOURCE_DIR}/doc/man/${page}.6 ${PROJECT_BINARY_DIR}/man/${page}.6.gz)
-  install(FILES ${PROJECT_BINARY_DIR}/man/${page}.6.gz DESTINATION share/man/man6)
+  install(FILES ${PROJECT_SOURCE_DIR}/doc/man/${page}.6 DESTINATION share/man/man6)
 endforeach()
-velmora_compressed(${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_BINARY_DIR}/changelog.gz)
-install(FILES ${PROJECT_BINARY_DIR}/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/copyright
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/doc/sample-game.pgn
         DESTINATION ${VELMORA_DOC_DIR})
-add_custom_target(installed_documents ALL DEPENDS ${VELMORA_COMPRESSED})
 
 # Menu entries, their icon in the hicolor theme, and the AppStream metadata
-# naming every command the package provides.
+# naming every command the package provides. The desktop files are named
+# after the AppStream component, whose launchable is the first.
 install(FILES
-  ${PROJECT_SOURCE_DIR}/packaging/velmora.desktop
-  ${PROJECT_SOURCE_DIR}/packaging/velmora-two-players.desktop
-  ${PROJECT_SOURCE_DIR}/packaging/velmora-server.desktop
-  ${PROJECT_SOURCE_DIR}/packaging/velmora-client.desktop
+  ${PROJECT_SOURCE_DIR}/packaging/org.velmora.chess.desktop
+  ${PROJECT_SOURCE_DIR}/packaging/org.velmora.chess.TwoPlayers.desktop
+  ${PROJECT_SOURCE_DIR}/packaging/org.velmora.chess.Server.desktop
+  ${PROJECT_SOURCE_DIR}/packaging/org.velmora.chess.Client.desktop
   DESTINATION share/applications)
 foreach(size 48 64 128 256)
   install(FILES ${PROJECT_SOURCE_DIR}/images/icons/velmora-${size}.png
@@ -99,7 +89,7 @@ install(FILES ${PROJECT_BINARY_DIR}/org.velmora.chess.metainfo.xml DESTINATION s
 # Builds exactly what is installed, for a package build that needs nothing
 # else.
 add_custom_target(installed_programs)
-add_dependencies(installed_programs ${VELMORA_INSTALLED_PROGRAMS} installed_documents)
+add_dependencies(installed_programs ${VELMORA_INSTALLED_PROGRAMS})
 
 # What is installed, one "command program kind" a line (kind: window, terminal
 # or launcher), for the package test.

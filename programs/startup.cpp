@@ -187,7 +187,7 @@ void OpenWindows(int& argc, char** argv)
     EndProcessOnDisplayLoss();
     glutInitDisplayMode(GLUT_DOUBLE);
     windowManager = new CWindowManager("");
-    SetWindowIdentity();    // WM_CLASS and the owning process, for desktops and the launcher
+    SetWindowIdentity();    // WM_CLASS, icon and owner, for desktops and the launcher
     KeepGlDriversLoaded();  // the window's GL context has loaded the driver
     mainWin = new CMainWin("Main Window", -1, -1);
     startUpWin = new CStartUpWin("Welcome To Velmora", -1, -1);

@@ -6,6 +6,10 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <vector>
+
+#include "programs/window_icon.h"
+
 void SetWindowIdentity()
 {
     Display* display = glXGetCurrentDisplay();
@@ -21,5 +25,10 @@ void SetWindowIdentity()
     long pid = getpid();
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
+    static const std::vector<long> icon = WindowIconProperty();
+    if (!icon.empty())
+        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL,
+                        32, PropModeReplace, reinterpret_cast<const unsigned char*>(icon.data()),
+                        (int)icon.size());
     XFlush(display);
 }

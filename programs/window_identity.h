@@ -4,9 +4,10 @@
 #include "programs/window_class.h"
 
 // Marks the current GLUT window (its GL context must be current, as it is
-// right after glutCreateWindow) with WM_CLASS and with _NET_WM_PID, the
-// process that owns it: the launcher finds its children's windows by it to
-// place them side by side.
+// right after glutCreateWindow) with WM_CLASS, with the game's icon
+// (_NET_WM_ICON, WindowIconProperty) for a taskbar to show, and with
+// _NET_WM_PID, the process that owns it: the launcher finds its children's
+// windows by it to place them side by side.
 void SetWindowIdentity();
 
 #endif

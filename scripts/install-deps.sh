@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing need.
-# As root it installs what is missing with apt-get; otherwise it prints the
-# command to run and fails when something is missing.
+# Installs the Debian packages that building, playing and testing need:
+# those below, and (but to play) the Debian package's own build
+# dependencies, which debian/control lists. As root it installs what is
+# missing with apt-get; otherwise it prints the command to run and fails
+# when something is missing.
 set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 
 PACKAGES=(
   build-essential cmake ninja-build g++ clang libclang-rt-14-dev llvm-14
@@ -11,8 +14,8 @@ PACKAGES=(
   libpng-dev zlib1g-dev nlohmann-json3-dev libgtkmm-4.0-dev pkg-config
   xvfb xauth xdotool x11-apps libxfixes3 python3
   dbus dbus-x11 at-spi2-core python3-pyatspi strace
-  dpkg-dev file
-  lintian desktop-file-utils appstream man-db
+  dpkg-dev debhelper
+  lintian devscripts desktop-file-utils appstream man-db autopkgtest debootstrap
   clang-format
   stockfish
   nodejs
@@ -25,15 +28,23 @@ PACKAGES=(
 # its benchmark counts its main loop's wake-ups with strace.
 # Playing needs only the build tools, the libraries and, to play against the
 # computer, the chess engine (Debian puts it in /usr/games); making the
-# Debian package needs dpkg-shlibdeps (dpkg-dev) and file as well; checking
-# it needs lintian, desktop-file-validate, appstreamcli and man.
+# Debian package needs dpkg-buildpackage (dpkg-dev) and debhelper as well,
+# and its build dependencies; checking it needs lintian, hardening-check
+# (devscripts), desktop-file-validate, appstreamcli, man and autopkgtest.
+# Trying it in a clean Debian 12 chroot (scripts/check-in-chroot.sh) needs
+# debootstrap; checking that it builds reproducibly
+# (scripts/check-reproducible.sh), faketime.
 PLAY_PACKAGES=(build-essential cmake g++ freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libx11-dev libpng-dev zlib1g-dev
                nlohmann-json3-dev libgtkmm-4.0-dev pkg-config
                stockfish)
 case "${1:-}" in
   --play) PACKAGES=("${PLAY_PACKAGES[@]}") ;;
-  --package) PACKAGES=("${PLAY_PACKAGES[@]}" dpkg-dev file) ;;
+  --package) PACKAGES=("${PLAY_PACKAGES[@]}" dpkg-dev debhelper) ;;
+  --reproducible) PACKAGES=("${PLAY_PACKAGES[@]}" dpkg-dev debhelper faketime) ;;
+  --chroot) PACKAGES=("${PLAY_PACKAGES[@]}" dpkg-dev debhelper debootstrap) ;;
 esac
+BUILD_DEPENDENCIES=1
+[ "${1:-}" = --play ] && BUILD_DEPENDENCIES=0
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -47,14 +58,26 @@ done
 if [[ " ${PACKAGES[*]} " == *" nodejs "* ]] && ! command -v npm >/dev/null; then
   missing+=(npm)
 fi
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The build dependencies, once dpkg-checkbuilddeps (dpkg-dev) is there.
+build_dependencies_met() {
+  [ "$BUILD_DEPENDENCIES" -eq 0 ] || dpkg-checkbuilddeps "$ROOT/debian/control" 2>/dev/null
+}
+if [ ${#missing[@]} -eq 0 ] && build_dependencies_met; then
+  exit 0
+fi
 
 if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+  if [ ${#missing[@]} -gt 0 ]; then
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+  fi
+  if ! build_dependencies_met; then
+    apt-get build-dep -y -qq --no-install-recommends "$ROOT" </dev/null
+  fi
 else
   echo "Missing packages. Install them with:" >&2
-  echo "  sudo apt-get install ${missing[*]}" >&2
+  [ ${#missing[@]} -eq 0 ] || echo "  sudo apt-get install ${missing[*]}" >&2
+  build_dependencies_met || echo "  sudo apt-get build-dep $ROOT" >&2
   exit 1
 fi

@@ -12,6 +12,7 @@ cd "$ROOT"
 JOBS="$(nproc)"
 # The commands the package must hold; it holds every one the build installs.
 PACKAGE_COMMANDS=(velmora velmora-server velmora-client velmora-computer velmora-panel)
+PACKAGE_DIR="$ROOT/build-deb"
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
 
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -118,6 +119,12 @@ background_build() {  # background_build NICENESS DIR [build arguments...]
   in_background "$niceness" build "$@" >"$BACKGROUND/${dir##*/}.log" 2>&1
   BACKGROUND_PID[$dir]=$BACKGROUND_STARTED
 }
+# The Debian packages (scripts/package.sh), built in DIR as a background
+# build is; the last line of the build's output is their .changes file.
+background_package() {  # background_package NICENESS DIR
+  in_background "$1" env PACKAGE_DIR="$2" "$ROOT/scripts/package.sh" >"$BACKGROUND/${2##*/}.log" 2>&1
+  BACKGROUND_PID[$2]=$BACKGROUND_STARTED
+}
 await_build() {  # await_build DIR: the build's warnings, or its log and exit on failure
   local dir="$1" status=0
   full_priority "${BACKGROUND_PID[$dir]}"
@@ -130,7 +137,7 @@ await_build() {  # await_build DIR: the build's warnings, or its log and exit on
 # full priority (those it starts later inherit it); that needs root, and
 # without root the job goes on as it was.
 full_priority() {  # full_priority PID
-  echo 0 >"/proc/$1/autogroup" 2>/dev/null || true
+  { echo 0 >"/proc/$1/autogroup"; } 2>/dev/null || true
   renice_tree 0 "$1"
 }
 # Gives a process and all it has started NICENESS (those it starts later
@@ -154,7 +161,7 @@ kill_tree() {  # kill_tree PID
 # However the run ends, nothing it started in the background is left.
 stop_background() {
   local pid
-  for pid in "${BACKGROUND_PID[@]}" ${FUZZ_PID:-}; do
+  for pid in "${BACKGROUND_PID[@]}" ${FUZZ_PID:-} ${CHROOT_PID:-}; do
     kill_tree "$pid"
   done
   rm -rf "$BACKGROUND"
@@ -235,6 +242,7 @@ stage "Build and test"
 build "$ROOT/build" "${NORMAL_BUILD[@]}"
 # The later stages' builds go on while this stage's tests run, the one
 # needed first ahead of the others.
+background_package 10 "$PACKAGE_DIR"
 background_build 15 "$ROOT/build-asan" "${SANITIZER_COMPILER[@]}" -DSANITIZE=address,undefined \
   -DBUILD_BENCHMARKS=OFF
 background_build 19 "$ROOT/build-fuzz" "${SANITIZER_COMPILER[@]}" -DFUZZ=ON -DFUZZ_COVERAGE=ON \
@@ -244,14 +252,43 @@ background_build 19 "$ROOT/build-tsan" "${SANITIZER_COMPILER[@]}" -DSANITIZE=thr
 shader_cache "$SHADER_CACHE"
 run_ctest "$ROOT/build" -j "$JOBS"
 
-# The package of the build just tested (stripped by cpack), checked with
-# lintian, desktop-file-validate, appstreamcli and man's warnings, each of
-# which fails the stage on any finding.
+# The Debian packages, built by dpkg-buildpackage in the background from
+# the end of the normal build (they are built with the package's own flags
+# in a copy of the sources, so nothing of the tested build can serve), are
+# checked unpacked (lintian --pedantic, hardening-check, the debug symbols,
+# the files, the commands played from another folder; each finding fails
+# the stage), then installed and tested as installed by their autopkgtest
+# (debian/tests); meanwhile it is installed in a clean Debian 12 chroot,
+# where it plays a game (scripts/check-in-chroot.sh; the chroot is made
+# once and kept in build-chroot/), which spends its time mostly waiting on
+# apt. The package installed here is removed again unless it was installed
+# before.
 stage "Debian package"
-package="$(JOBS="$JOBS" PACKAGE_BUILD_DIR="$ROOT/build" "$ROOT/scripts/package.sh" | tail -n 1)"
-python3 "$ROOT/tests/package/check_package.py" --package "$package" \
+await_build "$PACKAGE_DIR"
+changes="$(tail -n 1 "$BACKGROUND/${PACKAGE_DIR##*/}.log")"
+"$ROOT/scripts/check-in-chroot.sh" "$PACKAGE_DIR"/velmora-chess_*_"$(dpkg --print-architecture)".deb \
+  >"$BACKGROUND/chroot.log" 2>&1 &
+CHROOT_PID=$!
+python3 "$ROOT/tests/package/check_package.py" --changes "$changes" --built-in "$PACKAGE_DIR/source" \
   --commands "$ROOT/build/installed-commands.txt" --source "$ROOT" \
   "${PACKAGE_COMMANDS[@]/#/--require=}"
+installed_before="$(dpkg-query -W -f='${Status}' velmora-chess 2>/dev/null || true)"
+autopkgtest_status=0
+autopkgtest "$PACKAGE_DIR/source" "$PACKAGE_DIR"/velmora-chess_*.deb -- null \
+  >"$PACKAGE_DIR/autopkgtest.log" 2>&1 || autopkgtest_status=$?
+if [[ "$installed_before" != *" installed" ]]; then
+  dpkg --purge velmora-chess >/dev/null
+fi
+sed -n '/@@@@ summary/,/^autopkgtest \[/p' "$PACKAGE_DIR/autopkgtest.log" | grep -v "^autopkgtest \["
+if [ "$autopkgtest_status" -ne 0 ]; then
+  cat "$PACKAGE_DIR/autopkgtest.log"
+  exit 1
+fi
+chroot_status=0
+wait "$CHROOT_PID" || chroot_status=$?
+CHROOT_PID=""
+cat "$BACKGROUND/chroot.log"
+[ "$chroot_status" -eq 0 ] || exit 1
 
 stage "AddressSanitizer and UndefinedBehaviorSanitizer"
 await_build "$ROOT/build-asan"

@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
-"""Checks the Debian package without installing it: unpacks it with dpkg -x
-into a temporary root whose path has spaces, checks its files and declared
-dependencies, runs lintian, desktop-file-validate, appstreamcli and man's
-warnings on it, checks how its commands find and run their programs (with
-stand-in programs in a copy of the tree) and what they answer to --help and
---version, and plays the unpacked commands from another working directory:
-the server and client against a fake peer, the launcher against the
-computer (tests/e2e/e2e.py).
+"""Checks the Debian packages of a build (dpkg-buildpackage's .changes: the
+package and its debug symbols) without installing them: unpacks each with
+dpkg -x into a temporary root whose path has spaces, checks their files and
+declared dependencies, that the programs are hardened and built without
+assert(), that the debug symbols are those of the programs and that neither
+package holds the path it was built in, runs lintian (pedantic),
+desktop-file-validate, appstreamcli and man's warnings on them, checks how
+the commands find and run their programs (with stand-in programs in a copy
+of the tree) and what they answer to --help and --version, and plays the
+unpacked commands from another working directory: the server and client
+against a fake peer, the launcher against the computer (tests/e2e/e2e.py).
 
-Usage: check_package.py --package DEB --commands FILE --source DIR
-                        [--require COMMAND]... [--slow N]
+Usage: check_package.py --changes FILE --built-in DIR --commands FILE
+                        --source DIR [--require COMMAND]... [--slow N]
 
-FILE lists the installed commands, one "command program kind" a line (kind:
+--built-in names the folder the packages were built in; --commands FILE
+lists the installed commands, one "command program kind" a line (kind:
 window, terminal or launcher), as the build wrote it; --require names a
 command that must be among them.
 """
@@ -26,6 +30,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ElementTree
 
 COMMAND_DIR = "usr/games"
 PROGRAM_DIR = "usr/lib/games/velmora"
@@ -34,10 +39,16 @@ DOC_DIR = "usr/share/doc/velmora-chess"
 IMAGES = ("board1.png", "chess1.png")
 ENGINE_COMMAND = "velmora-computer"
 LAUNCHER = "velmora"
-DESKTOP_ENTRIES = ("velmora.desktop", "velmora-two-players.desktop",
-                   "velmora-server.desktop", "velmora-client.desktop")
+APPSTREAM_ID = "org.velmora.chess"
+# The first is the AppStream component's launchable, named after it.
+DESKTOP_ENTRIES = (APPSTREAM_ID + ".desktop", APPSTREAM_ID + ".TwoPlayers.desktop",
+                   APPSTREAM_ID + ".Server.desktop", APPSTREAM_ID + ".Client.desktop")
 ICON_SIZES = (48, 64, 128, 256)
-METAINFO = "usr/share/metainfo/org.velmora.chess.metainfo.xml"
+METAINFO = "usr/share/metainfo/%s.metainfo.xml" % APPSTREAM_ID
+# The documentation beside the copyright and the changelog, each compressed
+# or not as debhelper judged worth it: its name and its source.
+DOCUMENTS = {"README.md": "README.md", "sample-game.pgn": "doc/sample-game.pgn"}
+DEBUG_DIR = "usr/lib/debug"
 WINDOW_CLASS = "Velmora"  # the WM_CLASS the game's windows carry
 
 
@@ -89,7 +100,21 @@ def png_size(path):
     return struct.unpack(">II", header[16:24])
 
 
+def read_document(path):
+    """A documentation file's bytes, decompressed if its name ends in .gz."""
+    opener = gzip.open if path.endswith(".gz") else open
+    with opener(path, "rb") as f:
+        return f.read()
+
+
 def check_contents(root, commands, source):
+    found = files_under(root)
+    documents = {}
+    for name in DOCUMENTS:
+        path = DOC_DIR + "/" + name
+        present = [p for p in (path, path + ".gz") if p in found]
+        check(len(present) == 1, "the package holds %s as %r" % (name, present))
+        documents[name] = present[0]
     expected = {COMMAND_DIR + "/" + c for c in commands}
     expected |= {PROGRAM_DIR + "/" + p for p in commands.values()}
     expected |= {DATA_DIR + "/images/" + i for i in IMAGES}
@@ -97,9 +122,14 @@ def check_contents(root, commands, source):
     expected |= {"usr/share/applications/" + e for e in DESKTOP_ENTRIES}
     expected |= {"usr/share/icons/hicolor/%dx%d/apps/velmora.png" % (n, n) for n in ICON_SIZES}
     expected |= {METAINFO, DOC_DIR + "/copyright", DOC_DIR + "/changelog.gz"}
-    found = files_under(root)
+    expected |= {"usr/share/lintian/overrides/velmora-chess"}
+    expected |= set(documents.values())
     check(found == expected, "package files: missing %s, unexpected %s"
           % (sorted(expected - found), sorted(found - expected)))
+    for name, path in documents.items():
+        with open(os.path.join(source, DOCUMENTS[name]), "rb") as f:
+            check(read_document(os.path.join(root, path)) == f.read(),
+                  "the packaged %s differs from the source's" % name)
     # The launcher's command is a relative link to it, among the programs it
     # starts, so that it finds them next to itself.
     link = os.path.join(root, COMMAND_DIR, LAUNCHER)
@@ -212,6 +242,75 @@ def check_control(package, root, commands):
     return version
 
 
+def check_desktop(package, root):
+    """The AppStream component names its launchable desktop file after its
+    ID, and its summary is the package description's first line."""
+    component = ElementTree.parse(os.path.join(root, METAINFO)).getroot()
+    check(component.findtext("id") == APPSTREAM_ID, "AppStream ID %r" % component.findtext("id"))
+    check(component.findtext("launchable") == DESKTOP_ENTRIES[0],
+          "the AppStream launchable is %r" % component.findtext("launchable"))
+    synopsis = field(package, "Description").splitlines()[0]
+    summary = component.findtext("summary")
+    check(summary[:1].lower() + summary[1:] == synopsis,
+          "the AppStream summary %r is not the description's first line %r" % (summary, synopsis))
+
+
+def build_id(binary):
+    notes = output(["readelf", "--notes", binary])
+    match = re.search(r"Build ID: ([0-9a-f]{40})", notes)
+    check(match, "%s has no build ID" % binary)
+    return match.group(1)
+
+
+def debug_sections(path):
+    """The names of path's sections that hold debug information."""
+    sections = output(["readelf", "--section-headers", "--wide", path])
+    return set(re.findall(r"\] (\.z?debug_\w+)", sections))
+
+
+def check_programs_built(root, debug_root, commands, built_in, scratch):
+    """Each program is hardened (hardening-check, control-flow protection
+    aside: Debian 12's C start-up files lack its marking), built without
+    assert(), and stripped of its debug information, which the debug symbol
+    package holds under the program's build ID; no file of either package
+    holds the folder they were built in."""
+    debug_files = set()
+    for program in sorted(set(commands.values())):
+        binary = os.path.join(root, PROGRAM_DIR, program)
+        status, text = findings(["hardening-check", "--nocfprotection", binary])
+        check(status == 0, "hardening-check %s:\n%s" % (program, text))
+        symbols = output(["readelf", "--dyn-syms", "--wide", binary])
+        check("__assert_fail" not in symbols, "%s is built with assert() on" % program)
+        check(not debug_sections(binary), "%s keeps debug sections %s"
+              % (program, sorted(debug_sections(binary))))
+        identity = build_id(binary)
+        debug = os.path.join(debug_root, DEBUG_DIR, ".build-id", identity[:2], identity[2:] + ".debug")
+        check(os.path.isfile(debug), "no debug symbols of %s (build ID %s)" % (program, identity))
+        check(".debug_info" in {name.replace(".zdebug", ".debug") for name in debug_sections(debug)},
+              "the debug symbols of %s hold no .debug_info" % program)
+        debug_files.add(os.path.relpath(debug, debug_root))
+    listed = {path for path in files_under(debug_root) if "/.build-id/" in path}
+    check(listed == debug_files, "debug symbols of no program: %s" % sorted(listed - debug_files))
+
+    # The debug sections are compressed: each file is searched decompressed.
+    needle = os.path.realpath(built_in).encode()
+    plain = os.path.join(scratch, "decompressed")
+    for tree in (root, debug_root):
+        for name in sorted(files_under(tree)):
+            path = os.path.join(tree, name)
+            if os.path.islink(path):
+                continue
+            with open(path, "rb") as f:
+                elf = f.read(4) == b"\x7fELF"
+            if elf:
+                output(["objcopy", "--decompress-debug-sections", path, plain])
+                with open(plain, "rb") as f:
+                    content = f.read()
+            else:
+                content = read_document(path)
+            check(needle not in content, "%s holds the build folder %s" % (name, built_in))
+
+
 STAND_IN = """#!/bin/sh
 # Stand-in for %s: reports where and how it was run.
 printf 'program %%s\\n' %s
@@ -314,14 +413,18 @@ def findings(args):
     return result.returncode, (result.stdout + result.stderr).strip()
 
 
-def lint(package, root):
-    """lintian, desktop-file-validate, appstreamcli and man's warnings: no
-    finding from any of them."""
-    status, text = findings(["lintian", "--fail-on", "error,warning", package])
+def lint(changes, version, root):
+    """lintian on the packages, their .buildinfo and the source package
+    beside them (every tag, pedantic and experimental ones too, but those
+    overridden in debian/ with the reason), desktop-file-validate,
+    appstreamcli and man's warnings: no finding from any of them."""
+    source = os.path.join(os.path.dirname(changes), "velmora-chess_%s.dsc" % version)
+    check(os.path.isfile(source), "no source package %s" % source)
+    status, text = findings(["lintian", "--pedantic", "--info", "--display-experimental",
+                             "--fail-on", "error,warning,info,pedantic", changes, source])
     # As root lintian says so on every run; that is about this machine.
     lines = [l for l in text.splitlines() if "running with root privileges" not in l]
-    check(status == 0 and not any(l[:2] in ("E:", "W:") for l in lines),
-          "lintian: status %d\n%s" % (status, "\n".join(lines)))
+    check(status == 0 and not lines, "lintian: status %d\n%s" % (status, "\n".join(lines)))
     for entry in DESKTOP_ENTRIES:
         status, text = findings(["desktop-file-validate",
                                  os.path.join(root, "usr/share/applications", entry)])
@@ -388,9 +491,27 @@ def play(root, scratch, slow):
         check(os.listdir(elsewhere) == [], "the programs wrote files: %s" % os.listdir(elsewhere))
 
 
+def packages_of(changes):
+    """{package name: .deb file} of the binary packages a .changes lists:
+    velmora-chess and velmora-chess-dbgsym, no other."""
+    with open(changes) as f:
+        text = f.read()
+    files = re.search(r"^Files:\n((?: .*\n?)*)", text, re.M)
+    check(files, "%s lists no files" % changes)
+    debs = {}
+    for line in files.group(1).splitlines():
+        name = line.split()[-1]
+        if name.endswith(".deb"):
+            debs[name.split("_")[0]] = os.path.join(os.path.dirname(changes), name)
+    check(set(debs) == {"velmora-chess", "velmora-chess-dbgsym"},
+          "%s lists the packages %s" % (changes, sorted(debs)))
+    return debs
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--package", required=True)
+    parser.add_argument("--changes", required=True)
+    parser.add_argument("--built-in", required=True)
     parser.add_argument("--commands", required=True)
     parser.add_argument("--source", required=True)
     parser.add_argument("--require", action="append", default=[])
@@ -398,12 +519,18 @@ def main():
     args = parser.parse_args()
     try:
         commands, kinds = read_commands(args.commands, args.require)
+        debs = packages_of(args.changes)
+        package = debs["velmora-chess"]
         with tempfile.TemporaryDirectory(prefix="velmora package ") as scratch:
             root = os.path.join(scratch, "unpacked root")
-            output(["dpkg", "-x", args.package, root])
+            debug_root = os.path.join(scratch, "unpacked debug symbols")
+            output(["dpkg", "-x", package, root])
+            output(["dpkg", "-x", debs["velmora-chess-dbgsym"], debug_root])
             check_contents(root, commands, args.source)
-            version = check_control(args.package, root, commands)
-            lint(args.package, root)
+            version = check_control(package, root, commands)
+            check_desktop(package, root)
+            check_programs_built(root, debug_root, commands, args.built_in, scratch)
+            lint(args.changes, version, root)
             check_commands(root, scratch, commands, kinds, version)
             check_answers(root, commands, version)
             if ENGINE_COMMAND in commands:
@@ -412,7 +539,8 @@ def main():
     except Failure as failure:
         print("FAILED: %s" % failure)
         return 1
-    print("package %s: %s checked" % (os.path.basename(args.package), ", ".join(sorted(commands))))
+    print("packages %s: %s checked" % (", ".join(sorted(os.path.basename(d) for d in debs.values())),
+                                        ", ".join(sorted(commands))))
     return 0
 
 
