@@ -15,10 +15,10 @@
 #include "programs/launcher/game_files.h"
 #include "programs/launcher/lan_addresses.h"
 #include "programs/launcher/launch_options.h"
-#include "programs/dialogue_texts.h"
 #include "programs/launcher/ports.h"
 #include "programs/launcher/session.h"
 #include "programs/launcher/window_placement.h"
+#include "window_program/dialogue_texts.h"
 
 #ifndef VELMORA_VERSION
 #error "VELMORA_VERSION: the game's version"
