@@ -42,7 +42,8 @@ std::string Record(std::mt19937& random, int plies, int number)
             continue;
         CScoresheet sheet;
         for (const CGamePly& ply : game)
-            sheet.Play(ply.move.move, ply.move.promotion < 0 ? KIND_QUEEN : ply.move.promotion, ply.before.turn);
+            sheet.Play(ply.move.move, ply.move.promotion < 0 ? KIND_QUEEN : ply.move.promotion,
+                       ply.before.turn);
         return PgnText(sheet, Tags(number));
     }
 }

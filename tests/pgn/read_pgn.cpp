@@ -41,7 +41,8 @@ int main(int argc, char** argv)
             std::cout << played << " |";
         else
             std::cout << " " << game.moves.size() << " plies, result " << game.result << ",";
-        std::cout << " fen " << PositionFen(position.board, position.clocks, position.passed) << "\n";
+        std::cout << " fen " << PositionFen(position.board, position.clocks, position.passed)
+                  << "\n";
     }
     if (read.error) {
         std::cout << PgnErrorText(*read.error) << "\n";
