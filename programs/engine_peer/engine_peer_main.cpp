@@ -9,6 +9,7 @@
 #include <string>
 
 #include "chess/board.h"
+#include "command_line/program_main.h"
 #include "engine/engine_error.h"
 #include "engine/engine_path.h"
 #include "engine/uci_engine.h"
@@ -19,7 +20,6 @@
 #include "notation/notation.h"
 #include "output/bounded_output.h"
 #include "output/output_stream.h"
-#include "programs/command_line/program_main.h"
 #include "programs/engine_peer/peer_game.h"
 #include "programs/engine_peer/peer_options.h"
 #include "programs/record/game_record.h"

@@ -7,10 +7,10 @@
 #include <ctime>
 #include <string>
 
+#include "command_line/program_main.h"
 #include "net/net_exception.h"
 #include "output/bounded_output.h"
 #include "output/output_stream.h"
-#include "programs/command_line/program_main.h"
 #include "programs/record/game_record.h"
 #include "programs/record/record_writer.h"
 #include "programs/referee/judge.h"
