@@ -1,16 +1,7 @@
 #include "notation/endings.h"
 
-#include "chess/legal_moves.h"
 #include "chess/pieces.h"
 #include "notation/notation.h"
-
-EMoverState MoverState(const CBoard& board)
-{
-    const bool inCheck = board.IsInCheck(board.turn);
-    if (HasLegalMove(board, board.turn))
-        return inCheck ? EMoverState::kInCheck : EMoverState::kFree;
-    return inCheck ? EMoverState::kCheckmated : EMoverState::kStalemated;
-}
 
 std::string EndingText(const CEnding& ending)
 {

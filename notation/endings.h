@@ -5,17 +5,6 @@
 
 #include "chess/board.h"
 
-// Where the side to move stands.
-enum class EMoverState {
-    kFree,        // not in check, with a move
-    kInCheck,     // in check, with a move out of it
-    kCheckmated,  // in check, without a move
-    kStalemated,  // not in check, without a move
-};
-
-// The state of the side to move (board.turn) on board.
-EMoverState MoverState(const CBoard& board);
-
 // The endings of a game by the Laws of chess, and the one event after which
 // no ending is judged any more.
 enum class EEnding {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chess/board.h"
+#include "chess/mover_state.h"
 #include "notation/endings.h"
 #include "notation/fen.h"
 #include "notation/position_key.h"

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "chess/legal_moves.h"
+#include "chess/mover_state.h"
 #include "chess/promotion.h"
-#include "notation/endings.h"
 #include "notation/fen_reader.h"
 #include "notation/san.h"
 #include "programs/engine_peer/play_move.h"

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "chess/legal_moves.h"
+#include "chess/mover_state.h"
 #include "chess/promotion.h"
 #include "notation/en_passant.h"
-#include "notation/endings.h"
 #include "notation/fen.h"
 #include "notation/position_key.h"
 #include "notation/san.h"
