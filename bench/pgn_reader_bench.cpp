@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "game/pgn_writer.h"
+#include "game/scoresheet.h"
 #include "notation/fen.h"
 #include "notation/fen_reader.h"
-#include "notation/pgn.h"
 #include "notation/pgn_reader.h"
-#include "notation/scoresheet.h"
 #include "tests/notation/random_games.h"
 
 namespace {

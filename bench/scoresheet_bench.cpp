@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "notation/pgn.h"
-#include "notation/scoresheet.h"
+#include "game/pgn_writer.h"
+#include "game/scoresheet.h"
 #include "programs/record/game_record.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "notation/en_passant.h"
 #include "notation/pgn_lexer.h"
+#include "notation/recorded_plies.h"
 #include "notation/san_reader.h"
-#include "notation/scoresheet.h"
 
 namespace {
 

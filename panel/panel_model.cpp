@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "events/event_names.h"
-#include "notation/scoresheet.h"
+#include "game/scoresheet.h"
 #include "panel/ending_texts.h"
 
 CPanelModel::CPanelModel(std::string feedHost, int feedPort)

@@ -8,10 +8,10 @@
 
 #include "chess/legal_moves.h"
 #include "engine/engine_error.h"
+#include "game/endings.h"
 #include "input/printable.h"
 #include "net/received_message.h"
 #include "net/socket_options.h"
-#include "notation/endings.h"
 #include "notation/notation.h"
 #include "notation/uci_move.h"
 #include "programs/engine_peer/play_move.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "notation/pgn.h"
-#include "notation/scoresheet.h"
+#include "game/pgn_writer.h"
+#include "game/scoresheet.h"
 
 // A record file that cannot be written.
 class CRecordError {

@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include "notation/pgn.h"
+#include "game/pgn_writer.h"
+#include "game/position_key.h"
+#include "game/scoresheet.h"
 #include "notation/pgn_file.h"
 #include "notation/pgn_lexer.h"
-#include "notation/position_key.h"
-#include "notation/scoresheet.h"
 #include "tests/chess/position.h"
-#include "tests/notation/sheet_play.h"
+#include "tests/game/sheet_play.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

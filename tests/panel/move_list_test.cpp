@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "notation/scoresheet.h"
+#include "game/scoresheet.h"
 #include "panel/panel_model.h"
 #include "tests/panel/panel_feed.h"
 

@@ -1,4 +1,4 @@
-#include "tests/notation/sheet_play.h"
+#include "tests/game/sheet_play.h"
 
 #include <sstream>
 #include <stdexcept>

@@ -1,5 +1,5 @@
-#ifndef NOTATION_SCORESHEET_H
-#define NOTATION_SCORESHEET_H
+#ifndef GAME_SCORESHEET_H
+#define GAME_SCORESHEET_H
 
 #include <map>
 #include <string>
@@ -7,9 +7,10 @@
 
 #include "chess/board.h"
 #include "chess/mover_state.h"
-#include "notation/endings.h"
+#include "game/endings.h"
+#include "game/position_key.h"
 #include "notation/fen.h"
-#include "notation/position_key.h"
+#include "notation/recorded_plies.h"
 
 // How the sheet wrote a move.
 enum class EMoveStatus {
@@ -32,10 +33,6 @@ struct CSheetMove {
     std::string fenAfter;
 };
 
-// The most moves a sheet records: more than the longest game the
-// seventy-five-move rule allows (under 17700 plies), so that only forced
-// moves can reach it; it bounds the sheet's memory whatever a peer sends.
-const int kMaxRecordedPlies = 20000;
 // The most moves the rules refuse that a sheet records: each one starts a
 // new game of the record, so they bound its size apart from the moves. A
 // game of real players forces a handful; only a flood reaches it.

@@ -1,10 +1,10 @@
-#ifndef NOTATION_PGN_H
-#define NOTATION_PGN_H
+#ifndef GAME_PGN_WRITER_H
+#define GAME_PGN_WRITER_H
 
 #include <ctime>
 #include <string>
 
-#include "notation/scoresheet.h"
+#include "game/scoresheet.h"
 
 // The tags of a record that the sheet does not decide (Result is the
 // sheet's). Values may hold any bytes: they are written as PgnTagValue

@@ -1,5 +1,5 @@
-#ifndef NOTATION_POSITION_KEY_H
-#define NOTATION_POSITION_KEY_H
+#ifndef GAME_POSITION_KEY_H
+#define GAME_POSITION_KEY_H
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#ifndef TESTS_NOTATION_SHEET_PLAY_H
-#define TESTS_NOTATION_SHEET_PLAY_H
+#ifndef TESTS_GAME_SHEET_PLAY_H
+#define TESTS_GAME_SHEET_PLAY_H
 
 #include <string>
 
-#include "notation/scoresheet.h"
+#include "game/scoresheet.h"
 
 // Plays moves written in coordinates ("e2e4 e7e8n"), unchecked, as a
 // receiving board does: a promotion letter is the kind that board was told

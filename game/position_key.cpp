@@ -1,4 +1,4 @@
-#include "notation/position_key.h"
+#include "game/position_key.h"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "notation/pgn.h"
+#include "game/pgn_writer.h"
 
 #include <algorithm>
 #include <sstream>
@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/chess/position.h"
-#include "tests/notation/sheet_play.h"
+#include "tests/game/sheet_play.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "notation/endings.h"
+#include "game/endings.h"
 
 #include "chess/pieces.h"
 #include "notation/notation.h"

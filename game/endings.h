@@ -1,5 +1,5 @@
-#ifndef NOTATION_ENDINGS_H
-#define NOTATION_ENDINGS_H
+#ifndef GAME_ENDINGS_H
+#define GAME_ENDINGS_H
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "notation/pgn.h"
+#include "game/pgn_writer.h"
 
 #include <cstdio>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "notation/scoresheet.h"
+#include "game/scoresheet.h"
 
 #include <algorithm>
 #include <sstream>
@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "chess/pieces.h"
-#include "notation/pgn.h"
+#include "game/pgn_writer.h"
 #include "tests/chess/position.h"
-#include "tests/notation/sheet_play.h"
+#include "tests/game/sheet_play.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "notation/scoresheet.h"
+#include "game/scoresheet.h"
 
 #include <cassert>
 

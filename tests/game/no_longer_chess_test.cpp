@@ -1,4 +1,4 @@
-#include "notation/endings.h"
+#include "game/endings.h"
 
 #include <gtest/gtest.h>
 
