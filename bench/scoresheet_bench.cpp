@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "game/game_record.h"
 #include "game/pgn_writer.h"
 #include "game/scoresheet.h"
-#include "programs/record/game_record.h"
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include "engine/engine_error.h"
 #include "engine/engine_path.h"
 #include "engine/uci_engine.h"
+#include "game/game_record.h"
+#include "game/record_writer.h"
 #include "net/answer_at_once.h"
 #include "net/client_stream.h"
 #include "net/net_exception.h"
@@ -22,8 +24,6 @@
 #include "output/output_stream.h"
 #include "programs/engine_peer/peer_game.h"
 #include "programs/engine_peer/peer_options.h"
-#include "programs/record/game_record.h"
-#include "programs/record/record_writer.h"
 
 namespace {
 

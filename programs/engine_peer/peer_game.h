@@ -7,10 +7,10 @@
 
 #include "chess/board.h"
 #include "engine/uci_engine.h"
+#include "game/record_writer.h"
 #include "net/net_stream.h"
 #include "notation/fen.h"
 #include "notation/uci_move.h"
-#include "programs/record/record_writer.h"
 
 // Raised when the peer's moves lead to a position the engine cannot play.
 class CGameError {

@@ -1,4 +1,4 @@
-#include "programs/record/record_file.h"
+#include "game/record_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,8 +1,8 @@
-#include "programs/record/game_record.h"
+#include "game/game_record.h"
 
 #include <unistd.h>
 
-#include "programs/record/record_file.h"
+#include "game/record_file.h"
 
 namespace {
 

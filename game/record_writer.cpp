@@ -1,4 +1,4 @@
-#include "programs/record/record_writer.h"
+#include "game/record_writer.h"
 
 #include <utility>
 

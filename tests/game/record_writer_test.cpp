@@ -1,4 +1,4 @@
-#include "programs/record/record_writer.h"
+#include "game/record_writer.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/chess/position.h"
-#include "tests/record/file_checks.h"
+#include "tests/game/file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

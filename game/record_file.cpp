@@ -1,4 +1,4 @@
-#include "programs/record/record_file.h"
+#include "game/record_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "programs/record/hidden_file.h"
+#include "game/hidden_file.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef PROGRAMS_RECORD_HIDDEN_FILE_H
-#define PROGRAMS_RECORD_HIDDEN_FILE_H
+#ifndef GAME_HIDDEN_FILE_H
+#define GAME_HIDDEN_FILE_H
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "programs/record/hidden_file.h"
+#include "game/hidden_file.h"
 
 #include <fcntl.h>
 #include <sys/random.h>

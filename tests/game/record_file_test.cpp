@@ -1,4 +1,4 @@
-#include "programs/record/game_record.h"
+#include "game/game_record.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/chess/position.h"
-#include "tests/record/file_checks.h"
+#include "tests/game/file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#ifndef TESTS_RECORD_FILE_CHECKS_H
-#define TESTS_RECORD_FILE_CHECKS_H
+#ifndef TESTS_GAME_FILE_CHECKS_H
+#define TESTS_GAME_FILE_CHECKS_H
 
 #include <sys/types.h>
 

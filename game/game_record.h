@@ -1,5 +1,5 @@
-#ifndef PROGRAMS_RECORD_GAME_RECORD_H
-#define PROGRAMS_RECORD_GAME_RECORD_H
+#ifndef GAME_GAME_RECORD_H
+#define GAME_GAME_RECORD_H
 
 #include <ctime>
 #include <string>

@@ -1,5 +1,5 @@
-#ifndef PROGRAMS_RECORD_RECORD_FILE_H
-#define PROGRAMS_RECORD_RECORD_FILE_H
+#ifndef GAME_RECORD_FILE_H
+#define GAME_RECORD_FILE_H
 
 #include <string>
 

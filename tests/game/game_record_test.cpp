@@ -1,4 +1,4 @@
-#include "programs/record/game_record.h"
+#include "game/game_record.h"
 
 #include <dirent.h>
 #include <signal.h>

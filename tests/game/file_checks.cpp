@@ -1,4 +1,4 @@
-#include "tests/record/file_checks.h"
+#include "tests/game/file_checks.h"
 
 #include <dirent.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "programs/record/hidden_file.h"
+#include "game/hidden_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/record/file_checks.h"
+#include "tests/game/file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#ifndef PROGRAMS_RECORD_RECORD_WRITER_H
-#define PROGRAMS_RECORD_RECORD_WRITER_H
+#ifndef GAME_RECORD_WRITER_H
+#define GAME_RECORD_WRITER_H
 
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "programs/record/game_record.h"
+#include "game/game_record.h"
 
 // When a game's record file is rewritten, and what is said when it cannot
 // be: the one rule of every program that keeps a record.
