@@ -13,8 +13,8 @@
 #include "net/received_message.h"
 #include "net/socket_options.h"
 #include "notation/notation.h"
+#include "notation/play_move.h"
 #include "notation/uci_move.h"
-#include "programs/engine_peer/play_move.h"
 
 namespace {
 

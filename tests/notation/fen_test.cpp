@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "programs/engine_peer/play_move.h"
+#include "notation/play_move.h"
 #include "notation/uci_move.h"
 #include "tests/chess/position.h"
 

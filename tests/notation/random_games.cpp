@@ -4,7 +4,7 @@
 
 #include "chess/legal_moves.h"
 #include "chess/promotion.h"
-#include "programs/engine_peer/play_move.h"
+#include "notation/play_move.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "chess/mover_state.h"
 #include "chess/promotion.h"
 #include "notation/fen_reader.h"
+#include "notation/play_move.h"
 #include "notation/san.h"
-#include "programs/engine_peer/play_move.h"
 #include "tests/notation/random_games.h"
 
 namespace {

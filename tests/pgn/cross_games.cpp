@@ -20,8 +20,8 @@
 #include "game/position_key.h"
 #include "notation/en_passant.h"
 #include "notation/fen.h"
+#include "notation/play_move.h"
 #include "notation/san.h"
-#include "programs/engine_peer/play_move.h"
 #include "tests/notation/random_games.h"
 
 namespace {

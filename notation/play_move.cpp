@@ -1,4 +1,4 @@
-#include "programs/engine_peer/play_move.h"
+#include "notation/play_move.h"
 
 bool AnnouncesPromotion(const CBoard& board, const CUciMove& m)
 {

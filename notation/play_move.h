@@ -1,5 +1,5 @@
-#ifndef PROGRAMS_ENGINE_PEER_PLAY_MOVE_H
-#define PROGRAMS_ENGINE_PEER_PLAY_MOVE_H
+#ifndef NOTATION_PLAY_MOVE_H
+#define NOTATION_PLAY_MOVE_H
 
 #include "chess/board.h"
 #include "notation/fen.h"
