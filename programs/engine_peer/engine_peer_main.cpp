@@ -13,6 +13,7 @@
 #include "engine/engine_error.h"
 #include "engine/engine_path.h"
 #include "engine/uci_engine.h"
+#include "engine_peer_options/peer_options.h"
 #include "game/game_record.h"
 #include "game/record_writer.h"
 #include "net/answer_at_once.h"
@@ -23,7 +24,6 @@
 #include "output/bounded_output.h"
 #include "output/output_stream.h"
 #include "programs/engine_peer/peer_game.h"
-#include "programs/engine_peer/peer_options.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cstddef>
 
-#include "programs/engine_peer/peer_options.h"
+#include "engine_peer_options/peer_options.h"
 
 const char* const LAUNCHER_USAGE =
     "usage: velmora [--watch] [--no-referee]\n"

@@ -1,4 +1,4 @@
-#include "programs/engine_peer/peer_options.h"
+#include "engine_peer_options/peer_options.h"
 
 #include "input/command_name.h"
 #include "input/decimal_number.h"

@@ -1,4 +1,4 @@
-#include "programs/engine_peer/peer_options.h"
+#include "engine_peer_options/peer_options.h"
 
 #include <string>
 #include <vector>
