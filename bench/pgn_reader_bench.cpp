@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/random_games.h"
 #include "game/pgn_writer.h"
 #include "game/scoresheet.h"
 #include "notation/fen.h"
 #include "notation/fen_reader.h"
 #include "notation/pgn_reader.h"
-#include "tests/notation/random_games.h"
 
 namespace {
 

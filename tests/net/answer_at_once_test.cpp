@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures/loopback.h"
 #include "net/net_exception.h"
 #include "tests/net/net_test_util.h"
-#include "tests/support/loopback.h"
 #include "tests/support/pair_stream.h"
 
 namespace {

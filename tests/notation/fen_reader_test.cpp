@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/notation/random_games.h"
+#include "fixtures/random_games.h"
 
 namespace {
 

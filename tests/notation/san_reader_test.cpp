@@ -8,10 +8,10 @@
 #include "chess/legal_moves.h"
 #include "chess/mover_state.h"
 #include "chess/promotion.h"
+#include "fixtures/random_games.h"
 #include "notation/fen_reader.h"
 #include "notation/play_move.h"
 #include "notation/san.h"
-#include "tests/notation/random_games.h"
 
 namespace {
 

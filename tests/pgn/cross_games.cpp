@@ -17,12 +17,12 @@
 #include "chess/legal_moves.h"
 #include "chess/mover_state.h"
 #include "chess/promotion.h"
+#include "fixtures/random_games.h"
 #include "game/position_key.h"
 #include "notation/en_passant.h"
 #include "notation/fen.h"
 #include "notation/play_move.h"
 #include "notation/san.h"
-#include "tests/notation/random_games.h"
 
 namespace {
 

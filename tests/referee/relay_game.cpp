@@ -10,8 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "fixtures/loopback.h"
 #include "programs/referee/sockets.h"
-#include "tests/support/loopback.h"
 
 // Connects to port, where the relay under test listens already.
 static int Connect(int port, int rcvbuf = 0)
