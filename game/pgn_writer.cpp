@@ -8,7 +8,7 @@
 
 namespace {
 
-const size_t kLineWidth = 79;  // movetext lines stay under 80 columns
+const size_t LINE_WIDTH = 79;  // movetext lines stay under 80 columns
 
 // One game of the record: the moves from its starting position up to the
 // move that ends it.
@@ -19,7 +19,7 @@ struct CPgnGame {
     std::string closing;                   // the comment that ends it, if any
 };
 
-const char kGoesOn[] = "the game goes on from the position reached, in the next record.";
+const char GOES_ON[] = "the game goes on from the position reached, in the next record.";
 
 std::vector<CPgnGame> SplitGames(const CScoresheet& sheet)
 {
@@ -39,7 +39,7 @@ std::vector<CPgnGame> SplitGames(const CScoresheet& sheet)
             break;
         }
         if (entry.status == EMoveStatus::kRefused) {
-            games.back().closing = MoveLine(entry) + "; " + kGoesOn;
+            games.back().closing = MoveLine(entry) + "; " + GOES_ON;
             CPgnGame next;
             next.fen = entry.fenAfter;
             next.opening = entry.endings;
@@ -49,7 +49,7 @@ std::vector<CPgnGame> SplitGames(const CScoresheet& sheet)
         }
         if (drawn) {
             // The game was over; the moves after it are the next one.
-            games.back().closing = std::string("T") + (kGoesOn + 1);
+            games.back().closing = std::string("T") + (GOES_ON + 1);
             CPgnGame next;
             next.fen = drawn->fenAfter;
             games.push_back(next);
@@ -87,7 +87,7 @@ void Tag(std::ostringstream& out, const char* name, const std::string& value)
     out << '[' << name << " \"" << PgnTagValue(value) << "\"]\n";
 }
 
-// Words of movetext, wrapped into lines of at most kLineWidth columns.
+// Words of movetext, wrapped into lines of at most LINE_WIDTH columns.
 // Comments that follow one another become one: a reader takes a single
 // comment between two moves.
 class CMovetext {
@@ -107,7 +107,7 @@ public:
 private:
     void Put(const std::string& word)
     {
-        if (!line.empty() && line.size() + 1 + word.size() > kLineWidth) {
+        if (!line.empty() && line.size() + 1 + word.size() > LINE_WIDTH) {
             text += line + "\n";
             line.clear();
         }

@@ -13,7 +13,7 @@
 namespace {
 
 // At most this many links are followed, as the kernel follows at most 40.
-const int kMaxLinks = 40;
+const int MAX_LINKS = 40;
 
 // The folder part of path, with its last '/', or "" for a bare name.
 std::string FolderOf(const std::string& path)
@@ -48,7 +48,7 @@ std::string NotRegular(const struct stat& st)
 int RecordTarget(const std::string& path, std::string& target)
 {
     target = path;
-    for (int links = 0; links <= kMaxLinks; ++links) {
+    for (int links = 0; links <= MAX_LINKS; ++links) {
         struct stat st;
         if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return 0;  // no file yet, or the file itself

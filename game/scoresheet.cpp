@@ -125,14 +125,14 @@ std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind,
         // tags and position: those are bounded apart from the moves.
         if (!legal)
             ++refused;
-        if (!stopped && moves.size() + 1 == (size_t)kMaxRecordedPlies) {
+        if (!stopped && moves.size() + 1 == (size_t)MAX_RECORDED_PLIES) {
             stopped = true;
             Announce(entry, EEnding::kSheetFull, COLOUR_NONE,
-                     std::to_string(kMaxRecordedPlies) + " moves recorded");
-        } else if (!stopped && refused == kMaxRefusedMoves) {
+                     std::to_string(MAX_RECORDED_PLIES) + " moves recorded");
+        } else if (!stopped && refused == MAX_REFUSED_MOVES) {
             stopped = true;
             Announce(entry, EEnding::kSheetFull, COLOUR_NONE,
-                     std::to_string(kMaxRefusedMoves) + " refused moves recorded");
+                     std::to_string(MAX_REFUSED_MOVES) + " refused moves recorded");
         }
         moves.push_back(entry);
     }

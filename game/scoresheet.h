@@ -36,7 +36,7 @@ struct CSheetMove {
 // The most moves the rules refuse that a sheet records: each one starts a
 // new game of the record, so they bound its size apart from the moves. A
 // game of real players forces a handful; only a flood reaches it.
-const int kMaxRefusedMoves = 256;
+const int MAX_REFUSED_MOVES = 256;
 
 // The scoresheet of one game as a receiving program's board plays it, from
 // the initial position: every move written down and numbered, every ending
@@ -72,8 +72,8 @@ const int kMaxRefusedMoves = 256;
 // draws that come true with it.
 //
 // Judging stops, for good, after a move that leaves a position no longer
-// chess, or the move that fills the sheet (kMaxRecordedPlies moves, or
-// kMaxRefusedMoves refused ones): from there
+// chess, or the move that fills the sheet (MAX_RECORDED_PLIES moves, or
+// MAX_REFUSED_MOVES refused ones): from there
 // on moves are listed in coordinates, no ending is judged and nothing more
 // is recorded.
 class CScoresheet {

@@ -6,6 +6,6 @@
 // seventy-five-move rule allows (under 17700 plies), so that only forced
 // moves can reach it; it bounds a sheet's memory whatever a peer sends, and
 // a game read from a file.
-const int kMaxRecordedPlies = 20000;
+const int MAX_RECORDED_PLIES = 20000;
 
 #endif

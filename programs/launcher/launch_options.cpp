@@ -39,7 +39,7 @@ struct CModeRule {
     bool refereeChoice, watchChoice;
 };
 
-constexpr CModeRule kModeRules[] = {
+constexpr CModeRule MODE_RULES[] = {
     {LaunchMode::TwoWindows, "two windows", 0, 0, true, true},
     {LaunchMode::Computer, "computer", 0, 0, false, false},  // its options: ParseComputer
     {LaunchMode::Server, "server", 0, 1, true, false},
@@ -49,11 +49,11 @@ constexpr CModeRule kModeRules[] = {
 
 const CModeRule& RuleOf(LaunchMode mode)
 {
-    for (const CModeRule& rule : kModeRules)
+    for (const CModeRule& rule : MODE_RULES)
         if (rule.mode == mode)
             return rule;
-    assert(!"every launch mode has a row in kModeRules");
-    return kModeRules[0];
+    assert(!"every launch mode has a row in MODE_RULES");
+    return MODE_RULES[0];
 }
 
 // The engine peer's options after "computer [colour]", checked by the

@@ -20,10 +20,10 @@
 
 namespace {
 
-const char* const kFake = FAKE_ENGINE;
-const char* const kInitial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-const int kGraceMs = 300;  // short, so that the failure cases end soon
-const int kStopMs = 50;    // as short, for the engines that do not quit
+const char* const FAKE = FAKE_ENGINE;
+const char* const INITIAL = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+const int GRACE_MS = 300;  // short, so that the failure cases end soon
+const int STOP_MS = 50;    // as short, for the engines that do not quit
 
 // The engine's answer to "go" as text: the move, or "" for none.
 std::string Best(CUciEngine& engine, const std::string& fen, int movetimeMs)
@@ -77,11 +77,11 @@ TEST(UciEngine, HandshakeMovesAndQuit)
 {
     const std::string log = TempPath();
     {
-        CUciEngine engine({kFake, "--log", log, "e7e5", "e1g1", "none"}, 7, kGraceMs);
+        CUciEngine engine({FAKE, "--log", log, "e7e5", "e1g1", "none"}, 7, GRACE_MS);
         EXPECT_EQ("Fake Engine 1.0", engine.Name());
         EXPECT_TRUE(engine.OffersSkillLevel());
         EXPECT_TRUE(engine.Notices().empty());
-        EXPECT_EQ("e7e5", Best(engine, kInitial, 123));
+        EXPECT_EQ("e7e5", Best(engine, INITIAL, 123));
         EXPECT_EQ("e1g1", Best(engine, "4k3/8/8/8/8/8/8/4K2R w K - 0 1", 50));
         EXPECT_EQ("", Best(engine, "7k/5QQ1/8/8/8/8/8/4K3 b - - 0 1", 50));  // (none)
     }
@@ -90,7 +90,7 @@ TEST(UciEngine, HandshakeMovesAndQuit)
                                                "setoption name Skill Level value 7",
                                                "ucinewgame",
                                                "isready",
-                                               std::string("position fen ") + kInitial,
+                                               std::string("position fen ") + INITIAL,
                                                "go movetime 123",
                                                "position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1",
                                                "go movetime 50",
@@ -105,10 +105,10 @@ TEST(UciEngine, NoSkillLevelForAnEngineWithoutTheOptionAndCarriageReturnsDropped
 {
     const std::string log = TempPath();
     {
-        CUciEngine engine({kFake, "--log", log, "--no-skill", "--crlf", "a7a8q"}, 3, kGraceMs);
+        CUciEngine engine({FAKE, "--log", log, "--no-skill", "--crlf", "a7a8q"}, 3, GRACE_MS);
         EXPECT_EQ("Fake Engine 1.0", engine.Name());
         EXPECT_FALSE(engine.OffersSkillLevel());
-        EXPECT_EQ("a7a8q", Best(engine, kInitial, 10));
+        EXPECT_EQ("a7a8q", Best(engine, INITIAL, 10));
     }
     const std::vector<std::string> lines = Lines(log);
     ASSERT_GE(lines.size(), 3u);
@@ -121,7 +121,7 @@ TEST(UciEngine, NoSkillLevelForAnEngineWithoutTheOptionAndCarriageReturnsDropped
 // hang, however fast the engine writes, and leaves no child process behind.
 TEST(UciEngine, FaultsAreErrorsAndLeaveNoChild)
 {
-    const std::string fake = kFake;
+    const std::string fake = FAKE;
     const struct {
         const char* name;
         std::vector<std::string> command;
@@ -187,9 +187,9 @@ TEST(UciEngine, FaultsAreErrorsAndLeaveNoChild)
         EngineFailure kind = EngineFailure::NotFound;
         bool handshakeDone = false;
         try {
-            CUciEngine engine(c.command, 20, kGraceMs, kStopMs);
+            CUciEngine engine(c.command, 20, GRACE_MS, STOP_MS);
             handshakeDone = true;
-            Best(engine, kInitial, 100);
+            Best(engine, INITIAL, 100);
         } catch (const CEngineError& error) {
             message = error.message;
             kind = error.kind;
@@ -210,7 +210,7 @@ TEST(UciEngine, AnEngineThatStopsReadingIsAnErrorAndStillStops)
     EngineFailure kind = EngineFailure::NotFound;
     pid_t pid = -1;
     try {
-        CUciEngine engine({kFake, "--deaf"}, 20, kGraceMs, kStopMs);
+        CUciEngine engine({FAKE, "--deaf"}, 20, GRACE_MS, STOP_MS);
         pid = engine.Pid();
         // Far more than a pipe holds.
         Best(engine, std::string(1 << 20, 'x'), 100);
@@ -218,8 +218,7 @@ TEST(UciEngine, AnEngineThatStopsReadingIsAnErrorAndStillStops)
         message = error.message;
         kind = error.kind;
     }
-    EXPECT_EQ(std::string("The engine ") + kFake + " did not read its input within 300 ms",
-              message);
+    EXPECT_EQ(std::string("The engine ") + FAKE + " did not read its input within 300 ms", message);
     EXPECT_EQ((int)EngineFailure::TimedOut, (int)kind);
     EXPECT_NE(-1, pid);
     EXPECT_TRUE(NoChildLeft());
@@ -230,7 +229,7 @@ TEST(UciEngine, AnEngineThatStopsReadingIsAnErrorAndStillStops)
 // that holds its output open does not turn its end into a timeout.
 TEST(UciEngine, WhatTheEngineStartsEndsWithIt)
 {
-    const std::string fake = kFake;
+    const std::string fake = FAKE;
     const struct {
         const char* reply;  // to the one "go"
         std::string message;
@@ -242,8 +241,8 @@ TEST(UciEngine, WhatTheEngineStartsEndsWithIt)
         const std::string sleeperFile = TempPath();
         std::string message;
         try {
-            CUciEngine engine({kFake, "--sleeper", sleeperFile, c.reply}, 20, kGraceMs, kStopMs);
-            Best(engine, kInitial, 10);
+            CUciEngine engine({FAKE, "--sleeper", sleeperFile, c.reply}, 20, GRACE_MS, STOP_MS);
+            Best(engine, INITIAL, 10);
         } catch (const CEngineError& error) {
             message = error.message;
         }
@@ -286,8 +285,8 @@ TEST(UciEngine, TheSkillLevelOptionIsMatchedWithoutCaseAndClampedToItsRange)
         const std::string log = TempPath();
         std::vector<std::string> notices;
         {
-            CUciEngine engine({kFake, "--log", log, "--skill-option", c.optionLine}, c.skill,
-                              kGraceMs, kStopMs);
+            CUciEngine engine({FAKE, "--log", log, "--skill-option", c.optionLine}, c.skill,
+                              GRACE_MS, STOP_MS);
             notices = engine.Notices();
             EXPECT_EQ(c.setoption[0] != '\0', engine.OffersSkillLevel()) << c.optionLine;
         }
@@ -304,10 +303,10 @@ TEST(UciEngine, TheSkillLevelOptionIsMatchedWithoutCaseAndClampedToItsRange)
 
 TEST(UciEngine, TheEnginesNameIsKeptPrintable)
 {
-    CUciEngine engine({kFake, "--name",
+    CUciEngine engine({FAKE, "--name",
                        "\x1b]0;owned\x07"
                        "Evil\x1b[2J"},
-                      20, kGraceMs, kStopMs);
+                      20, GRACE_MS, STOP_MS);
     EXPECT_EQ("\\x1b]0;owned\\x07Evil\\x1b[2J", engine.Name());
 }
 
@@ -320,13 +319,13 @@ TEST(UciEngine, AHangUpWhileTheEngineThinksStopsIt)
     int pair[2];
     ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, pair));
     {
-        CUciEngine engine({kFake, "--log", log, "think"}, 20, kGraceMs, kStopMs);
+        CUciEngine engine({FAKE, "--log", log, "think"}, 20, GRACE_MS, STOP_MS);
         std::thread leaver([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             close(pair[1]);
         });
         std::string move = "unchanged";
-        const CUciEngine::Answer answer = engine.BestMove(kInitial, 3600000, move, pair[0]);
+        const CUciEngine::Answer answer = engine.BestMove(INITIAL, 3600000, move, pair[0]);
         leaver.join();
         EXPECT_EQ((int)CUciEngine::Answer::HungUp, (int)answer);
     }
@@ -345,13 +344,12 @@ TEST(UciEngine, ABestMoveWithoutAMoveIsAnError)
     // The fake writes "bestmove " + reply: an empty reply gives no move.
     std::string message;
     try {
-        CUciEngine engine({kFake, ""}, 20, kGraceMs, kStopMs);
-        Best(engine, kInitial, 10);
+        CUciEngine engine({FAKE, ""}, 20, GRACE_MS, STOP_MS);
+        Best(engine, INITIAL, 10);
     } catch (const CEngineError& error) {
         message = error.message;
     }
-    EXPECT_EQ(std::string("The engine ") + kFake + " answered \"bestmove\" without a move",
-              message);
+    EXPECT_EQ(std::string("The engine ") + FAKE + " answered \"bestmove\" without a move", message);
 }
 
 TEST(ChildProcess, ArgumentsReachTheProgramAsTheyAre)
@@ -370,7 +368,7 @@ TEST(ChildProcess, ArgumentsReachTheProgramAsTheyAre)
 
 TEST(ChildProcess, WritingToAChildThatHasEndedRaisesNoSignal)
 {
-    CChildProcess child({kFake, "--exit-at-start", "0"});
+    CChildProcess child({FAKE, "--exit-at-start", "0"});
     std::string line;
     const auto deadline = CChildProcess::Clock::now() + std::chrono::seconds(30);
     ASSERT_EQ(CChildProcess::ReadResult::End, child.ReadLine(line, deadline));
@@ -389,7 +387,7 @@ TEST(ChildProcess, AChildThatIgnoresItsInputEndingIsKilled)
 {
     pid_t pid;
     {
-        CChildProcess child({kFake, "--no-uciok"});
+        CChildProcess child({FAKE, "--no-uciok"});
         pid = child.Pid();
         ASSERT_EQ(CChildProcess::WriteResult::Written,
                   child.Write("uci\n", CChildProcess::Clock::now() + std::chrono::seconds(30)));

@@ -48,8 +48,8 @@ CPgnTags Tags()
 // A game that goes on for as long as wanted: the knights out and back.
 CMove Shuffle(int ply)
 {
-    static const char* const kRound[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
-    return Mv(kRound[ply % 4]);
+    static const char* const ROUND[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    return Mv(ROUND[ply % 4]);
 }
 
 TEST(CheckRecordFolder, ReportsAFolderThatCannotTakeTheFile)
@@ -152,12 +152,12 @@ TEST(GameRecord, AFolderGoneMidGameIsAnErrorAndTheMoveStands)
 // records it wrote: never a part of one.
 TEST(GameRecord, AKilledWriterLeavesTheLastCompleteRecord)
 {
-    const int kPlies = 400;
+    const int PLIES = 400;
     std::set<std::string> complete;
     {
         CScoresheet sheet;
         complete.insert(PgnText(sheet, Tags()));
-        for (int ply = 0; ply < kPlies; ++ply) {
+        for (int ply = 0; ply < PLIES; ++ply) {
             sheet.Play(Shuffle(ply), KIND_QUEEN, sheet.Board().turn);
             complete.insert(PgnText(sheet, Tags()));
         }
@@ -171,7 +171,7 @@ TEST(GameRecord, AKilledWriterLeavesTheLastCompleteRecord)
             for (;;) {
                 CGameRecord record(Tags(), path);
                 record.Write();
-                for (int ply = 0; ply < kPlies; ++ply)
+                for (int ply = 0; ply < PLIES; ++ply)
                     record.Play(Shuffle(ply), KIND_QUEEN, record.Sheet().Board().turn);
             }
         }

@@ -23,7 +23,7 @@ CPgnTags Tags()
     return tags;
 }
 
-const char kRoster[] =
+const char ROSTER[] =
     "[Event \"Casual game\"]\n[Site \"Lyon\"]\n[Date \"2026.12.19\"]\n[Round \"1\"]\n"
     "[White \"Ann\"]\n[Black \"Bob\"]\n";
 
@@ -51,7 +51,7 @@ std::string PgnFrom(const char* fen, const std::string& moves, int halfMoves = 0
 std::string Record(const std::string& movetext, const char* fen = nullptr)
 {
     const std::string result = movetext.substr(movetext.find_last_of(" \n") + 1);
-    std::string record = std::string(kRoster) + "[Result \"" + result + "\"]\n";
+    std::string record = std::string(ROSTER) + "[Result \"" + result + "\"]\n";
     if (fen)
         record += std::string("[SetUp \"1\"]\n[FEN \"") + fen + "\"]\n";
     return record + "\n" + movetext + "\n\n";

@@ -31,8 +31,8 @@ struct CTestClock {
 // The knights out and back, for as long as wanted.
 CMove Shuffle(int ply)
 {
-    static const char* const kRound[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
-    return Mv(kRound[ply % 4]);
+    static const char* const ROUND[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    return Mv(ROUND[ply % 4]);
 }
 
 // Each write replaces the file by a new one: its inode tells writes apart.

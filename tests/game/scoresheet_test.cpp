@@ -39,25 +39,25 @@ void ExpectLines(const SheetCase* begin, const SheetCase* end)
 
 // A white pawn that promotes on a8; one that promotes on c8 with a mate as a
 // queen or a castle, but none as a knight.
-const char kPromotes[] = "8/P6p/8/7k/8/8/8/4K3 w";
-const char kPromotesToMate[] = "k7/2P5/1K5p/8/8/8/8/8 w";
+const char PROMOTES[] = "8/P6p/8/7k/8/8/8/4K3 w";
+const char PROMOTES_TO_MATE[] = "k7/2P5/1K5p/8/8/8/8/8 w";
 
 // Every kind of move in standard algebraic notation, with its suffixes.
-const SheetCase kSan[] = {
+const SheetCase SAN[] = {
     {"numbered from the start", "", "e2e4 e7e5 g1f3 b8c6", "1. e4\n1... e5\n2. Nf3\n2... Nc6\n"},
     {"black's move numbered from a position", "4k3/8/8/8/8/8/8/1N2K3 b", "e8e7", "12... Ke7\n", 0,
      12},
     {"pawn capture", "4k3/8/8/3p4/4P3/8/8/4K3 w", "e4d5", "1. exd5\n"},
     {"en passant", "4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6", "1. exd6\n"},
-    {"promotion to a queen", kPromotes, "a7a8", "1. a8=Q\n"},
-    {"promotion to a knight", kPromotes, "a7a8n", "1. a8=N\n"},
-    {"promotion to a bishop", kPromotes, "a7a8b", "1. a8=B\n"},
-    {"promotion to a castle", kPromotes, "a7a8r", "1. a8=R\n"},
+    {"promotion to a queen", PROMOTES, "a7a8", "1. a8=Q\n"},
+    {"promotion to a knight", PROMOTES, "a7a8n", "1. a8=N\n"},
+    {"promotion to a bishop", PROMOTES, "a7a8b", "1. a8=B\n"},
+    {"promotion to a castle", PROMOTES, "a7a8r", "1. a8=R\n"},
     {"promotion by a capture", "1n6/P7/8/7k/8/8/8/4K3 w", "a7b8", "1. axb8=Q\n"},
     {"black promotes to a knight", "4k3/8/8/8/7K/8/p6P/8 b", "a2a1n", "1... a1=N\n"},
-    {"promotion that mates", kPromotesToMate, "c7c8", "1. c8=Q#\nCheckmate: white wins.\n"},
-    {"under-promotion that mates", kPromotesToMate, "c7c8r", "1. c8=R#\nCheckmate: white wins.\n"},
-    {"under-promotion without the queen's check", kPromotesToMate, "c7c8n", "1. c8=N\n"},
+    {"promotion that mates", PROMOTES_TO_MATE, "c7c8", "1. c8=Q#\nCheckmate: white wins.\n"},
+    {"under-promotion that mates", PROMOTES_TO_MATE, "c7c8r", "1. c8=R#\nCheckmate: white wins.\n"},
+    {"under-promotion without the queen's check", PROMOTES_TO_MATE, "c7c8n", "1. c8=N\n"},
     {"short castling", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq", "e1g1", "1. O-O\n"},
     {"long castling", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq", "e1c1", "1. O-O-O\n"},
     {"black short castling", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq", "e8g8", "1... O-O\n"},
@@ -77,10 +77,10 @@ const SheetCase kSan[] = {
     {"a rival of another kind needs none", "4k3/8/8/8/8/8/8/R2QK3 w", "a1c1", "1. Rc1\n"},
 };
 
-TEST(Scoresheet, WritesEveryKindOfMove) { ExpectLines(std::begin(kSan), std::end(kSan)); }
+TEST(Scoresheet, WritesEveryKindOfMove) { ExpectLines(std::begin(SAN), std::end(SAN)); }
 
 // Moves the rules refuse, and what follows them.
-const SheetCase kRefused[] = {
+const SheetCase REFUSED[] = {
     {"a piece moved against its rules", "", "e2e5", "1. e2e5 (forced: not a legal move)\n"},
     {"a move of the wrong side", "", "e7e5", "1. e7e5 (forced: not a legal move)\n"},
     {"black's turn after a refused move", "", "e7e5 e2e4",
@@ -119,12 +119,12 @@ const SheetCase kRefused[] = {
 
 TEST(Scoresheet, NamesRefusedMovesInCoordinates)
 {
-    ExpectLines(std::begin(kRefused), std::end(kRefused));
+    ExpectLines(std::begin(REFUSED), std::end(REFUSED));
 }
 
 // A move sent by the side whose turn it is not is refused, whatever piece
 // it moves: the referee knows which program sent each.
-const SheetCase kOutOfTurn[] = {
+const SheetCase OUT_OF_TURN[] = {
     {"a white pawn moved by black", "", "f2f3/b", "1. f2f3 (out of turn: sent by black)\n"},
     {"a black pawn moved by black", "", "e7e5/b", "1. e7e5 (out of turn: sent by black)\n"},
     {"black's reply sent by white", "", "e2e4 e7e5/w",
@@ -139,7 +139,7 @@ const SheetCase kOutOfTurn[] = {
 
 TEST(Scoresheet, RefusesAMoveSentOutOfTurn)
 {
-    ExpectLines(std::begin(kOutOfTurn), std::end(kOutOfTurn));
+    ExpectLines(std::begin(OUT_OF_TURN), std::end(OUT_OF_TURN));
     // Each is refused as a forced move is: the record's game ends there.
     CScoresheet sheet;
     PlayMoves(sheet, "e2e4 e7e5/w");
@@ -152,7 +152,7 @@ TEST(Scoresheet, RefusesAMoveSentOutOfTurn)
 // The board (as the windows) takes en passant a pawn that has just moved two
 // rows, from anywhere; the rules, only one that has just advanced two
 // squares from its starting square, and only right after that advance.
-const SheetCase kEnPassant[] = {
+const SheetCase EN_PASSANT[] = {
     {"right after the advance from the starting square", "", "e2e4 a7a6 e4e5 d7d5 e5d6",
      "1. e4\n1... a6\n2. e5\n2... d5\n3. exd6\n"},
     {"by black", "", "a2a3 e7e5 a3a4 e5e4 d2d4 e4d3",
@@ -171,7 +171,7 @@ const SheetCase kEnPassant[] = {
 
 TEST(Scoresheet, TakesEnPassantOnlyAfterAnAdvanceFromTheStartingSquare)
 {
-    ExpectLines(std::begin(kEnPassant), std::end(kEnPassant));
+    ExpectLines(std::begin(EN_PASSANT), std::end(EN_PASSANT));
 }
 
 // The record's next game starts from the position the forced advance
@@ -237,9 +237,9 @@ std::string Announcements(const SheetCase& c)
     return out;
 }
 
-const char kKnightsOut[] = "g1f3 g8f6 f3g1 f6g8 ";  // back to the same position after 4 plies
+const char KNIGHTS_OUT[] = "g1f3 g8f6 f3g1 f6g8 ";  // back to the same position after 4 plies
 
-const SheetCase kEndings[] = {
+const SheetCase ENDINGS[] = {
     {"fool's mate", "", "f2f3 e7e5 g2g4 d8h4", "4: Checkmate: black wins.\n"},
     {"back-rank mate", "6k1/5ppp/8/8/8/8/8/R5K1 w", "a1a8", "1: Checkmate: white wins.\n"},
     {"stalemate", "7k/8/8/6Q1/8/8/8/6K1 w", "g5g6",
@@ -272,7 +272,7 @@ const SheetCase kEndings[] = {
 
 TEST(Scoresheet, AnnouncesEachEndingOnceAfterItsMove)
 {
-    for (const SheetCase& c : kEndings)
+    for (const SheetCase& c : ENDINGS)
         EXPECT_EQ(c.lines, Announcements(c)) << c.name;
 }
 
@@ -304,11 +304,11 @@ TEST(Scoresheet, InsufficientMaterialDrawsOnlyWhereNoMateCanFollow)
 // Repetition counts positions as the Laws compare them.
 TEST(Scoresheet, CountsRepetitionsOfTheSamePosition)
 {
-    const std::string knights = std::string(kKnightsOut) + kKnightsOut + kKnightsOut + kKnightsOut
-                                + kKnightsOut + "b1c3 b8c6 " + kKnightsOut + kKnightsOut;
+    const std::string knights = std::string(KNIGHTS_OUT) + KNIGHTS_OUT + KNIGHTS_OUT + KNIGHTS_OUT
+                                + KNIGHTS_OUT + "b1c3 b8c6 " + KNIGHTS_OUT + KNIGHTS_OUT;
     std::string nineRounds;
     for (int i = 0; i < 9; ++i)
-        nineRounds += kKnightsOut;
+        nineRounds += KNIGHTS_OUT;
     const std::string castleOut = "a1b1 a8b8 b1a1 b8a8 ";
     const std::string castles = castleOut + castleOut + castleOut;
     const SheetCase cases[] = {
@@ -372,13 +372,13 @@ void ExpectFills(CScoresheet& sheet, const char* const (&round)[4], int limit,
 TEST(Scoresheet, AFullSheetStopsJudgingAndRecording)
 {
     CScoresheet sheet;
-    ExpectFills(sheet, {"g1f3", "g8f6", "f3g1", "f6g8"}, kMaxRecordedPlies,
+    ExpectFills(sheet, {"g1f3", "g8f6", "f3g1", "f6g8"}, MAX_RECORDED_PLIES,
                 {"10000... Ng8",
                  "Scoresheet full: 20000 moves recorded; the moves after them are not judged."},
                 "10001. g1f3");
     EXPECT_EQ(std::vector<std::string>{"10001... e7e5"},
               sheet.Play(Mv("e7e5"), KIND_QUEEN, sheet.Board().turn));
-    EXPECT_EQ((size_t)kMaxRecordedPlies, sheet.Moves().size());
+    EXPECT_EQ((size_t)MAX_RECORDED_PLIES, sheet.Moves().size());
     std::string pgn = PgnText(sheet, CPgnTags());
     std::replace(pgn.begin(), pgn.end(), '\n', ' ');  // wherever the lines break
     const std::string tail =
@@ -394,7 +394,7 @@ TEST(Scoresheet, RefusedMovesFillTheSheetToo)
 {
     CScoresheet sheet;
     // The kings two rows at a time.
-    ExpectFills(sheet, {"e1e3", "e8e6", "e3e1", "e6e8"}, kMaxRefusedMoves,
+    ExpectFills(sheet, {"e1e3", "e8e6", "e3e1", "e6e8"}, MAX_REFUSED_MOVES,
                 {"128... e6e8 (forced: not a legal move)",
                  "Scoresheet full: 256 refused moves recorded; the moves after them are not "
                  "judged."},
@@ -405,7 +405,7 @@ TEST(Scoresheet, RefusedMovesFillTheSheetToo)
         ++games;
     // The first game, then one after each refusal but the last, which ends
     // the record.
-    EXPECT_EQ((size_t)kMaxRefusedMoves, games);
+    EXPECT_EQ((size_t)MAX_REFUSED_MOVES, games);
     EXPECT_LT(pgn.size(), (size_t)200 * 1024);
 }
 

@@ -26,7 +26,7 @@
 
 namespace {
 
-const size_t kLineWidth = 79;
+const size_t LINE_WIDTH = 79;
 
 class CWriter {
 public:
@@ -41,7 +41,7 @@ public:
     // Words wrapped into lines.
     void Word(const std::string& word)
     {
-        if (!line.empty() && line.size() + 1 + word.size() > kLineWidth) {
+        if (!line.empty() && line.size() + 1 + word.size() > LINE_WIDTH) {
             text += line + "\n";
             line.clear();
         }
@@ -84,7 +84,7 @@ public:
     bool Move(const CBoard& board, const CMoveClocks& clocks, const CUciMove& move,
               bool interrupted)
     {
-        static const char* const kAnnotations[] = {"!", "?", "!!", "??", "!?", "?!"};
+        static const char* const ANNOTATIONS[] = {"!", "?", "!!", "??", "!?", "?!"};
         std::string number;
         if (board.turn == COLOUR_WHITE)
             number = std::to_string(clocks.moveNumber) + ".";
@@ -92,7 +92,7 @@ public:
             number = std::to_string(clocks.moveNumber) + "...";
         std::string san = San(board, move);
         if (Chance(8))
-            san += kAnnotations[Pick(6)];
+            san += ANNOTATIONS[Pick(6)];
         if (!number.empty() && Chance(30))
             san = number + san;
         else if (!number.empty())
