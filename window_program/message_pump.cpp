@@ -36,9 +36,9 @@ bool PumpReceived()
     // this one, it could be another piece, or not the player's turn.
     if (moved)
         mainWin->boardSection->CancelDrag();
-    if (taken.failure.kind != CReceiveFailure::Kind::None) {
+    if (taken.failure.kind != CReceiveFailure::Kind::kNone) {
         pthread_join(receiverThread, nullptr);
-        if (taken.failure.kind == CReceiveFailure::Kind::OutOfMemory)
+        if (taken.failure.kind == CReceiveFailure::Kind::kOutOfMemory)
             ExitOutOfMemory();
         ExitOnNetworkFailure(taken.failure.text);
     }

@@ -59,11 +59,11 @@ struct CRoleTraits {
 CRoleTraits TraitsOf(ProgramRole programRole)
 {
     switch (programRole) {
-    case ProgramRole::Server:
+    case ProgramRole::kServer:
         return {"server", COLOUR_WHITE, "SERVEUR", false};
-    case ProgramRole::Client:
+    case ProgramRole::kClient:
         return {"client", COLOUR_BLACK, "CLIENT", true};
-    case ProgramRole::Spectator:
+    case ProgramRole::kSpectator:
         return {"watch", COLOUR_NONE, "SPECTATEUR", true};
     }
     std::abort();
@@ -73,19 +73,19 @@ const char* ProgramName(ProgramRole programRole) { return TraitsOf(programRole).
 
 void PrintHelp(ProgramRole programRole)
 {
-    if (programRole == ProgramRole::Spectator)
+    if (programRole == ProgramRole::kSpectator)
         std::cout << WATCH_USAGE
                   << "Shows a chess game live, as its players see it, from the spectator port\n"
                      "PORT of the referee at HOST (an IPv4 address or a host name). It moves\n"
                      "no piece and sends nothing.\n";
     else
         std::cout << "usage: " << ProgramName(programRole) << " [--help | --version]\n";
-    if (programRole == ProgramRole::Client)
+    if (programRole == ProgramRole::kClient)
         std::cout << "Plays black in a chess game for two players over TCP: connects to the\n"
                      "server program of the white player, then opens the game window.\n"
                      "It takes no arguments: it asks on the terminal for the server's IPv4\n"
                      "address or host name and for its port.\n";
-    else if (programRole == ProgramRole::Server)
+    else if (programRole == ProgramRole::kServer)
         std::cout << "Plays white in a chess game for two players over TCP: waits on a port\n"
                      "for the client program of the black player, then opens the game window.\n"
                      "It takes no arguments: it asks on the terminal for the port to listen on.\n";
@@ -155,7 +155,7 @@ CConnectionTarget TargetFromArguments(int argc, char** argv)
 void Connect(ProgramRole programRole, int argc, char** argv)
 {
     const CRoleTraits traits = TraitsOf(programRole);
-    const CConnectionTarget target = programRole == ProgramRole::Spectator
+    const CConnectionTarget target = programRole == ProgramRole::kSpectator
                                          ? TargetFromArguments(argc, argv)
                                          : AskTarget(traits.connects);
 

@@ -6,7 +6,7 @@
 
 // Server and Client are the two players; a Spectator connects like a client
 // to a referee's spectator port, moves no piece and sends nothing.
-enum class ProgramRole { Server, Client, Spectator };
+enum class ProgramRole { kServer, kClient, kSpectator };
 
 // Reads a port number as one whitespace-delimited word (ReadBoundedWord):
 // ASCII digits only, a number that fits an int and whose low 16 bits (the

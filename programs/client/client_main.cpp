@@ -1,3 +1,3 @@
 #include "window_program/startup.h"
 
-int main(int argc, char** argv) { return RunProgram(ProgramRole::Client, argc, argv); }
+int main(int argc, char** argv) { return RunProgram(ProgramRole::kClient, argc, argv); }

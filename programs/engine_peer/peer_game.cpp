@@ -59,7 +59,7 @@ void CPeerGame::PlayMoves()
         try {
             stream >> message;
         } catch (const CNetworkException& failure) {
-            if (failure.kind == NetFailure::PeerLeft)
+            if (failure.kind == NetFailure::kPeerLeft)
                 return;
             throw;
         }
@@ -138,21 +138,21 @@ bool CPeerGame::EngineMoves()
     // The peer leaving while the engine thinks ends the game at once,
     // however long the engine may think.
     const CUciEngine::Answer answer = engine.BestMove(fen, movetime, text, stream.sock);
-    if (answer == CUciEngine::Answer::HungUp)
+    if (answer == CUciEngine::Answer::kHungUp)
         return false;
-    if (answer == CUciEngine::Answer::NoMove) {
+    if (answer == CUciEngine::Answer::kNoMove) {
         if (HasLegalMove(board, board.turn))
-            throw CEngineError(EngineFailure::Protocol, "The engine answered \"bestmove "
-                                                            + Printable(text) + "\" (no move), but "
-                                                            + ColourName(board.turn)
-                                                            + " has a move in the position " + fen);
+            throw CEngineError(EngineFailure::kProtocol,
+                               "The engine answered \"bestmove " + Printable(text)
+                                   + "\" (no move), but " + ColourName(board.turn)
+                                   + " has a move in the position " + fen);
         return true;
     }
     CUciMove m;
     if (!ParseUciMove(text, m) || !IsLegalUciMove(board, m))
-        throw CEngineError(EngineFailure::Protocol, "The engine's move \"" + Printable(text)
-                                                        + "\" is not one " + ColourName(board.turn)
-                                                        + " may play in the position " + fen);
+        throw CEngineError(EngineFailure::kProtocol, "The engine's move \"" + Printable(text)
+                                                         + "\" is not one " + ColourName(board.turn)
+                                                         + " may play in the position " + fen);
 
     // The peer's board makes the piece its promotion field says: for
     // another piece, that kind is sent before the move and the queen after
@@ -180,7 +180,7 @@ bool CPeerGame::Send(const CNetMessage& message)
     try {
         stream << message;
     } catch (const CNetworkException& failure) {
-        if (failure.kind == NetFailure::PeerLeft)
+        if (failure.kind == NetFailure::kPeerLeft)
             return false;
         throw;
     }

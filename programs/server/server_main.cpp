@@ -1,3 +1,3 @@
 #include "window_program/startup.h"
 
-int main(int argc, char** argv) { return RunProgram(ProgramRole::Server, argc, argv); }
+int main(int argc, char** argv) { return RunProgram(ProgramRole::kServer, argc, argv); }

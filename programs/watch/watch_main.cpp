@@ -1,3 +1,3 @@
 #include "window_program/startup.h"
 
-int main(int argc, char** argv) { return RunProgram(ProgramRole::Spectator, argc, argv); }
+int main(int argc, char** argv) { return RunProgram(ProgramRole::kSpectator, argc, argv); }

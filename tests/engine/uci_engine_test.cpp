@@ -30,8 +30,8 @@ std::string Best(CUciEngine& engine, const std::string& fen, int movetimeMs)
 {
     std::string move;
     const CUciEngine::Answer answer = engine.BestMove(fen, movetimeMs, move);
-    EXPECT_NE(CUciEngine::Answer::HungUp, answer);
-    return answer == CUciEngine::Answer::Move ? move : "";
+    EXPECT_NE(CUciEngine::Answer::kHungUp, answer);
+    return answer == CUciEngine::Answer::kMove ? move : "";
 }
 
 // Whether process pid has ended (gone, or a zombie left for its parent),
@@ -132,59 +132,59 @@ TEST(UciEngine, FaultsAreErrorsAndLeaveNoChild)
         {"missing program",
          {"/nonexistent/engine"},
          true,
-         EngineFailure::NotFound,
+         EngineFailure::kNotFound,
          "Unable to start the engine /nonexistent/engine: No such file or directory"},
         {"not a program",
          {"/etc/passwd"},
          true,
-         EngineFailure::NotFound,
+         EngineFailure::kNotFound,
          "Unable to start the engine /etc/passwd: Permission denied"},
         {"ends at once",
          {fake, "--exit-at-start", "5"},
          true,
-         EngineFailure::Ended,
+         EngineFailure::kEnded,
          "The engine " + fake + " ended (exit status 5)"},
         {"never says uciok",
          {fake, "--no-uciok"},
          true,
-         EngineFailure::TimedOut,
+         EngineFailure::kTimedOut,
          "The engine " + fake
              + " did not answer \"uci\" with \"uciok\" within 300 ms:"
                " is it a UCI chess engine?"},
         {"writes lines without end instead of uciok",
          {"/usr/bin/yes"},
          true,
-         EngineFailure::TimedOut,
+         EngineFailure::kTimedOut,
          "The engine /usr/bin/yes did not answer \"uci\" with \"uciok\" within 300 ms:"
          " is it a UCI chess engine?"},
         {"endless line",
          {fake, "--long-line"},
          true,
-         EngineFailure::Protocol,
+         EngineFailure::kProtocol,
          "The engine wrote a line longer than 65536 bytes"},
         {"ends while thinking",
          {fake, "die"},
          false,
-         EngineFailure::Ended,
+         EngineFailure::kEnded,
          "The engine " + fake + " ended (exit status 3)"},
         {"silent while thinking",
          {fake, "silent"},
          false,
-         EngineFailure::TimedOut,
+         EngineFailure::kTimedOut,
          "The engine " + fake
              + " did not answer \"go movetime 100\" within 400 ms"
                " (its thinking time plus 300 ms)"},
         {"floods info lines while thinking",
          {fake, "flood"},
          false,
-         EngineFailure::TimedOut,
+         EngineFailure::kTimedOut,
          "The engine " + fake
              + " did not answer \"go movetime 100\" within 400 ms"
                " (its thinking time plus 300 ms)"},
     };
     for (const auto& c : cases) {
         std::string message = "(no error)";
-        EngineFailure kind = EngineFailure::NotFound;
+        EngineFailure kind = EngineFailure::kNotFound;
         bool handshakeDone = false;
         try {
             CUciEngine engine(c.command, 20, GRACE_MS, STOP_MS);
@@ -207,7 +207,7 @@ TEST(UciEngine, FaultsAreErrorsAndLeaveNoChild)
 TEST(UciEngine, AnEngineThatStopsReadingIsAnErrorAndStillStops)
 {
     std::string message;
-    EngineFailure kind = EngineFailure::NotFound;
+    EngineFailure kind = EngineFailure::kNotFound;
     pid_t pid = -1;
     try {
         CUciEngine engine({FAKE, "--deaf"}, 20, GRACE_MS, STOP_MS);
@@ -219,7 +219,7 @@ TEST(UciEngine, AnEngineThatStopsReadingIsAnErrorAndStillStops)
         kind = error.kind;
     }
     EXPECT_EQ(std::string("The engine ") + FAKE + " did not read its input within 300 ms", message);
-    EXPECT_EQ((int)EngineFailure::TimedOut, (int)kind);
+    EXPECT_EQ((int)EngineFailure::kTimedOut, (int)kind);
     EXPECT_NE(-1, pid);
     EXPECT_TRUE(NoChildLeft());
 }
@@ -327,7 +327,7 @@ TEST(UciEngine, AHangUpWhileTheEngineThinksStopsIt)
         std::string move = "unchanged";
         const CUciEngine::Answer answer = engine.BestMove(INITIAL, 3600000, move, pair[0]);
         leaver.join();
-        EXPECT_EQ((int)CUciEngine::Answer::HungUp, (int)answer);
+        EXPECT_EQ((int)CUciEngine::Answer::kHungUp, (int)answer);
     }
     close(pair[0]);
     const std::vector<std::string> lines = Lines(log);
@@ -358,9 +358,9 @@ TEST(ChildProcess, ArgumentsReachTheProgramAsTheyAre)
     std::string line;
     const auto deadline = CChildProcess::Clock::now() + std::chrono::seconds(30);
     // No line end: the last piece of output still comes out as a line.
-    ASSERT_EQ(CChildProcess::ReadResult::Line, child.ReadLine(line, deadline));
+    ASSERT_EQ(CChildProcess::ReadResult::kLine, child.ReadLine(line, deadline));
     EXPECT_EQ("a b|$HOME;*|`id`|", line);
-    EXPECT_EQ(CChildProcess::ReadResult::End, child.ReadLine(line, deadline));
+    EXPECT_EQ(CChildProcess::ReadResult::kEnd, child.ReadLine(line, deadline));
     child.Stop(10000);
     EXPECT_EQ("exit status 0", child.Ending());
     EXPECT_TRUE(NoChildLeft());
@@ -371,13 +371,13 @@ TEST(ChildProcess, WritingToAChildThatHasEndedRaisesNoSignal)
     CChildProcess child({FAKE, "--exit-at-start", "0"});
     std::string line;
     const auto deadline = CChildProcess::Clock::now() + std::chrono::seconds(30);
-    ASSERT_EQ(CChildProcess::ReadResult::End, child.ReadLine(line, deadline));
+    ASSERT_EQ(CChildProcess::ReadResult::kEnd, child.ReadLine(line, deadline));
     while (child.Ending() == "running" && CChildProcess::Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ("exit status 0", child.Ending());
     // Were SIGPIPE raised, it would end this test program.
-    EXPECT_EQ(CChildProcess::WriteResult::End, child.Write("uci\n", deadline));
-    EXPECT_EQ(CChildProcess::WriteResult::End, child.Write("isready\n", deadline));
+    EXPECT_EQ(CChildProcess::WriteResult::kEnd, child.Write("uci\n", deadline));
+    EXPECT_EQ(CChildProcess::WriteResult::kEnd, child.Write("isready\n", deadline));
     sigset_t pending;
     sigpending(&pending);
     EXPECT_EQ(0, sigismember(&pending, SIGPIPE));
@@ -389,13 +389,13 @@ TEST(ChildProcess, AChildThatIgnoresItsInputEndingIsKilled)
     {
         CChildProcess child({FAKE, "--no-uciok"});
         pid = child.Pid();
-        ASSERT_EQ(CChildProcess::WriteResult::Written,
+        ASSERT_EQ(CChildProcess::WriteResult::kWritten,
                   child.Write("uci\n", CChildProcess::Clock::now() + std::chrono::seconds(30)));
         std::string line;
-        EXPECT_EQ(CChildProcess::ReadResult::Line,
+        EXPECT_EQ(CChildProcess::ReadResult::kLine,
                   child.ReadLine(line, CChildProcess::Clock::now() + std::chrono::seconds(30)));
         EXPECT_EQ(
-            CChildProcess::ReadResult::Timeout,
+            CChildProcess::ReadResult::kTimeout,
             child.ReadLine(line, CChildProcess::Clock::now() + std::chrono::milliseconds(50)));
         child.Stop(100);
         EXPECT_EQ("signal 9, Killed", child.Ending());
@@ -409,7 +409,7 @@ TEST(ChildProcess, AChildThatIgnoresItsInputEndingIsKilled)
 TEST(ChildProcess, AWriteThatCannotCompleteKeepsItsDeadline)
 {
     CChildProcess child({"/bin/sleep", "300"}, 50);
-    EXPECT_EQ(CChildProcess::WriteResult::Timeout,
+    EXPECT_EQ(CChildProcess::WriteResult::kTimeout,
               child.Write(std::string(1 << 20, 'x'),
                           CChildProcess::Clock::now() + std::chrono::milliseconds(100)));
     child.Stop(50);

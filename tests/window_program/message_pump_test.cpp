@@ -30,7 +30,7 @@ TEST(MessagePump, AppliesEveryQueuedMessageInOrder)
     queue.Push(MoveMessage(4, 1, 4, 3));
     queue.Push(MoveMessage(4, 6, 4, 4));
     EXPECT_TRUE(TakeAndApply(queue, board, *taken));
-    EXPECT_EQ(taken->failure.kind, CReceiveFailure::Kind::None);
+    EXPECT_EQ(taken->failure.kind, CReceiveFailure::Kind::kNone);
     EXPECT_EQ(board.squares[4][3]->GetKind(), KIND_PAWN);
     EXPECT_EQ(board.squares[4][4]->colour, COLOUR_BLACK);
     EXPECT_EQ(board.turn, COLOUR_WHITE);  // flipped twice
@@ -59,7 +59,7 @@ TEST(MessagePump, MovesBeforeAFailureAreAppliedAndTheFailureIsReported)
     queue.Push(MoveMessage(6, 0, 5, 2));
     queue.PushFailure("Connection lost.");
     EXPECT_TRUE(TakeAndApply(queue, board, *taken));
-    EXPECT_EQ(taken->failure.kind, CReceiveFailure::Kind::Network);
+    EXPECT_EQ(taken->failure.kind, CReceiveFailure::Kind::kNetwork);
     EXPECT_STREQ(taken->failure.text, "Connection lost.");
     EXPECT_EQ(board.squares[5][2]->GetKind(), KIND_KNIGHT);
 }

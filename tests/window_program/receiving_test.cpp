@@ -71,7 +71,7 @@ std::vector<unsigned char> MoveFrame()
 
 bool PawnOnE4() { return mainWin->GetBoard()->squares[4][3]->GetKind() == KIND_PAWN; }
 
-enum class Starved { Nobody, Receiver };
+enum class Starved { kNobody, kReceiver };
 
 // Starts receiving as start-up does; the peer sends bytes and, when closes
 // is set, closes; and the GLUT loop runs.
@@ -80,7 +80,7 @@ enum class Starved { Nobody, Receiver };
     ExpectToEndOnThisThread();
     const int peer = ConnectPeer();
     const pthread_t receiver = StartReceiving();
-    if (starved == Starved::Receiver)
+    if (starved == Starved::kReceiver)
         FailAllocationsOn(receiver);  // it waits in the read meanwhile
     WriteAll(peer, bytes);
     if (closes)
@@ -99,13 +99,13 @@ TEST(Receiving, FailureEndsOnTheGlutThreadWithTheTextAndStatusOne)
         Starved starved;
         const char* stderrText;  // "Connection lost." goes to standard output
     } cases[] = {
-        {"connection lost", MoveFrame(), true, Starved::Nobody, "^$"},
-        {"receiving thread: payload of a move", MoveFrame(), true, Starved::Receiver,
+        {"connection lost", MoveFrame(), true, Starved::kNobody, "^$"},
+        {"receiving thread: payload of a move", MoveFrame(), true, Starved::kReceiver,
          "^Not sufficient memory\\.\n$"},
         {"receiving thread: text of the failure",
          {},
          true,
-         Starved::Receiver,
+         Starved::kReceiver,
          "^Not sufficient memory\\.\n$"},
     };
     for (const auto& entry : cases) {
