@@ -63,7 +63,7 @@ void CPeerGame::PlayMoves()
                 return;
             throw;
         }
-        moved = ApplyReceived(message);
+        moved = PlayPeerMessage(message);
     }
 }
 
@@ -100,7 +100,7 @@ void CPeerGame::Played(const CUciMove& m, int sender)
     Print(record.Settle());
 }
 
-bool CPeerGame::ApplyReceived(const CNetMessage& message)
+bool CPeerGame::PlayPeerMessage(const CNetMessage& message)
 {
     if (!IsMoveMessage(message)) {
         ApplyMessage(message, board);

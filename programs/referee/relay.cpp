@@ -100,7 +100,7 @@ int CRelay::Run()
         }
         fds.push_back({Joined() ? -1 : clientPort.Get(), POLLIN, 0});
         const size_t spectatorsAt = fds.size();
-        spectators.Watch(fds);
+        spectators.AppendPollDescriptors(fds);
         // The wait ends when the record's write falls due, if no player does first.
         if (poll(fds.data(), fds.size(), judge.MillisecondsToSettle()) < 0) {
             if (errno == EINTR)
