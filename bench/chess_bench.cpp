@@ -31,7 +31,7 @@ struct LegalityCase {
     const char* move;
 };
 
-const LegalityCase kCases[] = {
+const LegalityCase CASES[] = {
     {"pawn push e2e4", "e2e4"},
     {"knight g1f3", "g1f3"},
     {"refused by shape: bishop c1e3 blocked", "c1e3"},
@@ -41,7 +41,7 @@ const LegalityCase kCases[] = {
 
 void BM_IsValidMove(benchmark::State& state)
 {
-    const LegalityCase& c = kCases[state.range(0)];
+    const LegalityCase& c = CASES[state.range(0)];
     CBoard board;
     if (state.range(0) == 3)
         Play(board, {"e2e4", "e7e5", "f1b5"});

@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/random_games.h"
+#include "game/pgn_writer.h"
+#include "game/scoresheet.h"
 #include "notation/fen.h"
 #include "notation/fen_reader.h"
-#include "notation/pgn.h"
 #include "notation/pgn_reader.h"
-#include "notation/scoresheet.h"
-#include "tests/notation/random_games.h"
 
 namespace {
 
-const int kLongGamePlies = 200;
-const int kFileGames = 1000;
+const int LONG_GAME_PLIES = 200;
+const int FILE_GAMES = 1000;
 // The file repeats this many different games.
-const int kDifferentGames = 100;
+const int DIFFERENT_GAMES = 100;
 
 CPgnTags Tags(int number)
 {
@@ -52,23 +52,23 @@ const std::string& LongGame()
 {
     static const std::string text = [] {
         std::mt19937 random(200);
-        return Record(random, kLongGamePlies, 1);
+        return Record(random, LONG_GAME_PLIES, 1);
     }();
     return text;
 }
 
-// kFileGames records of 40 to 200 plies.
+// FILE_GAMES records of 40 to 200 plies.
 const std::string& BigFile()
 {
     static const std::string text = [] {
         std::mt19937 random(1000);
         std::vector<std::string> games;
-        for (int i = 0; i < kDifferentGames; ++i)
+        for (int i = 0; i < DIFFERENT_GAMES; ++i)
             games.push_back(
                 Record(random, std::uniform_int_distribution<int>(40, 200)(random), i + 1));
         std::string all;
-        for (int i = 0; i < kFileGames; ++i)
-            all += games[i % kDifferentGames] + "\n";
+        for (int i = 0; i < FILE_GAMES; ++i)
+            all += games[i % DIFFERENT_GAMES] + "\n";
         return all;
     }();
     return text;
@@ -100,7 +100,7 @@ void BM_ReadA200PlyGame(benchmark::State& state)
         benchmark::DoNotOptimize(read.games.data());
     }
     Figures(state, text);
-    state.SetItemsProcessed(state.iterations() * kLongGamePlies);
+    state.SetItemsProcessed(state.iterations() * LONG_GAME_PLIES);
     state.SetLabel("items_per_second is plies read");
 }
 BENCHMARK(BM_ReadA200PlyGame)->Unit(benchmark::kMicrosecond);
@@ -145,7 +145,7 @@ void BM_ReadTheLastOfAThousandGames(benchmark::State& state)
 {
     const std::string& text = BigFile();
     for (auto _ : state) {
-        const CPgnGames read = ReadPgnGame(text, kFileGames);
+        const CPgnGames read = ReadPgnGame(text, FILE_GAMES);
         benchmark::DoNotOptimize(read.games.data());
     }
     Figures(state, text);

@@ -34,7 +34,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/loopback.h"
+#include "fixtures/loopback.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 namespace {
 
-const Step kStraight[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-const Step kDiagonal[4] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
-const Step kKnightJumps[8] = {{1, 2},   {2, 1},   {2, -1}, {1, -2},
+const Step STRAIGHT[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+const Step DIAGONAL[4] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+const Step KNIGHT_JUMPS[8] = {{1, 2},   {2, 1},   {2, -1}, {1, -2},
                               {-2, -1}, {-1, -2}, {-2, 1}, {-1, 2}};
-const Step kNeighbours[8] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+const Step NEIGHBOURS[8] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
 
 // Pieces never threaten their own side's king, and no king has colour 2.
 bool CannotThreaten(const CBasePiece& piece, int c)
@@ -70,29 +70,29 @@ bool CEmpty::ThreatensKing(int) const { return false; }
 
 bool CCastle::ThreatensKing(int c) const
 {
-    return !CannotThreaten(*this, c) && SlideHits(*this, kStraight, 4, c);
+    return !CannotThreaten(*this, c) && SlideHits(*this, STRAIGHT, 4, c);
 }
 
 bool CBishop::ThreatensKing(int c) const
 {
-    return !CannotThreaten(*this, c) && SlideHits(*this, kDiagonal, 4, c);
+    return !CannotThreaten(*this, c) && SlideHits(*this, DIAGONAL, 4, c);
 }
 
 bool CQueen::ThreatensKing(int c) const
 {
     if (CannotThreaten(*this, c))
         return false;
-    return SlideHits(*this, kStraight, 4, c) || SlideHits(*this, kDiagonal, 4, c);
+    return SlideHits(*this, STRAIGHT, 4, c) || SlideHits(*this, DIAGONAL, 4, c);
 }
 
 bool CKnight::ThreatensKing(int c) const
 {
-    return !CannotThreaten(*this, c) && JumpHits(*this, kKnightJumps, 8, c);
+    return !CannotThreaten(*this, c) && JumpHits(*this, KNIGHT_JUMPS, 8, c);
 }
 
 bool CKing::ThreatensKing(int c) const
 {
-    return !CannotThreaten(*this, c) && JumpHits(*this, kNeighbours, 8, c);
+    return !CannotThreaten(*this, c) && JumpHits(*this, NEIGHBOURS, 8, c);
 }
 
 bool CPawn::ThreatensKing(int c) const

@@ -10,13 +10,13 @@
 // by which the rules recognise a king and a pawn; the board's text dump and
 // the written forms of positions and moves use them too. Empty squares have
 // symbols of their own (pieces.cpp).
-inline constexpr char kPieceLetters[2][KIND_KING + 2] = {"PNBRQK", "pnbrqk"};
+inline constexpr char PIECE_LETTERS[2][KIND_KING + 2] = {"PNBRQK", "pnbrqk"};
 
 // The row of a colour: white's, or black's for any other colour, as the
 // rules tell the sides apart.
 inline const char* PieceLettersOf(int colour)
 {
-    return kPieceLetters[colour == COLOUR_WHITE ? 0 : 1];
+    return PIECE_LETTERS[colour == COLOUR_WHITE ? 0 : 1];
 }
 
 // The letter of a piece of kind (KIND_PAWN to KIND_KING) and colour: upper

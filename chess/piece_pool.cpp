@@ -16,20 +16,20 @@ namespace {
 // pool keeps no list of them: LeakSanitizer then sees each piece, so that a
 // piece, or a board (which its pieces point to), that is never deleted is
 // still reported. Slabs of many blocks, scanned as a whole, would hide both.
-constexpr std::size_t kBlocksPerSlab = 1;
+constexpr std::size_t BLOCKS_PER_SLAB = 1;
 #else
-constexpr std::size_t kBlocksPerSlab = 128;
+constexpr std::size_t BLOCKS_PER_SLAB = 128;
 #endif
 // Blocks moved at once between a cache and the depot: the batches keep the
 // mutex off the common path.
-constexpr std::size_t kBatch = kCacheLimit / 2;
-static_assert(kBlocksPerSlab <= kCacheLimit, "a new slab fills an empty cache");
+constexpr std::size_t BATCH = CACHE_LIMIT / 2;
+static_assert(BLOCKS_PER_SLAB <= CACHE_LIMIT, "a new slab fills an empty cache");
 
 struct Slab {
 #if !ADDRESS_SANITIZER
     Slab* next;  // the slab made before this one
 #endif
-    alignas(kPieceBlockAlign) unsigned char blocks[kBlocksPerSlab][kPieceBlockSize];
+    alignas(PIECE_BLOCK_ALIGN) unsigned char blocks[BLOCKS_PER_SLAB][PIECE_BLOCK_SIZE];
 };
 
 // In the depot, a free block holds the link to the next one in its first
@@ -44,7 +44,7 @@ struct FreeBlock {
 void PoisonPastLink(void* block)
 {
     ASAN_POISON_MEMORY_REGION(static_cast<unsigned char*>(block) + sizeof(FreeBlock),
-                              kPieceBlockSize - sizeof(FreeBlock));
+                              PIECE_BLOCK_SIZE - sizeof(FreeBlock));
 }
 #else
 void PoisonPastLink(void*) {}
@@ -110,7 +110,7 @@ bool Refill()
 {
     std::lock_guard<std::mutex> lock(depot.mutex);
     if (depot.count > 0) {
-        while (depot.count > 0 && cache.count < kBatch) {
+        while (depot.count > 0 && cache.count < BATCH) {
             FreeBlock* block = depot.head;
             depot.head = NextOf(block);
             --depot.count;
@@ -126,8 +126,8 @@ bool Refill()
     slab->next = depot.slabs;
     depot.slabs = slab;
 #endif
-    depot.blocksMade += kBlocksPerSlab;
-    for (std::size_t i = kBlocksPerSlab; i-- > 0;) {
+    depot.blocksMade += BLOCKS_PER_SLAB;
+    for (std::size_t i = BLOCKS_PER_SLAB; i-- > 0;) {
         Poison(slab->blocks[i]);
         cache.blocks[cache.count++] = slab->blocks[i];
     }
@@ -153,7 +153,7 @@ void piece_pool_internal::ArrangeHandBack() noexcept
     cache.handsBack = true;
 }
 
-void piece_pool_internal::Spill() noexcept { GiveToDepot(kBatch); }
+void piece_pool_internal::Spill() noexcept { GiveToDepot(BATCH); }
 
 std::size_t PieceBlocksMade()
 {

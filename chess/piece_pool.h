@@ -25,11 +25,11 @@
 // under AddressSanitizer every block is a slab of its own (piece_pool.cpp).
 
 // Largest piece the pool serves; pieces.cpp asserts that every class fits.
-constexpr std::size_t kPieceBlockSize = 32;
+constexpr std::size_t PIECE_BLOCK_SIZE = 32;
 // Alignment of every block.
-constexpr std::size_t kPieceBlockAlign = 16;
+constexpr std::size_t PIECE_BLOCK_ALIGN = 16;
 
-// A block of kPieceBlockSize bytes; null when a new slab was needed and
+// A block of PIECE_BLOCK_SIZE bytes; null when a new slab was needed and
 // could not be allocated.
 inline void* AllocatePieceBlock() noexcept;
 // Gives back a block from AllocatePieceBlock; null is ignored.
@@ -46,7 +46,7 @@ std::size_t PieceBlocksMade();
 namespace piece_pool_internal {
 
 // Most free blocks a cache keeps; when it is full, a batch goes to the depot.
-constexpr std::size_t kCacheLimit = 512;
+constexpr std::size_t CACHE_LIMIT = 512;
 
 // The free blocks that one thread alone uses, as a stack of addresses: taking
 // one reads no block memory, so allocations in a row do not wait on each
@@ -54,7 +54,7 @@ constexpr std::size_t kCacheLimit = 512;
 struct Cache {
     std::size_t count;
     bool handsBack;  // the hand-back at thread end is arranged
-    void* blocks[kCacheLimit];
+    void* blocks[CACHE_LIMIT];
 };
 inline thread_local Cache cache{};
 
@@ -71,8 +71,8 @@ void Spill() noexcept;
 // stale pointer keeps a piece, or a board, that is never deleted from being
 // reported as a leak.
 #if ADDRESS_SANITIZER
-inline void Poison(void* block) { ASAN_POISON_MEMORY_REGION(block, kPieceBlockSize); }
-inline void Unpoison(void* block) { ASAN_UNPOISON_MEMORY_REGION(block, kPieceBlockSize); }
+inline void Poison(void* block) { ASAN_POISON_MEMORY_REGION(block, PIECE_BLOCK_SIZE); }
+inline void Unpoison(void* block) { ASAN_UNPOISON_MEMORY_REGION(block, PIECE_BLOCK_SIZE); }
 inline void ClearSlot(void*& slot) { slot = nullptr; }
 #else
 inline void Poison(void*) {}
@@ -100,7 +100,7 @@ inline void FreePieceBlock(void* block) noexcept
         return;
     if (!cache.handsBack)
         ArrangeHandBack();
-    if (cache.count == kCacheLimit)
+    if (cache.count == CACHE_LIMIT)
         Spill();
     Poison(block);
     cache.blocks[cache.count++] = block;

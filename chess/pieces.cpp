@@ -9,7 +9,7 @@ namespace {
 template <class T>
 constexpr bool FitsABlock()
 {
-    return sizeof(T) <= kPieceBlockSize && alignof(T) <= kPieceBlockAlign;
+    return sizeof(T) <= PIECE_BLOCK_SIZE && alignof(T) <= PIECE_BLOCK_ALIGN;
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ public:
     static void* operator new(std::size_t size);
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept
     {
-        assert(size <= kPieceBlockSize);
+        assert(size <= PIECE_BLOCK_SIZE);
         (void)size;
         return AllocatePieceBlock();
     }

@@ -1,5 +1,5 @@
 # Writes a C++ source that holds files' bytes, for a program that carries
-# them in itself: the array NAME of CEmbeddedFile (programs/embedded_file.h)
+# them in itself: the array NAME of CEmbeddedFile (window_program/embedded_file.h)
 # and its length NAME_COUNT, in the order given, which HEADER declares:
 #   cmake -DNAME=ARRAY -DHEADER=folder/array.h -DOUTPUT=out.cpp \
 #         -DFILES="a.png;b.png" -P embed_files.cmake

@@ -29,7 +29,7 @@ std::string SystemError(const std::string& what, int error)
 void MakePipe(int fds[2])
 {
     if (pipe2(fds, O_CLOEXEC) != 0)
-        throw CEngineError(EngineFailure::NotFound,
+        throw CEngineError(EngineFailure::kNotFound,
                            SystemError("Unable to make a pipe for the engine", errno));
     for (int i = 0; i < 2; ++i) {
         if (fds[i] > 2)
@@ -40,7 +40,7 @@ void MakePipe(int fds[2])
         fds[i] = moved;
         if (moved < 0) {
             close(fds[1 - i]);
-            throw CEngineError(EngineFailure::NotFound,
+            throw CEngineError(EngineFailure::kNotFound,
                                SystemError("Unable to make a pipe for the engine", error));
         }
     }
@@ -140,7 +140,7 @@ CChildProcess::CChildProcess(const std::vector<std::string>& argv, int stopGrace
     : stopGrace(stopGraceMs)
 {
     if (argv.empty() || argv[0].empty())
-        throw CEngineError(EngineFailure::NotFound, "No engine program given");
+        throw CEngineError(EngineFailure::kNotFound, "No engine program given");
     int in[2], out[2];
     MakePipe(in);
     try {
@@ -153,7 +153,7 @@ CChildProcess::CChildProcess(const std::vector<std::string>& argv, int stopGrace
     CloseAll({in[0], out[1]});
     if (error != 0) {
         CloseAll({in[1], out[0]});
-        throw CEngineError(EngineFailure::NotFound,
+        throw CEngineError(EngineFailure::kNotFound,
                            SystemError("Unable to start the engine " + argv[0], error));
     }
     input = in[1];
@@ -171,7 +171,7 @@ CChildProcess::~CChildProcess() { Stop(stopGrace); }
 CChildProcess::WriteResult CChildProcess::Write(const std::string& text, Clock::time_point deadline)
 {
     if (input < 0)
-        return WriteResult::End;
+        return WriteResult::kEnd;
     CPipeSignalBlock block;
     size_t done = 0;
     while (done < text.size()) {
@@ -184,18 +184,18 @@ CChildProcess::WriteResult CChildProcess::Write(const std::string& text, Clock::
             continue;
         if (n < 0 && errno != EAGAIN) {
             block.raised = true;
-            return WriteResult::End;
+            return WriteResult::kEnd;
         }
         pollfd room = {input, POLLOUT, 0};
         const int polled = poll(&room, 1, MsUntil(deadline));
         if (polled == 0)
-            return WriteResult::Timeout;
+            return WriteResult::kTimeout;
         if (polled < 0 && errno != EINTR) {
             block.raised = true;
-            return WriteResult::End;
+            return WriteResult::kEnd;
         }
     }
-    return WriteResult::Written;
+    return WriteResult::kWritten;
 }
 
 CChildProcess::ReadResult CChildProcess::ReadLine(std::string& line, Clock::time_point deadline,
@@ -205,37 +205,37 @@ CChildProcess::ReadResult CChildProcess::ReadLine(std::string& line, Clock::time
         // Checked first: an engine that writes without end must not hold
         // us past the deadline.
         if (Clock::now() >= deadline)
-            return ReadResult::Timeout;
+            return ReadResult::kTimeout;
         const size_t end = pending.find('\n');
         if (end > MAX_LINE && pending.size() > MAX_LINE)
-            throw CEngineError(EngineFailure::Protocol, "The engine wrote a line longer than "
-                                                            + std::to_string(MAX_LINE) + " bytes");
+            throw CEngineError(EngineFailure::kProtocol, "The engine wrote a line longer than "
+                                                             + std::to_string(MAX_LINE) + " bytes");
         if (end != std::string::npos) {
             line.assign(pending, 0, end);
             pending.erase(0, end + 1);
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            return ReadResult::Line;
+            return ReadResult::kLine;
         }
         if (output < 0) {
             if (pending.empty())
-                return ReadResult::End;
+                return ReadResult::kEnd;
             line.swap(pending);  // a last line without its line end
             pending.clear();
-            return ReadResult::Line;
+            return ReadResult::kLine;
         }
         pollfd ready[3] = {{output, POLLIN, 0}, {endWatch, POLLIN, 0}, {watched, POLLRDHUP, 0}};
         int polled = poll(ready, 3, MsUntil(deadline));
         if (polled < 0 && errno == EINTR)
             continue;
         if (polled < 0)
-            throw CEngineError(EngineFailure::Ended,
+            throw CEngineError(EngineFailure::kEnded,
                                SystemError("Unable to wait for the engine", errno));
         if (polled == 0)
-            return ReadResult::Timeout;
+            return ReadResult::kTimeout;
         if ((ready[2].revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) {
             if (NothingToRead(watched))
-                return ReadResult::HungUp;
+                return ReadResult::kHungUp;
             // It sent something before it went, which its reader will
             // take: no hang-up yet. Not watched for the rest of this wait,
             // which would otherwise report the same at once, again and again.
@@ -253,7 +253,7 @@ CChildProcess::ReadResult CChildProcess::ReadLine(std::string& line, Clock::time
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw CEngineError(EngineFailure::Ended,
+            throw CEngineError(EngineFailure::kEnded,
                                SystemError("Unable to read from the engine", errno));
         if (n == 0)
             CloseOutput();

@@ -24,8 +24,8 @@ public:
     // Line: a whole line was read. End: the child closed its output or has
     // ended. Timeout: the deadline passed. HungUp: the watched descriptor
     // reported that its other end has gone.
-    enum class ReadResult { Line, End, Timeout, HungUp };
-    enum class WriteResult { Written, End, Timeout };
+    enum class ReadResult { kLine, kEnd, kTimeout, kHungUp };
+    enum class WriteResult { kWritten, kEnd, kTimeout };
 
     // Starts argv[0], a path that is not searched, with argv as its
     // arguments. The destructor stops it with stopGraceMs. Throws

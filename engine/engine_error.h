@@ -5,10 +5,10 @@
 
 // What went wrong with the engine.
 enum class EngineFailure {
-    NotFound,  // no program to run, or it could not be started
-    Ended,     // it ended, or its pipes broke
-    TimedOut,  // it did not answer, or read, within its time
-    Protocol,  // it said something we cannot accept
+    kNotFound,  // no program to run, or it could not be started
+    kEnded,     // it ended, or its pipes broke
+    kTimedOut,  // it did not answer, or read, within its time
+    kProtocol,  // it said something we cannot accept
 };
 
 // Raised when the engine cannot be found, started or understood, or stops

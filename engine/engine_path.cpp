@@ -61,7 +61,7 @@ std::string FindEngine(const std::string& requested, const char* searchPath,
     }
     if (tried.empty())
         tried = "nothing (PATH names no absolute folder)";
-    throw CEngineError(EngineFailure::NotFound, "No chess engine found: tried " + tried
+    throw CEngineError(EngineFailure::kNotFound, "No chess engine found: tried " + tried
                        + ". Debian's stockfish package provides one (apt-get install stockfish);"
                          " another UCI engine can be given with --engine PATH.");
 }

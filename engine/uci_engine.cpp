@@ -135,10 +135,10 @@ CUciEngine::Answer CUciEngine::BestMove(const std::string& fen, int movetimeMs, 
                                     + std::to_string(grace) + " ms)";
     std::string line;
     do {
-        if (NextLine(line, deadline, timeoutText, watched) == CChildProcess::ReadResult::HungUp) {
+        if (NextLine(line, deadline, timeoutText, watched) == CChildProcess::ReadResult::kHungUp) {
             // Without waiting: the engine is about to be stopped anyway.
             child.Write("stop\n", Clock::now());
-            return Answer::HungUp;
+            return Answer::kHungUp;
         }
     } while (FirstWord(line) != "bestmove");
     std::istringstream words(line);
@@ -146,25 +146,25 @@ CUciEngine::Answer CUciEngine::BestMove(const std::string& fen, int movetimeMs, 
     move.clear();
     words >> word >> move;
     if (move.empty())
-        throw CEngineError(EngineFailure::Protocol,
+        throw CEngineError(EngineFailure::kProtocol,
                            "The engine " + path + " answered \"bestmove\" without a move");
     if (move == "(none)" || move == "0000")
-        return Answer::NoMove;
-    return Answer::Move;
+        return Answer::kNoMove;
+    return Answer::kMove;
 }
 
 void CUciEngine::Send(const std::string& line)
 {
     const auto deadline = Clock::now() + std::chrono::milliseconds(grace);
     const CChildProcess::WriteResult result = child.Write(line + "\n", deadline);
-    if (result == CChildProcess::WriteResult::End)
+    if (result == CChildProcess::WriteResult::kEnd)
         Ended();
-    if (result == CChildProcess::WriteResult::Timeout) {
+    if (result == CChildProcess::WriteResult::kTimeout) {
         // It may have read part of the line: nothing more can be said to it.
         running = false;
-        throw CEngineError(EngineFailure::TimedOut, "The engine " + path
-                                                        + " did not read its input within "
-                                                        + std::to_string(grace) + " ms");
+        throw CEngineError(EngineFailure::kTimedOut, "The engine " + path
+                                                         + " did not read its input within "
+                                                         + std::to_string(grace) + " ms");
     }
 }
 
@@ -185,10 +185,10 @@ CChildProcess::ReadResult CUciEngine::NextLine(std::string& line, Clock::time_po
                                                const std::string& timeoutText, int watched)
 {
     const CChildProcess::ReadResult result = child.ReadLine(line, deadline, watched);
-    if (result == CChildProcess::ReadResult::End)
+    if (result == CChildProcess::ReadResult::kEnd)
         Ended();
-    if (result == CChildProcess::ReadResult::Timeout)
-        throw CEngineError(EngineFailure::TimedOut, timeoutText);
+    if (result == CChildProcess::ReadResult::kTimeout)
+        throw CEngineError(EngineFailure::kTimedOut, timeoutText);
     return result;
 }
 
@@ -199,7 +199,7 @@ void CUciEngine::Ended()
     // Still running after its grace: it had only closed its output (or
     // its input), and the kill that ended it was ours.
     if (child.KilledByStop())
-        throw CEngineError(EngineFailure::Ended, "The engine " + path + " closed its output");
-    throw CEngineError(EngineFailure::Ended,
+        throw CEngineError(EngineFailure::kEnded, "The engine " + path + " closed its output");
+    throw CEngineError(EngineFailure::kEnded,
                        "The engine " + path + " ended (" + child.Ending() + ")");
 }

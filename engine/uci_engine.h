@@ -19,9 +19,9 @@ public:
 
     // What BestMove found.
     enum class Answer {
-        Move,    // the engine chose a move
-        NoMove,  // it says it has none ("bestmove (none)" or "0000")
-        HungUp,  // the watched descriptor hung up first; the engine was told to stop
+        kMove,    // the engine chose a move
+        kNoMove,  // it says it has none ("bestmove (none)" or "0000")
+        kHungUp,  // the watched descriptor hung up first; the engine was told to stop
     };
 
     // Starts command[0] (a path, not searched) with command as its

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "chess/pieces.h"
-#include "notation/endings.h"
+#include "game/endings.h"
 #include "notation/notation.h"
 
 namespace {

@@ -35,10 +35,10 @@ void CMessageQueue::Push(const CReceivedMessage& message)
 
 void CMessageQueue::PushFailure(const std::string& text)
 {
-    Fail(CReceiveFailure::Kind::Network, text.data(), text.size());
+    Fail(CReceiveFailure::Kind::kNetwork, text.data(), text.size());
 }
 
-void CMessageQueue::PushOutOfMemory() { Fail(CReceiveFailure::Kind::OutOfMemory, "", 0); }
+void CMessageQueue::PushOutOfMemory() { Fail(CReceiveFailure::Kind::kOutOfMemory, "", 0); }
 
 void CMessageQueue::Fail(CReceiveFailure::Kind kind, const char* text, size_t size)
 {

@@ -16,8 +16,8 @@ constexpr size_t MAX_FAILURE_TEXT = 255;
 // How receiving ended, in fixed storage: handing it over needs no memory,
 // even when memory has run out.
 struct CReceiveFailure {
-    enum class Kind { None, Network, OutOfMemory };
-    Kind kind = Kind::None;
+    enum class Kind { kNone, kNetwork, kOutOfMemory };
+    Kind kind = Kind::kNone;
     // The exception's text for Network (cut to MAX_FAILURE_TEXT bytes);
     // empty otherwise.
     char text[MAX_FAILURE_TEXT + 1] = {};

@@ -5,14 +5,15 @@
 
 // What a failing network operation met.
 enum class NetFailure {
-    Failed,    // any failure but the one below
-    PeerLeft,  // the peer closed or reset the connection
+    kFailed,    // any failure but the one below
+    kPeerLeft,  // the peer closed or reset the connection
 };
 
 // Raised by every failing network operation; thrown and caught by value.
 class CNetworkException {
 public:
-    explicit CNetworkException(const std::string& text, NetFailure failureKind = NetFailure::Failed)
+    explicit CNetworkException(const std::string& text,
+                               NetFailure failureKind = NetFailure::kFailed)
         : message(text), kind(failureKind)
     {
     }

@@ -50,7 +50,7 @@ CNetStream::~CNetStream()
 // connection it closed (EPIPE) or reset is its leaving.
 static NetFailure PeerGone(int error)
 {
-    return error == EPIPE || error == ECONNRESET ? NetFailure::PeerLeft : NetFailure::Failed;
+    return error == EPIPE || error == ECONNRESET ? NetFailure::kPeerLeft : NetFailure::kFailed;
 }
 
 // MSG_NOSIGNAL: a peer that has gone away gives EPIPE (and so an exception)
@@ -81,7 +81,7 @@ void CNetStream::Receive(void* buffer, int count)
                 std::string("Unable to receive correctly: ") + std::strerror(errno),
                 PeerGone(errno));
         if (got == 0)
-            throw CNetworkException("Connection lost.", NetFailure::PeerLeft);
+            throw CNetworkException("Connection lost.", NetFailure::kPeerLeft);
         done += (int)got;
     }
 }

@@ -11,12 +11,12 @@
 
 namespace {
 
-const size_t kFieldCount = 6;
+const size_t FIELD_COUNT = 6;
 // The castling rights in the order a record writes them: each side's
 // short castling (the king's letter) before its long one (the queen's).
-const char kRightLetters[] = "KQkq";
-const int kMostPawns = 8;
-const int kMostPieces = 16;
+const char RIGHT_LETTERS[] = "KQkq";
+const int MOST_PAWNS = 8;
+const int MOST_PIECES = 16;
 
 // What a square of the record holds: a kind and colour, or nothing.
 struct CSquare {
@@ -47,7 +47,7 @@ std::vector<std::string> Fields(const std::string& text)
 {
     std::vector<std::string> fields;
     std::string field;
-    for (size_t i = 0; i <= text.size() && fields.size() <= kFieldCount; ++i) {
+    for (size_t i = 0; i <= text.size() && fields.size() <= FIELD_COUNT; ++i) {
         const bool blank = i == text.size() || text[i] == ' ' || text[i] == '\t';
         if (!blank) {
             field += text[i];
@@ -121,12 +121,12 @@ bool CheckMaterial(const CRecord& record, std::string& error)
         const std::string side = ColourName(colour);
         if (kings != 1)
             return Refuse(error, side + (kings == 0 ? " has no king" : " has more than one king"));
-        if (pawns > kMostPawns)
+        if (pawns > MOST_PAWNS)
             return Refuse(error, side + " has " + std::to_string(pawns) + " pawns, more than "
-                                     + std::to_string(kMostPawns));
-        if (pieces > kMostPieces)
+                                     + std::to_string(MOST_PAWNS));
+        if (pieces > MOST_PIECES)
             return Refuse(error, side + " has " + std::to_string(pieces) + " pieces, more than "
-                                     + std::to_string(kMostPieces));
+                                     + std::to_string(MOST_PIECES));
     }
     return true;
 }
@@ -148,8 +148,8 @@ bool ReadCastling(const std::string& field, CRecord& record, std::string& error)
 {
     if (field == "-")
         return true;
-    const std::string letters = kRightLetters;
-    size_t next = 0;  // rights come in the order of kRightLetters, each once
+    const std::string letters = RIGHT_LETTERS;
+    size_t next = 0;  // rights come in the order of RIGHT_LETTERS, each once
     for (const char c : field) {
         const size_t at = letters.find(c, next);
         if (at == std::string::npos)
@@ -200,11 +200,11 @@ bool ReadPassant(const std::string& field, CRecord& record, std::string& error)
 bool ReadCounters(const std::string& halfMoves, const std::string& moveNumber, CRecord& record,
                   std::string& error)
 {
-    const std::string most = std::to_string(kMaxFenCounter);
-    if (!ReadDecimalInt(halfMoves, 0, kMaxFenCounter, record.clocks.halfMoves))
+    const std::string most = std::to_string(MAX_FEN_COUNTER);
+    if (!ReadDecimalInt(halfMoves, 0, MAX_FEN_COUNTER, record.clocks.halfMoves))
         return Refuse(error, "the half-move count " + ShownText(halfMoves)
                                  + " is not a number from 0 to " + most);
-    if (!ReadDecimalInt(moveNumber, 1, kMaxFenCounter, record.clocks.moveNumber))
+    if (!ReadDecimalInt(moveNumber, 1, MAX_FEN_COUNTER, record.clocks.moveNumber))
         return Refuse(error, "the move number " + ShownText(moveNumber)
                                  + " is not a number from 1 to " + most);
     return true;
@@ -260,11 +260,11 @@ bool ReadFen(const std::string& text, CFenPosition& position, std::string& error
              EWaitingSideInCheck rule)
 {
     const std::vector<std::string> fields = Fields(text);
-    if (fields.size() != kFieldCount)
+    if (fields.size() != FIELD_COUNT)
         return Refuse(error,
                       std::string("a FEN record has 6 fields (pieces, side to move, "
                                   "castling, en passant, half-moves, move number), not ")
-                          + (fields.size() > kFieldCount ? "more" : std::to_string(fields.size())));
+                          + (fields.size() > FIELD_COUNT ? "more" : std::to_string(fields.size())));
     CRecord record;
     if (!ReadPieces(fields[0], record, error) || !CheckMaterial(record, error)
         || !ReadSide(fields[1], record, error) || !ReadCastling(fields[2], record, error)

@@ -19,7 +19,7 @@ struct CFenPosition {
 // The largest half-move count and move number a FEN record may give: far
 // beyond any game, and small enough that counting the moves of the longest
 // record on from them cannot overflow.
-const int kMaxFenCounter = 1000000;
+const int MAX_FEN_COUNTER = 1000000;
 
 // Whether a position may have the side not to move in check: never in a
 // game of chess, but a move forced against the rules leads to one, and our

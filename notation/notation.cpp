@@ -6,7 +6,7 @@
 namespace {
 
 // Coordinate notation writes every kind in lower case, black's letters.
-const int kLowerCase = COLOUR_BLACK;
+const int LOWER_CASE = COLOUR_BLACK;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ const char* ColourName(int colour) { return colour == COLOUR_WHITE ? "white" : "
 
 char KindLetter(int kind)
 {
-    return kind >= KIND_PAWN && kind <= KIND_KING ? PieceLetter(kind, kLowerCase) : '?';
+    return kind >= KIND_PAWN && kind <= KIND_KING ? PieceLetter(kind, LOWER_CASE) : '?';
 }
 
-int KindOfLetter(char letter) { return KindOfPieceLetter(letter, kLowerCase); }
+int KindOfLetter(char letter) { return KindOfPieceLetter(letter, LOWER_CASE); }

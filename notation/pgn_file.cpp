@@ -35,7 +35,7 @@ bool LoadPgnFile(const std::string& path, std::string& text, std::string& error)
     // tells a file that is too big, whatever size it had when opened.
     std::string read;
     char block[64 * 1024];
-    while (read.size() <= kMaxPgnBytes) {
+    while (read.size() <= MAX_PGN_BYTES) {
         const ssize_t n = ::read(fd, block, sizeof block);
         if (n < 0 && errno == EINTR)
             continue;
@@ -49,9 +49,9 @@ bool LoadPgnFile(const std::string& path, std::string& text, std::string& error)
         read.append(block, (size_t)n);
     }
     close(fd);
-    if (read.size() > kMaxPgnBytes)
+    if (read.size() > MAX_PGN_BYTES)
         return Refuse(error, path + " has more than the "
-                                 + std::to_string(kMaxPgnBytes / (1024 * 1024)) + " MiB read");
+                                 + std::to_string(MAX_PGN_BYTES / (1024 * 1024)) + " MiB read");
     text.swap(read);
     return true;
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-const char kByteOrderMark[] = "\xef\xbb\xbf";
+const char BYTE_ORDER_MARK[] = "\xef\xbb\xbf";
 
 bool IsBlank(char c)
 {
@@ -34,8 +34,8 @@ bool Refuse(std::string& error, const std::string& why)
 
 CPgnLexer::CPgnLexer(const std::string& source) : text(source)
 {
-    if (text.compare(0, sizeof kByteOrderMark - 1, kByteOrderMark) == 0)
-        at = sizeof kByteOrderMark - 1;
+    if (text.compare(0, sizeof BYTE_ORDER_MARK - 1, BYTE_ORDER_MARK) == 0)
+        at = sizeof BYTE_ORDER_MARK - 1;
 }
 
 void CPgnLexer::SkipBlanks()
@@ -74,9 +74,9 @@ bool CPgnLexer::ReadString(CPgnToken& token, std::string& error)
             return true;
         if (c == '\\' && at < text.size() && (text[at] == '"' || text[at] == '\\'))
             c = text[at++];
-        if (token.text.size() == kMaxStringBytes)
+        if (token.text.size() == MAX_STRING_BYTES)
             return Refuse(error,
-                          "a string is longer than " + std::to_string(kMaxStringBytes) + " bytes");
+                          "a string is longer than " + std::to_string(MAX_STRING_BYTES) + " bytes");
         token.text += c;
     }
 }
@@ -93,9 +93,9 @@ bool CPgnLexer::ReadBraceComment(CPgnToken& token, std::string& error)
         if (c == '}')
             break;
         line += c == '\n';
-        if (++bytes > kMaxCommentBytes)
+        if (++bytes > MAX_COMMENT_BYTES)
             return Refuse(
-                error, "a comment is longer than " + std::to_string(kMaxCommentBytes) + " bytes");
+                error, "a comment is longer than " + std::to_string(MAX_COMMENT_BYTES) + " bytes");
         AddToComment(token.text, c);
     }
     if (!token.text.empty() && token.text.back() == ' ')
@@ -109,7 +109,7 @@ void CPgnLexer::ReadLineComment(CPgnToken& token)
     size_t bytes = 0;
     // The rest of a line too long for a comment is dropped: the line ends it.
     while (at < text.size() && text[at] != '\n') {
-        if (++bytes <= kMaxCommentBytes)
+        if (++bytes <= MAX_COMMENT_BYTES)
             AddToComment(token.text, text[at]);
         ++at;
     }
@@ -164,9 +164,9 @@ bool CPgnLexer::Next(CPgnToken& token, std::string& error)
         token.kind = c == '.' ? EPgnToken::kPeriods : EPgnToken::kAnnotation;
         const std::string run = c == '.' ? "." : "!?";
         while (at < text.size() && run.find(text[at]) != std::string::npos) {
-            if (token.text.size() == kMaxSymbolBytes)
+            if (token.text.size() == MAX_SYMBOL_BYTES)
                 return Refuse(error, "a run of marks is longer than "
-                                         + std::to_string(kMaxSymbolBytes) + " bytes");
+                                         + std::to_string(MAX_SYMBOL_BYTES) + " bytes");
             token.text += text[at++];
         }
         return true;
@@ -183,9 +183,9 @@ bool CPgnLexer::Next(CPgnToken& token, std::string& error)
         return Refuse(error, ShownText(std::string(1, c)) + " starts no token of PGN");
     token.kind = EPgnToken::kSymbol;
     while (at < text.size() && ContinuesSymbol(text[at])) {
-        if (token.text.size() == kMaxSymbolBytes)
+        if (token.text.size() == MAX_SYMBOL_BYTES)
             return Refuse(error,
-                          "a word is longer than " + std::to_string(kMaxSymbolBytes) + " bytes");
+                          "a word is longer than " + std::to_string(MAX_SYMBOL_BYTES) + " bytes");
         token.text += text[at++];
     }
     return true;

@@ -27,9 +27,9 @@ struct CPgnToken {
 
 // The bounds of a token, whatever the text: a symbol (the longest a PGN
 // symbol may be), a tag value and a comment.
-const size_t kMaxSymbolBytes = 255;
-const size_t kMaxStringBytes = 4096;
-const size_t kMaxCommentBytes = 64 * 1024;
+const size_t MAX_SYMBOL_BYTES = 255;
+const size_t MAX_STRING_BYTES = 4096;
+const size_t MAX_COMMENT_BYTES = 64 * 1024;
 
 // Splits PGN text into tokens, one at a time. Lines that start with % are
 // escape lines and are skipped, as are blanks between tokens and a byte

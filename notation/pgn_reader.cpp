@@ -5,13 +5,13 @@
 
 #include "notation/en_passant.h"
 #include "notation/pgn_lexer.h"
+#include "notation/recorded_plies.h"
 #include "notation/san_reader.h"
-#include "notation/scoresheet.h"
 
 namespace {
 
 // The most characters of a player's name that an error shows.
-const size_t kMaxShownName = 40;
+const size_t MAX_SHOWN_NAME = 40;
 
 bool IsResult(const std::string& text)
 {
@@ -41,13 +41,13 @@ bool IsTagName(const std::string& text)
 }
 
 // A player's name as an error shows it: control characters as blanks, cut
-// after kMaxShownName bytes (on a character's first byte) with "...".
+// after MAX_SHOWN_NAME bytes (on a character's first byte) with "...".
 std::string ShownName(const std::string& name)
 {
     std::string shown;
     for (size_t i = 0; i < name.size(); ++i) {
         const unsigned char c = (unsigned char)name[i];
-        if (i >= kMaxShownName && (c & 0xc0) != 0x80)
+        if (i >= MAX_SHOWN_NAME && (c & 0xc0) != 0x80)
             return shown + "...";
         shown += c < 0x20 || c == 0x7f ? ' ' : (char)c;
     }
@@ -154,8 +154,8 @@ bool CPgnWalk::ReadTags()
             return false;
         if (token.kind != EPgnToken::kTagClose)
             return Fail("tag " + tag.name + " does not end with ]");
-        if ((int)game->tags.size() == kMaxPgnTags)
-            return Fail("a game has more than " + std::to_string(kMaxPgnTags) + " tags");
+        if ((int)game->tags.size() == MAX_PGN_TAGS)
+            return Fail("a game has more than " + std::to_string(MAX_PGN_TAGS) + " tags");
         if (tag.name == "FEN" && fenLine == 0)
             fenLine = line;
         if (tag.name == "White" && white == "?")
@@ -197,8 +197,8 @@ void CPgnWalk::Keep(const std::string& comment)
 
 bool CPgnWalk::ReadMove()
 {
-    if (plies == kMaxRecordedPlies)
-        return Fail("a game has more than " + std::to_string(kMaxRecordedPlies) + " moves");
+    if (plies == MAX_RECORDED_PLIES)
+        return Fail("a game has more than " + std::to_string(MAX_RECORDED_PLIES) + " moves");
     if (full) {
         CPgnMove move;
         std::string why;
@@ -241,8 +241,8 @@ bool CPgnWalk::ReadMovetext()
                 Keep(token.text);
             break;
         case EPgnToken::kVariationOpen:
-            if (depth == kMaxVariationDepth)
-                return Fail("variations nest deeper than " + std::to_string(kMaxVariationDepth));
+            if (depth == MAX_VARIATION_DEPTH)
+                return Fail("variations nest deeper than " + std::to_string(MAX_VARIATION_DEPTH));
             ++depth;
             break;
         case EPgnToken::kVariationClose:
@@ -310,10 +310,10 @@ CPgnError WholeTextError(const std::string& what)
 // The error for a text too big to read, or none.
 std::optional<CPgnError> SizeError(const std::string& text)
 {
-    if (text.size() <= kMaxPgnBytes)
+    if (text.size() <= MAX_PGN_BYTES)
         return std::nullopt;
     return WholeTextError("the text has " + std::to_string(text.size()) + " bytes, more than the "
-                          + std::to_string(kMaxPgnBytes / (1024 * 1024)) + " MiB read");
+                          + std::to_string(MAX_PGN_BYTES / (1024 * 1024)) + " MiB read");
 }
 
 CPgnError OutOfMemory() { return WholeTextError("there is not enough memory to read the text"); }

@@ -72,10 +72,10 @@ struct CPgnListing {
 };
 
 // The largest PGN text read: a bigger one is refused whole.
-const size_t kMaxPgnBytes = 16 * 1024 * 1024;
+const size_t MAX_PGN_BYTES = 16 * 1024 * 1024;
 // The most tags a game may have, and the deepest variations may nest.
-const int kMaxPgnTags = 256;
-const int kMaxVariationDepth = 64;
+const int MAX_PGN_TAGS = 256;
+const int MAX_VARIATION_DEPTH = 64;
 
 // Reads every game of text, in order. Each game is its tags, then its
 // movetext up to its result token (or up to the next game's tags, or the
@@ -85,12 +85,12 @@ const int kMaxVariationDepth = 64;
 // are played in (ReadSan). Move numbers, periods, NAGs ($1), annotations
 // (!, ?), variations (nested), escape lines (%) and tags other than SetUp
 // and FEN are passed over; comments are kept. Stops at the first error: a
-// text over kMaxPgnBytes, one that is not PGN (a token the lexer refuses,
+// text over MAX_PGN_BYTES, one that is not PGN (a token the lexer refuses,
 // a bad tag, a variation not closed), a FEN tag that is no position
 // (ReadFen, which here accepts the side not to move in check: a record of
 // ours goes on from such a position after a forced move), SetUp "1" without a FEN tag, a move that
-// is not a legal move (ReadSan), a game of more than kMaxRecordedPlies moves, or more than
-// kMaxPgnTags tags, or variations nested deeper than kMaxVariationDepth.
+// is not a legal move (ReadSan), a game of more than MAX_RECORDED_PLIES moves, or more than
+// MAX_PGN_TAGS tags, or variations nested deeper than MAX_VARIATION_DEPTH.
 // The games read before the error are kept.
 CPgnGames ReadPgnGames(const std::string& text);
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "chess/board.h"
-#include "notation/endings.h"
+#include "chess/mover_state.h"
 
 // A move in standard algebraic notation, for a move the side to move may
 // play on board (its piece is of colour board.turn and accepts it): the

@@ -13,9 +13,9 @@
 namespace {
 
 // The marks that may follow a move: check, mate and annotations.
-const char kTrailingMarks[] = "+#!?";
+const char TRAILING_MARKS[] = "+#!?";
 // Pieces, castles and promotions are written with white's letters.
-const int kUpperCase = COLOUR_WHITE;
+const int UPPER_CASE = COLOUR_WHITE;
 
 // What the text of a move says.
 struct CSanParts {
@@ -44,7 +44,7 @@ bool IsPromotionKind(int kind) { return kind >= KIND_KNIGHT && kind <= KIND_QUEE
 bool Parse(const std::string& text, CSanParts& parts)
 {
     size_t end = text.size();
-    while (end > 0 && std::strchr(kTrailingMarks, text[end - 1]) && text[end - 1] != '\0')
+    while (end > 0 && std::strchr(TRAILING_MARKS, text[end - 1]) && text[end - 1] != '\0')
         --end;
     const std::string move = text.substr(0, end);
     if (move == "O-O" || move == "0-0" || move == "O-O-O" || move == "0-0-0") {
@@ -52,12 +52,12 @@ bool Parse(const std::string& text, CSanParts& parts)
         return true;
     }
     size_t at = 0;
-    if (end > 0 && KindOfPieceLetter(move[0], kUpperCase) >= 0) {
-        parts.kind = KindOfPieceLetter(move[0], kUpperCase);
+    if (end > 0 && KindOfPieceLetter(move[0], UPPER_CASE) >= 0) {
+        parts.kind = KindOfPieceLetter(move[0], UPPER_CASE);
         at = 1;
     }
-    if (end > at && KindOfPieceLetter(move[end - 1], kUpperCase) >= 0) {
-        parts.promotion = KindOfPieceLetter(move[end - 1], kUpperCase);
+    if (end > at && KindOfPieceLetter(move[end - 1], UPPER_CASE) >= 0) {
+        parts.promotion = KindOfPieceLetter(move[end - 1], UPPER_CASE);
         --end;
         if (end > at && move[end - 1] == '=')
             --end;

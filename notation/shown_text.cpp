@@ -6,7 +6,7 @@ std::string ShownText(const std::string& text)
 {
     std::string shown = "\"";
     for (size_t i = 0; i < text.size(); ++i) {
-        if (i == kMaxShownChars) {
+        if (i == MAX_SHOWN_CHARS) {
             shown += "...";
             break;
         }
@@ -27,7 +27,7 @@ std::string ShownText(const std::string& text)
 
 std::string ShownWord(const std::string& word)
 {
-    bool plain = !word.empty() && word.size() <= kMaxShownChars;
+    bool plain = !word.empty() && word.size() <= MAX_SHOWN_CHARS;
     for (const char c : word)
         plain = plain && c > 0x20 && c < 0x7f && c != '"' && c != '\\';
     return plain ? word : ShownText(word);

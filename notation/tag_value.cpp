@@ -2,7 +2,7 @@
 
 namespace {
 
-const char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+const char REPLACEMENT[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
@@ -69,7 +69,7 @@ std::string PgnTagValue(const std::string& value)
         }
         const int length = CharacterLength(value, at);
         if (length < 0) {
-            text += kReplacement;
+            text += REPLACEMENT;
             at += (size_t)-length;
             continue;
         }

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "events/event_names.h"
-#include "notation/scoresheet.h"
+#include "game/scoresheet.h"
 #include "panel/ending_texts.h"
 
 CPanelModel::CPanelModel(std::string feedHost, int feedPort)
@@ -51,12 +51,12 @@ std::string CPanelModel::ApplyMove(const CMoveEvent& e, Time now)
     // The side that moved has stopped its clock; the other side's runs.
     if (Timed())
         clock.Set(e.times ? *e.times : clock.TimesAt(now), Opponent(e.side), now);
-    if (moves.Plies() < kMaxRecordedPlies) {
+    if (moves.Plies() < MAX_RECORDED_PLIES) {
         moves.Add(MoveCell(e));
         return "";
     }
-    return plies == kMaxRecordedPlies + 1
-               ? "the move list is full at " + std::to_string(kMaxRecordedPlies)
+    return plies == MAX_RECORDED_PLIES + 1
+               ? "the move list is full at " + std::to_string(MAX_RECORDED_PLIES)
                      + " moves: the moves after them are not listed"
                : "";
 }

@@ -76,7 +76,7 @@ private:
     std::optional<CGameEvent> game;
     bool joined = false;
     std::optional<ESide> left;
-    CMoveList moves;  // at most kMaxRecordedPlies: later moves are not listed
+    CMoveList moves;  // at most MAX_RECORDED_PLIES: later moves are not listed
     int plies = 0;    // the moves received, listed or not
     std::optional<CEndingEvent> decided;
     std::optional<CEndingEvent> lasting;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks the format of the C++ sources, then builds and runs every test: a
+# Checks the format of the C++ sources and that the folders depend on one
+# another downward only (scripts/layers.txt), then builds and runs every test: a
 # normal build (GCC), the Debian package, an AddressSanitizer and
 # UndefinedBehaviorSanitizer build and the end-to-end tests under
 # ThreadSanitizer (clang), with a short libFuzzer run beside those two. Fails
@@ -223,8 +224,9 @@ fuzz() {
   echo "--- fuzzing took $((SECONDS - start)) s"
 }
 
-stage "Format"
+stage "Format and layers"
 "$ROOT/scripts/check-format.sh"
+python3 "$ROOT/scripts/check-layers.py"
 
 # The sanitizer builds use clang, which compiles them in half the time GCC
 # takes (and so checks the sources with a second compiler's warnings); the

@@ -7,7 +7,7 @@
 namespace {
 
 // The rows of the callback table stand in the order of their kinds.
-constexpr int kRowKinds[] = {
+constexpr int ROW_KINDS[] = {
 #define ROW_KIND(k, ...) k,
     GLUT_CALLBACK_TABLE(ROW_KIND)
 #undef ROW_KIND
@@ -15,7 +15,7 @@ constexpr int kRowKinds[] = {
 constexpr bool RowsInKindOrder()
 {
     for (int k = 0; k < CALLBACK_KINDS; ++k)
-        if (kRowKinds[k] != k)
+        if (ROW_KINDS[k] != k)
             return false;
     return true;
 }

@@ -9,9 +9,13 @@
 #include <string>
 
 #include "chess/board.h"
+#include "command_line/program_main.h"
 #include "engine/engine_error.h"
 #include "engine/engine_path.h"
 #include "engine/uci_engine.h"
+#include "engine_peer_options/peer_options.h"
+#include "game/game_record.h"
+#include "game/record_writer.h"
 #include "net/answer_at_once.h"
 #include "net/client_stream.h"
 #include "net/ipv4_host.h"
@@ -20,11 +24,7 @@
 #include "notation/notation.h"
 #include "output/bounded_output.h"
 #include "output/output_stream.h"
-#include "programs/command_line/program_main.h"
 #include "programs/engine_peer/peer_game.h"
-#include "programs/engine_peer/peer_options.h"
-#include "programs/record/game_record.h"
-#include "programs/record/record_writer.h"
 
 namespace {
 

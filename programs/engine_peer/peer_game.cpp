@@ -8,13 +8,13 @@
 
 #include "chess/legal_moves.h"
 #include "engine/engine_error.h"
+#include "game/endings.h"
 #include "input/printable.h"
 #include "net/received_message.h"
 #include "net/socket_options.h"
-#include "notation/endings.h"
 #include "notation/notation.h"
+#include "notation/play_move.h"
 #include "notation/uci_move.h"
-#include "programs/engine_peer/play_move.h"
 
 namespace {
 
@@ -59,11 +59,11 @@ void CPeerGame::PlayMoves()
         try {
             stream >> message;
         } catch (const CNetworkException& failure) {
-            if (failure.kind == NetFailure::PeerLeft)
+            if (failure.kind == NetFailure::kPeerLeft)
                 return;
             throw;
         }
-        moved = ApplyReceived(message);
+        moved = PlayPeerMessage(message);
     }
 }
 
@@ -100,7 +100,7 @@ void CPeerGame::Played(const CUciMove& m, int sender)
     Print(record.Settle());
 }
 
-bool CPeerGame::ApplyReceived(const CNetMessage& message)
+bool CPeerGame::PlayPeerMessage(const CNetMessage& message)
 {
     if (!IsMoveMessage(message)) {
         ApplyMessage(message, board);
@@ -138,21 +138,21 @@ bool CPeerGame::EngineMoves()
     // The peer leaving while the engine thinks ends the game at once,
     // however long the engine may think.
     const CUciEngine::Answer answer = engine.BestMove(fen, movetime, text, stream.sock);
-    if (answer == CUciEngine::Answer::HungUp)
+    if (answer == CUciEngine::Answer::kHungUp)
         return false;
-    if (answer == CUciEngine::Answer::NoMove) {
+    if (answer == CUciEngine::Answer::kNoMove) {
         if (HasLegalMove(board, board.turn))
-            throw CEngineError(EngineFailure::Protocol, "The engine answered \"bestmove "
-                                                            + Printable(text) + "\" (no move), but "
-                                                            + ColourName(board.turn)
-                                                            + " has a move in the position " + fen);
+            throw CEngineError(EngineFailure::kProtocol,
+                               "The engine answered \"bestmove " + Printable(text)
+                                   + "\" (no move), but " + ColourName(board.turn)
+                                   + " has a move in the position " + fen);
         return true;
     }
     CUciMove m;
     if (!ParseUciMove(text, m) || !IsLegalUciMove(board, m))
-        throw CEngineError(EngineFailure::Protocol, "The engine's move \"" + Printable(text)
-                                                        + "\" is not one " + ColourName(board.turn)
-                                                        + " may play in the position " + fen);
+        throw CEngineError(EngineFailure::kProtocol, "The engine's move \"" + Printable(text)
+                                                         + "\" is not one " + ColourName(board.turn)
+                                                         + " may play in the position " + fen);
 
     // The peer's board makes the piece its promotion field says: for
     // another piece, that kind is sent before the move and the queen after
@@ -180,7 +180,7 @@ bool CPeerGame::Send(const CNetMessage& message)
     try {
         stream << message;
     } catch (const CNetworkException& failure) {
-        if (failure.kind == NetFailure::PeerLeft)
+        if (failure.kind == NetFailure::kPeerLeft)
             return false;
         throw;
     }

@@ -7,10 +7,10 @@
 
 #include "chess/board.h"
 #include "engine/uci_engine.h"
+#include "game/record_writer.h"
 #include "net/net_stream.h"
 #include "notation/fen.h"
 #include "notation/uci_move.h"
-#include "programs/record/record_writer.h"
 
 // Raised when the peer's moves lead to a position the engine cannot play.
 class CGameError {
@@ -60,8 +60,10 @@ private:
     // Asks the engine for its move and plays it. Returns false when the
     // peer has left.
     bool EngineMoves();
-    // Applies one received message; returns true when it was a move.
-    bool ApplyReceived(const CNetMessage& message);
+    // Plays one message the peer sent: a move is reported, recorded and
+    // carried out on the board, a promotion kind is set. Returns true when
+    // it was a move.
+    bool PlayPeerMessage(const CNetMessage& message);
     // Reports m, a move sent by sender (the engine's side or the peer's),
     // about to be carried out on board (which is still the position before
     // it), and plays it on the record.

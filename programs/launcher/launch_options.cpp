@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cstddef>
 
-#include "programs/engine_peer/peer_options.h"
+#include "engine_peer_options/peer_options.h"
 
 const char* const LAUNCHER_USAGE =
     "usage: velmora [--watch] [--no-referee]\n"
@@ -39,21 +39,21 @@ struct CModeRule {
     bool refereeChoice, watchChoice;
 };
 
-constexpr CModeRule kModeRules[] = {
-    {LaunchMode::TwoWindows, "two windows", 0, 0, true, true},
-    {LaunchMode::Computer, "computer", 0, 0, false, false},  // its options: ParseComputer
-    {LaunchMode::Server, "server", 0, 1, true, false},
-    {LaunchMode::Client, "client", 0, 2, false, false},
-    {LaunchMode::Watch, "watch", 2, 2, false, false},
+constexpr CModeRule MODE_RULES[] = {
+    {LaunchMode::kTwoWindows, "two windows", 0, 0, true, true},
+    {LaunchMode::kComputer, "computer", 0, 0, false, false},  // its options: ParseComputer
+    {LaunchMode::kServer, "server", 0, 1, true, false},
+    {LaunchMode::kClient, "client", 0, 2, false, false},
+    {LaunchMode::kWatch, "watch", 2, 2, false, false},
 };
 
 const CModeRule& RuleOf(LaunchMode mode)
 {
-    for (const CModeRule& rule : kModeRules)
+    for (const CModeRule& rule : MODE_RULES)
         if (rule.mode == mode)
             return rule;
-    assert(!"every launch mode has a row in kModeRules");
-    return kModeRules[0];
+    assert(!"every launch mode has a row in MODE_RULES");
+    return MODE_RULES[0];
 }
 
 // The engine peer's options after "computer [colour]", checked by the
@@ -65,7 +65,7 @@ LaunchRequest ParseComputer(const std::vector<std::string>& args, std::size_t ne
     if (next < args.size() && !IsOption(args[next])) {
         if (args[next] != "white" && args[next] != "black") {
             error = "velmora: the colour is white or black, not \"" + args[next] + "\"";
-            return LaunchRequest::Misuse;
+            return LaunchRequest::kMisuse;
         }
         options.playerIsWhite = args[next] == "white";
         ++next;
@@ -73,14 +73,14 @@ LaunchRequest ParseComputer(const std::vector<std::string>& args, std::size_t ne
     options.engineArgs.assign(args.begin() + next, args.end());
     for (const std::string& arg : options.engineArgs)
         if (arg == "--help" || arg == "-h")
-            return LaunchRequest::Help;
+            return LaunchRequest::kHelp;
     std::vector<const char*> peerArgs = {"velmora computer", "client", "127.0.0.1", "1"};
     for (const std::string& arg : options.engineArgs)
         peerArgs.push_back(arg.c_str());
     CPeerOptions peer;
     if (!ParsePeerOptions((int)peerArgs.size(), peerArgs.data(), peer, error))
-        return LaunchRequest::Misuse;
-    return LaunchRequest::Run;
+        return LaunchRequest::kMisuse;
+    return LaunchRequest::kRun;
 }
 
 }  // namespace
@@ -110,39 +110,39 @@ LaunchRequest ParseLaunchOptions(const std::vector<std::string>& args, CLaunchOp
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h")
-            return LaunchRequest::Help;
+            return LaunchRequest::kHelp;
         if (arg == "--version")
-            return LaunchRequest::Version;
+            return LaunchRequest::kVersion;
         if (arg == "--no-referee") {
             parsed.noReferee = true;
         } else if (arg == "--watch") {
             parsed.watch = true;
         } else if (IsOption(arg)) {
             error = "velmora: unknown option " + arg;
-            return LaunchRequest::Misuse;
+            return LaunchRequest::kMisuse;
         } else if (!modeGiven) {
             modeGiven = true;
             if (arg == "computer") {
-                parsed.mode = LaunchMode::Computer;
+                parsed.mode = LaunchMode::kComputer;
                 LaunchRequest request = ParseComputer(args, i + 1, parsed, error);
-                if (request == LaunchRequest::Run && (parsed.noReferee || parsed.watch)) {
+                if (request == LaunchRequest::kRun && (parsed.noReferee || parsed.watch)) {
                     error = std::string("velmora: ") + (parsed.watch ? "--watch" : "--no-referee")
                             + " has no meaning with computer";
-                    return LaunchRequest::Misuse;
+                    return LaunchRequest::kMisuse;
                 }
-                if (request == LaunchRequest::Run)
+                if (request == LaunchRequest::kRun)
                     options = parsed;
                 return request;
             }
             if (arg == "server") {
-                parsed.mode = LaunchMode::Server;
+                parsed.mode = LaunchMode::kServer;
             } else if (arg == "client") {
-                parsed.mode = LaunchMode::Client;
+                parsed.mode = LaunchMode::kClient;
             } else if (arg == "watch") {
-                parsed.mode = LaunchMode::Watch;
+                parsed.mode = LaunchMode::kWatch;
             } else {
                 error = "velmora: unknown mode \"" + arg + "\"";
-                return LaunchRequest::Misuse;
+                return LaunchRequest::kMisuse;
             }
         } else {
             positional.push_back(arg);
@@ -152,42 +152,42 @@ LaunchRequest ParseLaunchOptions(const std::vector<std::string>& args, CLaunchOp
     const CModeRule& rule = RuleOf(parsed.mode);
     if (positional.size() > rule.most) {
         error = "velmora: unexpected argument \"" + positional[rule.most] + "\"";
-        return LaunchRequest::Misuse;
+        return LaunchRequest::kMisuse;
     }
     if (positional.size() < rule.least) {
         error = std::string("velmora: ") + rule.name + " needs a HOST and a PORT";
-        return LaunchRequest::Misuse;
+        return LaunchRequest::kMisuse;
     }
     if ((parsed.noReferee && !rule.refereeChoice) || (parsed.watch && !rule.watchChoice)) {
         error = std::string("velmora: ")
                 + (parsed.watch && !rule.watchChoice ? "--watch" : "--no-referee")
                 + " has no meaning with " + rule.name;
-        return LaunchRequest::Misuse;
+        return LaunchRequest::kMisuse;
     }
     if (parsed.watch && parsed.noReferee) {
         error = "velmora: --watch needs the referee: the spectators watch through it";
-        return LaunchRequest::Misuse;
+        return LaunchRequest::kMisuse;
     }
     // The host comes before the port, in client and watch modes alike.
-    const bool hostFirst = parsed.mode != LaunchMode::Server;
+    const bool hostFirst = parsed.mode != LaunchMode::kServer;
     if (hostFirst && !positional.empty()) {
         parsed.host = positional[0];
         if (parsed.host.empty() || parsed.host.find_first_of(" \t\n\r\v\f") != std::string::npos) {
             error = "velmora: a host name is one word, not \"" + parsed.host + "\"";
-            return LaunchRequest::Misuse;
+            return LaunchRequest::kMisuse;
         }
     }
     const std::size_t portAt = hostFirst ? 1 : 0;
     if (positional.size() > portAt && !ParseLaunchPort(positional[portAt], parsed.port)) {
         error = "velmora: the port must be a number from 1 to 65535, not \"" + positional[portAt]
                 + "\"";
-        return LaunchRequest::Misuse;
+        return LaunchRequest::kMisuse;
     }
-    if (parsed.mode == LaunchMode::Server && !parsed.noReferee && parsed.port == 65535) {
+    if (parsed.mode == LaunchMode::kServer && !parsed.noReferee && parsed.port == 65535) {
         error =
             "velmora: port 65535 leaves no spectator port (the game port + 1): choose a lower one";
-        return LaunchRequest::Misuse;
+        return LaunchRequest::kMisuse;
     }
     options = parsed;
-    return LaunchRequest::Run;
+    return LaunchRequest::kRun;
 }

@@ -6,15 +6,15 @@
 
 // What the launcher is asked to start.
 enum class LaunchMode {
-    TwoWindows,  // both players' windows on this machine
-    Computer,    // the player's window against the engine peer
-    Server,      // white's window of a network game
-    Client,      // black's window of a network game
-    Watch        // a spectator's window
+    kTwoWindows,  // both players' windows on this machine
+    kComputer,    // the player's window against the engine peer
+    kServer,      // white's window of a network game
+    kClient,      // black's window of a network game
+    kWatch        // a spectator's window
 };
 
 struct CLaunchOptions {
-    LaunchMode mode = LaunchMode::TwoWindows;
+    LaunchMode mode = LaunchMode::kTwoWindows;
     bool playerIsWhite = true;            // computer: the colour of the player's window
     std::vector<std::string> engineArgs;  // computer: passed on to the engine peer
     std::string host;                     // client (when given), watch
@@ -23,7 +23,7 @@ struct CLaunchOptions {
     bool watch = false;                   // two windows: a third, watching window
 };
 
-enum class LaunchRequest { Run, Help, Version, Misuse };
+enum class LaunchRequest { kRun, kHelp, kVersion, kMisuse };
 
 extern const char* const LAUNCHER_USAGE;
 

@@ -15,10 +15,10 @@
 #include "programs/launcher/game_files.h"
 #include "programs/launcher/lan_addresses.h"
 #include "programs/launcher/launch_options.h"
-#include "programs/dialogue_texts.h"
 #include "programs/launcher/ports.h"
 #include "programs/launcher/session.h"
 #include "programs/launcher/window_placement.h"
+#include "window_program/dialogue_texts.h"
 
 #ifndef VELMORA_VERSION
 #error "VELMORA_VERSION: the game's version"
@@ -65,15 +65,15 @@ public:
     int Run()
     {
         switch (options.mode) {
-        case LaunchMode::TwoWindows:
+        case LaunchMode::kTwoWindows:
             return TwoWindows();
-        case LaunchMode::Computer:
+        case LaunchMode::kComputer:
             return Computer();
-        case LaunchMode::Server:
+        case LaunchMode::kServer:
             return Server();
-        case LaunchMode::Client:
+        case LaunchMode::kClient:
             return Client();
-        case LaunchMode::Watch:
+        case LaunchMode::kWatch:
             return Watch();
         }
         return 1;
@@ -83,13 +83,13 @@ private:
     static bool SeveralPrograms(const CLaunchOptions& launch)
     {
         switch (launch.mode) {
-        case LaunchMode::TwoWindows:
-        case LaunchMode::Computer:
+        case LaunchMode::kTwoWindows:
+        case LaunchMode::kComputer:
             return true;
-        case LaunchMode::Server:
+        case LaunchMode::kServer:
             return !launch.noReferee;
-        case LaunchMode::Client:
-        case LaunchMode::Watch:
+        case LaunchMode::kClient:
+        case LaunchMode::kWatch:
             return false;
         }
         return false;
@@ -366,16 +366,16 @@ int main(int argc, char** argv)
     CLaunchOptions options;
     std::string error;
     switch (ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-    case LaunchRequest::Help:
+    case LaunchRequest::kHelp:
         std::cout << LAUNCHER_USAGE;
         return 0;
-    case LaunchRequest::Version:
+    case LaunchRequest::kVersion:
         std::cout << "velmora " << VELMORA_VERSION << std::endl;
         return 0;
-    case LaunchRequest::Misuse:
+    case LaunchRequest::kMisuse:
         std::cerr << error << "\n" << LAUNCHER_USAGE;
         return 2;
-    case LaunchRequest::Run:
+    case LaunchRequest::kRun:
         break;
     }
     const std::string noDisplay = NoDisplay();

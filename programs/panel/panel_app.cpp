@@ -14,8 +14,8 @@
 #include "input/printable.h"
 #include "programs/panel/feed_connection.h"
 #include "programs/panel/panel_window.h"
-#include "programs/window_class.h"
 #include "sanitizer/gl_driver.h"
+#include "window_program/window_class.h"
 
 namespace {
 

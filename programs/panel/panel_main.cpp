@@ -2,7 +2,7 @@
 // they cannot say, read from the events feed of the game's referee.
 #include <string>
 
-#include "programs/command_line/program_main.h"
+#include "command_line/program_main.h"
 #include "programs/panel/panel_app.h"
 #include "programs/panel/panel_options.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "programs/record/record_writer.h"
+#include "game/record_writer.h"
 #include "programs/referee/judge.h"
 
 // The judged moves go to the game's record, written when its writer says

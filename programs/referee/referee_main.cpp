@@ -7,12 +7,12 @@
 #include <ctime>
 #include <string>
 
+#include "command_line/program_main.h"
+#include "game/game_record.h"
+#include "game/record_writer.h"
 #include "net/net_exception.h"
 #include "output/bounded_output.h"
 #include "output/output_stream.h"
-#include "programs/command_line/program_main.h"
-#include "programs/record/game_record.h"
-#include "programs/record/record_writer.h"
 #include "programs/referee/judge.h"
 #include "programs/referee/record_keeper.h"
 #include "programs/referee/referee_options.h"

@@ -73,30 +73,30 @@ void CRelay::Take(int side, size_t count)
     judge.Take(side, scratch.data(), count, toPrint, watched);
 }
 
-CRelay::Stream CRelay::ReadSide(int side, size_t most)
+CRelay::EStream CRelay::ReadSide(int side, size_t most)
 {
     const ssize_t got =
         recv(sides[side].Get(), scratch.data(), std::min(most, scratch.size()), MSG_DONTWAIT);
     if (got == 0)
-        return Stream::Ended;
+        return EStream::kEnded;
     if (got < 0)
-        return WouldBlock(errno) ? Stream::Open : Stream::Failed;
+        return WouldBlock(errno) ? EStream::kOpen : EStream::kFailed;
     Take(side, (size_t)got);
-    return Stream::Open;
+    return EStream::kOpen;
 }
 
-CRelay::Stream CRelay::Drain(int side)
+CRelay::EStream CRelay::Drain(int side)
 {
     // What the socket holds is there already (its end has arrived), and no
     // more than its receive buffer: a would-block means it is all read.
     for (;;) {
         const ssize_t got = recv(sides[side].Get(), scratch.data(), scratch.size(), MSG_DONTWAIT);
         if (got == 0)
-            return Stream::Ended;
+            return EStream::kEnded;
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return errno == EAGAIN || errno == EWOULDBLOCK ? Stream::Open : Stream::Failed;
+            return errno == EAGAIN || errno == EWOULDBLOCK ? EStream::kOpen : EStream::kFailed;
         }
         Take(side, (size_t)got);
     }
@@ -235,14 +235,14 @@ void CRelay::Serve(int side, short events)
             SideLost(side);
         return;
     }
-    Stream read = Stream::Open;
+    EStream read = EStream::kOpen;
     if (events & (POLLRDHUP | POLLHUP | POLLERR))
         read = Drain(side);
     else if (events & POLLIN)
         read = ReadSide(side, MAX_BUFFERED - directions[side].Held());
-    if (read == Stream::Ended)
+    if (read == EStream::kEnded)
         SideEnded(side);
-    else if (read == Stream::Failed)
+    else if (read == EStream::kFailed)
         SideLost(side);
 }
 
@@ -289,7 +289,7 @@ int CRelay::Run()
     while (!Over()) {
         Watch();
         const size_t spectatorsAt = fds.size();
-        spectators.Watch(fds);
+        spectators.AppendPollDescriptors(fds);
         if (poll(fds.data(), fds.size(), PollTimeout()) < 0) {
             if (errno == EINTR)
                 continue;

@@ -61,7 +61,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     // How a read from a side went.
-    enum class Stream { Open, Ended, Failed };
+    enum class EStream { kOpen, kEnded, kFailed };
 
     struct CDirection {
         std::vector<unsigned char> pending;  // read from the sender
@@ -81,9 +81,9 @@ private:
     int PollTimeout() const;
     // One read of what side sent, at most most bytes; what it read is
     // forwarded at once, then judged.
-    Stream ReadSide(int side, size_t most);
+    EStream ReadSide(int side, size_t most);
     // Reads side until its stream ends or fails (it has left).
-    Stream Drain(int side);
+    EStream Drain(int side);
     void Take(int side, size_t count);
     // Sends what waits for the other side of from; a failure is that
     // side's connection lost.

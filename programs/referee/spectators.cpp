@@ -77,7 +77,7 @@ void CSpectators::ReplaceKind(const unsigned char* frame)
               history.begin() + (long)(kindAt - base + KIND_OFFSET));
 }
 
-void CSpectators::Watch(std::vector<pollfd>& fds) const
+void CSpectators::AppendPollDescriptors(std::vector<pollfd>& fds) const
 {
     fds.push_back({port.Get(), POLLIN, 0});  // a negative descriptor is skipped
     for (const CSpectator& spectator : spectators) {
@@ -93,8 +93,8 @@ void CSpectators::Watch(std::vector<pollfd>& fds) const
 
 void CSpectators::Serve(const pollfd* fds, std::vector<std::string>& lines)
 {
-    // Each spectator polled is at the index it had in Watch: those that
-    // Accept adds come after them.
+    // Each spectator polled is at the index it had in
+    // AppendPollDescriptors: those that Accept adds come after them.
     const size_t polled = spectators.size();
     std::vector<bool> gone(polled, false);
     if (fds != nullptr) {

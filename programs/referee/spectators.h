@@ -45,10 +45,10 @@ public:
     // nothing: see Serve.
     void Add(const std::vector<unsigned char>& frames, std::vector<std::string>& lines);
     // Appends the descriptors to poll: the port, then each spectator.
-    void Watch(std::vector<pollfd>& fds) const;
+    void AppendPollDescriptors(std::vector<pollfd>& fds) const;
     // After the poll: accepts, reads and drops, and sends each spectator
-    // what it is owed; fds points at what Watch appended (nullptr: nothing
-    // was polled since, only send).
+    // what it is owed; fds points at what AppendPollDescriptors appended
+    // (nullptr: nothing was polled since, only send).
     void Serve(const pollfd* fds, std::vector<std::string>& lines);
     // Stops listening, and hands over every spectator with what it is
     // still owed. The bytes live as long as this object.

@@ -35,7 +35,7 @@ protected:
         PngImage huge;
         huge.width = 26800;
         huge.height = 26800;
-        ASSERT_TRUE(WriteBlankPng(hugeFile, huge, BlankData::Complete));
+        ASSERT_TRUE(WriteBlankPng(hugeFile, huge, BlankData::kComplete));
     }
     std::string Message(const CSectionBoard& section)
     {

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const kInitialDump =
+const char* const INITIAL_DUMP =
     "\\board{rnbqkbnr}\n"
     "      {pppppppp}\n"
     "      { * * * *}\n"
@@ -22,7 +22,7 @@ const char* const kInitialDump =
 TEST(Board, NewBoardDumpsTheInitialPosition)
 {
     const CBoard board;
-    EXPECT_EQ(Dump(board), kInitialDump);
+    EXPECT_EQ(Dump(board), INITIAL_DUMP);
     EXPECT_EQ(BrokenInvariant(board), "");
     EXPECT_EQ(board.turn, COLOUR_WHITE);
     EXPECT_EQ(board.promotion, KIND_QUEEN);

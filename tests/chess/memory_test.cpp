@@ -22,7 +22,7 @@
 
 namespace {
 
-const char* const kMessage = "^Not sufficient memory\\.\n$";
+const char* const MESSAGE = "^Not sufficient memory\\.\n$";
 
 // Holds every free block of the piece pool but `spare`, and grants no more
 // nothrow allocations: the piece after the spare blocks needs a new slab,
@@ -85,7 +85,7 @@ TEST_F(OutOfMemory, DuringSetUp)
                 CDrainedPool pool(spare);
                 CBoard board;
             },
-            testing::ExitedWithCode(1), kMessage);
+            testing::ExitedWithCode(1), MESSAGE);
     }
     EXPECT_EXIT(
         {
@@ -106,7 +106,7 @@ TEST_F(OutOfMemory, DuringCopyAndAssignment)
             CDrainedPool pool(40);
             CBoard copy(source);
         },
-        testing::ExitedWithCode(1), kMessage);
+        testing::ExitedWithCode(1), MESSAGE);
     // The assignment deletes the target's pieces before it copies; foreign
     // ones leave their blocks out of the pool.
     CBoard target;
@@ -118,7 +118,7 @@ TEST_F(OutOfMemory, DuringCopyAndAssignment)
             CDrainedPool pool(10);
             target = source;
         },
-        testing::ExitedWithCode(1), kMessage);
+        testing::ExitedWithCode(1), MESSAGE);
 }
 
 // A move deletes the piece on its destination, and the new empty square on
@@ -149,7 +149,7 @@ TEST_F(OutOfMemory, DuringApplyMove)
             CDrainedPool pool(0);
             board.ApplyMove(CMove(SquareCode(4, 1), SquareCode(4, 3)));
         },
-        testing::ExitedWithCode(1), kMessage);
+        testing::ExitedWithCode(1), MESSAGE);
 }
 
 TEST_F(OutOfMemory, DuringPromotionAndEnPassant)
@@ -163,14 +163,14 @@ TEST_F(OutOfMemory, DuringPromotionAndEnPassant)
             CDrainedPool pool(0);
             board.ApplyMove(CMove(0x44, 0x53));  // en passant: a new empty square for d5
         },
-        testing::ExitedWithCode(1), kMessage);
+        testing::ExitedWithCode(1), MESSAGE);
     board.ApplyMove(CMove(0x16, 0x66));  // a white pawn jumps to row 6
     EXPECT_EXIT(
         {
             CDrainedPool pool(0);
             board.ApplyMove(CMove(0x66, 0x75));  // promotion: the new piece first
         },
-        testing::ExitedWithCode(1), kMessage);
+        testing::ExitedWithCode(1), MESSAGE);
 }
 
 TEST_F(OutOfMemory, DuringTheTrialOfIsValidMove)
@@ -181,7 +181,7 @@ TEST_F(OutOfMemory, DuringTheTrialOfIsValidMove)
             CDrainedPool pool(5);
             board.squares[4][1]->IsValidMove(CMove(0x14, 0x34));
         },
-        testing::ExitedWithCode(1), kMessage);
+        testing::ExitedWithCode(1), MESSAGE);
 }
 
 // With no memory at all, even the exception's text cannot be made: the
@@ -194,7 +194,7 @@ TEST_F(OutOfMemory, WhenNothingCanBeAllocated)
             FailPlainAllocations(true);
             CBoard board;
         },
-        testing::ExitedWithCode(1), kMessage);
+        testing::ExitedWithCode(1), MESSAGE);
     CBoard board;
     board.ApplyMove(CMove(0x16, 0x66));  // a white pawn jumps to row 6
     EXPECT_EXIT(
@@ -203,7 +203,7 @@ TEST_F(OutOfMemory, WhenNothingCanBeAllocated)
             FailPlainAllocations(true);
             board.ApplyMove(CMove(0x66, 0x75));  // the promoted piece finds no memory
         },
-        testing::ExitedWithCode(1), kMessage);
+        testing::ExitedWithCode(1), MESSAGE);
 }
 
 // The two allocation policies, for an object and for an array: NewOrThrow
@@ -234,7 +234,7 @@ TEST_F(OutOfMemory, NewOrThrowThrowsAndNewOrExitEnds)
             EXPECT_EQ(error.GetMessage(), "Not sufficient memory.\n");
         }
         EXPECT_EXIT(array ? (void)NewOrExit<unsigned char[]>(8) : (void)NewOrExit<CPair>(1, 2),
-                    testing::ExitedWithCode(1), kMessage);
+                    testing::ExitedWithCode(1), MESSAGE);
     }
 }
 

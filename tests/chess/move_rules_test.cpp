@@ -6,8 +6,8 @@
 
 namespace {
 
-const char* const kInitial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
-const char* const kCastles = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -";
+const char* const INITIAL = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+const char* const CASTLES = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -";
 
 bool Asks(const CBoard& board, const CMove& m) { return PieceOn(board, m.from).IsValidMove(m); }
 
@@ -18,23 +18,23 @@ struct RuleCase {
     bool legal;
 };
 
-const RuleCase kRuleCases[] = {
+const RuleCase RULE_CASES[] = {
     // The new board.
-    {"pawn step", kInitial, "e2e3", true},
-    {"pawn double step", kInitial, "e2e4", true},
-    {"pawn three rows", kInitial, "e2e5", false},
-    {"pawn diagonal onto empty, left", kInitial, "e2d3", false},
-    {"pawn diagonal onto empty, right", kInitial, "e2f3", false},
-    {"black pawn double step on white's turn", kInitial, "e7e5", true},
-    {"knight left", kInitial, "b1a3", true},
-    {"knight right", kInitial, "b1c3", true},
-    {"knight onto own pawn", kInitial, "b1d2", false},
-    {"bishop blocked by own pawn", kInitial, "c1e3", false},
-    {"king step onto own pawn", kInitial, "e1e2", false},
-    {"king onto own bishop", kInitial, "e1f1", false},
-    {"no short castling through pieces", kInitial, "e1g1", false},
-    {"no long castling through pieces", kInitial, "e1c1", false},
-    {"an empty square never moves", kInitial, "e4e5", false},
+    {"pawn step", INITIAL, "e2e3", true},
+    {"pawn double step", INITIAL, "e2e4", true},
+    {"pawn three rows", INITIAL, "e2e5", false},
+    {"pawn diagonal onto empty, left", INITIAL, "e2d3", false},
+    {"pawn diagonal onto empty, right", INITIAL, "e2f3", false},
+    {"black pawn double step on white's turn", INITIAL, "e7e5", true},
+    {"knight left", INITIAL, "b1a3", true},
+    {"knight right", INITIAL, "b1c3", true},
+    {"knight onto own pawn", INITIAL, "b1d2", false},
+    {"bishop blocked by own pawn", INITIAL, "c1e3", false},
+    {"king step onto own pawn", INITIAL, "e1e2", false},
+    {"king onto own bishop", INITIAL, "e1f1", false},
+    {"no short castling through pieces", INITIAL, "e1g1", false},
+    {"no long castling through pieces", INITIAL, "e1c1", false},
+    {"an empty square never moves", INITIAL, "e4e5", false},
 
     // Sliding pieces.
     {"queen diagonal", "4k3/8/8/8/8/8/8/Q3K3 w", "a1h8", true},
@@ -77,10 +77,10 @@ const RuleCase kRuleCases[] = {
     {"king captures a guarded piece", "4k3/8/8/8/8/4r3/4q3/4K3 w", "e1e2", false},
 
     // Castling.
-    {"white short castling", kCastles, "e1g1", true},
-    {"white long castling", kCastles, "e1c1", true},
-    {"black short castling", kCastles, "e8g8", true},
-    {"black long castling", kCastles, "e8c8", true},
+    {"white short castling", CASTLES, "e1g1", true},
+    {"white long castling", CASTLES, "e1c1", true},
+    {"black short castling", CASTLES, "e8g8", true},
+    {"black long castling", CASTLES, "e8c8", true},
     {"short castling in check", "r3k2r/8/8/8/4q3/8/8/R3K2R w KQkq", "e1g1", false},
     {"long castling in check", "r3k2r/8/8/8/4q3/8/8/R3K2R w KQkq", "e1c1", false},
     {"short castling crossing attacked f1", "r3kr2/8/8/8/8/8/8/R3K2R w KQq", "e1g1", false},
@@ -101,8 +101,8 @@ const RuleCase kRuleCases[] = {
     {"short castling with a knight in the corner", "r3k2r/8/8/8/8/8/8/R3K2N w Qkq", "e1g1", false},
     {"black short castling crossing attacked f8", "r3k2r/8/8/8/8/8/8/R3KR2 w Qkq", "e8g8", false},
     {"black long castling free", "r3k2r/8/8/8/8/8/8/R3KR2 w Qkq", "e8c8", true},
-    {"castling onto the wrong row", kCastles, "e1g2", false},
-    {"king three columns", kCastles, "e1h1", false},
+    {"castling onto the wrong row", CASTLES, "e1g2", false},
+    {"king three columns", CASTLES, "e1h1", false},
 
     // Pawns.
     {"pawn captures straight ahead", "4k3/8/8/8/3p4/3P4/8/4K3 w", "d3d4", false},
@@ -135,7 +135,7 @@ const RuleCase kRuleCases[] = {
 
 TEST(IsValidMove, RuleTable)
 {
-    for (const RuleCase& c : kRuleCases) {
+    for (const RuleCase& c : RULE_CASES) {
         SCOPED_TRACE(testing::Message() << c.what << ": " << c.fen << " " << c.move);
         const CBoard board = FromFen(c.fen);
         const std::string before = Describe(board);
@@ -182,7 +182,7 @@ TEST(IsValidMove, EnPassantOnlyOnTheNextMove)
 
 TEST(IsValidMove, NoCastlingOnceKingOrCastleHasMovedAndReturned)
 {
-    CBoard board = FromFen(kCastles);
+    CBoard board = FromFen(CASTLES);
     for (const char* move : {"h1h2", "h8h7", "h2h1", "h7h8"})
         board.ApplyMove(Mv(move));
     EXPECT_FALSE(Asks(board, Mv("e1g1")));
@@ -197,7 +197,7 @@ TEST(IsValidMove, NoCastlingOnceKingOrCastleHasMovedAndReturned)
 // An accepted castling, carried out, leaves king and castle on their squares.
 TEST(IsValidMove, AcceptedCastlingCarriesOutAsCastling)
 {
-    CBoard board = FromFen(kCastles);
+    CBoard board = FromFen(CASTLES);
     ASSERT_TRUE(Asks(board, Mv("e1c1")));
     board.ApplyMove(Mv("e1c1"));
     EXPECT_EQ(Dump(board), Dump(FromFen("r3k2r/8/8/8/8/8/8/2KR3R")));

@@ -19,7 +19,7 @@ struct PerftCase {
 // Published counts, used only where no promotion happens within the depth
 // (the counts assume four promotion kinds, this model makes one); the test
 // checks that premise too.
-const PerftCase kCases[] = {
+const PerftCase CASES[] = {
     {"initial", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 1, 20},
     {"initial", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 2, 400},
     {"initial", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 3, 8902},
@@ -54,7 +54,7 @@ TEST_P(PublishedPerft, Counts)
 }
 
 // One test per case, so that the deeper ones run side by side.
-INSTANTIATE_TEST_SUITE_P(Positions, PublishedPerft, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Positions, PublishedPerft, testing::ValuesIn(CASES),
                          [](const testing::TestParamInfo<PerftCase>& test) {
                              return std::string(test.param.name) + "_depth"
                                     + std::to_string(test.param.depth);

@@ -39,7 +39,7 @@ struct PoolCase {
     void (*run)();
 };
 
-const PoolCase kGiveBackCases[] = {
+const PoolCase GIVE_BACK_CASES[] = {
     {"new board", [] { CBoard board; }},
     {"copy",
      [] {
@@ -94,7 +94,7 @@ const PoolCase kGiveBackCases[] = {
 // LeakSanitizer cannot tell it from a free one: the count stands in for it.
 TEST(PiecePool, EveryOperationGivesBackTheBlocksItTakes)
 {
-    for (const PoolCase& c : kGiveBackCases) {
+    for (const PoolCase& c : GIVE_BACK_CASES) {
         SCOPED_TRACE(c.name);
         const std::size_t before = PieceBlocksInUse();
         c.run();

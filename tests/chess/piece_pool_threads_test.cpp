@@ -29,25 +29,25 @@ TEST(PiecePool, BoardsCopiedOnTwoThreads)
     const std::string expected = Describe(source);
     const std::size_t inUse = PieceBlocksInUse();
     const std::size_t made = PieceBlocksMade();
-    const int kBoards = 3000;
-    const std::size_t kMaxQueued = 8;
+    const int BOARDS = 3000;
+    const std::size_t MAX_QUEUED = 8;
 
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<CBoard*> queue;
     std::thread producer([&] {
-        for (int i = 0; i < kBoards; ++i) {
+        for (int i = 0; i < BOARDS; ++i) {
             CBoard* copy = new CBoard(source);
             copy->squares[5][2]->IsValidMove(Mv("f3e5"));  // a trial copy here too
             std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return queue.size() < kMaxQueued; });
+            changed.wait(lock, [&] { return queue.size() < MAX_QUEUED; });
             queue.push_back(copy);
             changed.notify_all();
         }
     });
     int wrong = 0;
     std::thread consumer([&] {
-        for (int i = 0; i < kBoards; ++i) {
+        for (int i = 0; i < BOARDS; ++i) {
             CBoard* board;
             {
                 std::unique_lock<std::mutex> lock(mutex);
@@ -70,8 +70,8 @@ TEST(PiecePool, BoardsCopiedOnTwoThreads)
     EXPECT_EQ(PieceBlocksInUse(), inUse);
     // Alive at once: the queued boards, one being made with its trial copy,
     // one being checked with its copy.
-    const std::size_t mostAlive = (kMaxQueued + 4) * 64;
-    EXPECT_LE(PieceBlocksMade() - made, mostAlive + 2 * piece_pool_internal::kCacheLimit + 128);
+    const std::size_t mostAlive = (MAX_QUEUED + 4) * 64;
+    EXPECT_LE(PieceBlocksMade() - made, mostAlive + 2 * piece_pool_internal::CACHE_LIMIT + 128);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "programs/command_line/program_main.h"
+#include "command_line/program_main.h"
 
 #include <sstream>
 #include <stdexcept>

@@ -20,18 +20,18 @@
 
 namespace {
 
-const char* const kFake = FAKE_ENGINE;
-const char* const kInitial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-const int kGraceMs = 300;  // short, so that the failure cases end soon
-const int kStopMs = 50;    // as short, for the engines that do not quit
+const char* const FAKE = FAKE_ENGINE;
+const char* const INITIAL = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+const int GRACE_MS = 300;  // short, so that the failure cases end soon
+const int STOP_MS = 50;    // as short, for the engines that do not quit
 
 // The engine's answer to "go" as text: the move, or "" for none.
 std::string Best(CUciEngine& engine, const std::string& fen, int movetimeMs)
 {
     std::string move;
     const CUciEngine::Answer answer = engine.BestMove(fen, movetimeMs, move);
-    EXPECT_NE(CUciEngine::Answer::HungUp, answer);
-    return answer == CUciEngine::Answer::Move ? move : "";
+    EXPECT_NE(CUciEngine::Answer::kHungUp, answer);
+    return answer == CUciEngine::Answer::kMove ? move : "";
 }
 
 // Whether process pid has ended (gone, or a zombie left for its parent),
@@ -77,11 +77,11 @@ TEST(UciEngine, HandshakeMovesAndQuit)
 {
     const std::string log = TempPath();
     {
-        CUciEngine engine({kFake, "--log", log, "e7e5", "e1g1", "none"}, 7, kGraceMs);
+        CUciEngine engine({FAKE, "--log", log, "e7e5", "e1g1", "none"}, 7, GRACE_MS);
         EXPECT_EQ("Fake Engine 1.0", engine.Name());
         EXPECT_TRUE(engine.OffersSkillLevel());
         EXPECT_TRUE(engine.Notices().empty());
-        EXPECT_EQ("e7e5", Best(engine, kInitial, 123));
+        EXPECT_EQ("e7e5", Best(engine, INITIAL, 123));
         EXPECT_EQ("e1g1", Best(engine, "4k3/8/8/8/8/8/8/4K2R w K - 0 1", 50));
         EXPECT_EQ("", Best(engine, "7k/5QQ1/8/8/8/8/8/4K3 b - - 0 1", 50));  // (none)
     }
@@ -90,7 +90,7 @@ TEST(UciEngine, HandshakeMovesAndQuit)
                                                "setoption name Skill Level value 7",
                                                "ucinewgame",
                                                "isready",
-                                               std::string("position fen ") + kInitial,
+                                               std::string("position fen ") + INITIAL,
                                                "go movetime 123",
                                                "position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1",
                                                "go movetime 50",
@@ -105,10 +105,10 @@ TEST(UciEngine, NoSkillLevelForAnEngineWithoutTheOptionAndCarriageReturnsDropped
 {
     const std::string log = TempPath();
     {
-        CUciEngine engine({kFake, "--log", log, "--no-skill", "--crlf", "a7a8q"}, 3, kGraceMs);
+        CUciEngine engine({FAKE, "--log", log, "--no-skill", "--crlf", "a7a8q"}, 3, GRACE_MS);
         EXPECT_EQ("Fake Engine 1.0", engine.Name());
         EXPECT_FALSE(engine.OffersSkillLevel());
-        EXPECT_EQ("a7a8q", Best(engine, kInitial, 10));
+        EXPECT_EQ("a7a8q", Best(engine, INITIAL, 10));
     }
     const std::vector<std::string> lines = Lines(log);
     ASSERT_GE(lines.size(), 3u);
@@ -121,7 +121,7 @@ TEST(UciEngine, NoSkillLevelForAnEngineWithoutTheOptionAndCarriageReturnsDropped
 // hang, however fast the engine writes, and leaves no child process behind.
 TEST(UciEngine, FaultsAreErrorsAndLeaveNoChild)
 {
-    const std::string fake = kFake;
+    const std::string fake = FAKE;
     const struct {
         const char* name;
         std::vector<std::string> command;
@@ -132,69 +132,69 @@ TEST(UciEngine, FaultsAreErrorsAndLeaveNoChild)
         {"missing program",
          {"/nonexistent/engine"},
          true,
-         EngineFailure::NotFound,
+         EngineFailure::kNotFound,
          "Unable to start the engine /nonexistent/engine: No such file or directory"},
         {"not a program",
          {"/etc/passwd"},
          true,
-         EngineFailure::NotFound,
+         EngineFailure::kNotFound,
          "Unable to start the engine /etc/passwd: Permission denied"},
         {"ends at once",
          {fake, "--exit-at-start", "5"},
          true,
-         EngineFailure::Ended,
+         EngineFailure::kEnded,
          "The engine " + fake + " ended (exit status 5)"},
         {"never says uciok",
          {fake, "--no-uciok"},
          true,
-         EngineFailure::TimedOut,
+         EngineFailure::kTimedOut,
          "The engine " + fake
              + " did not answer \"uci\" with \"uciok\" within 300 ms:"
                " is it a UCI chess engine?"},
         {"writes lines without end instead of uciok",
          {"/usr/bin/yes"},
          true,
-         EngineFailure::TimedOut,
+         EngineFailure::kTimedOut,
          "The engine /usr/bin/yes did not answer \"uci\" with \"uciok\" within 300 ms:"
          " is it a UCI chess engine?"},
         {"endless line",
          {fake, "--long-line"},
          true,
-         EngineFailure::Protocol,
+         EngineFailure::kProtocol,
          "The engine wrote a line longer than 65536 bytes"},
         {"ends while thinking",
          {fake, "die"},
          false,
-         EngineFailure::Ended,
+         EngineFailure::kEnded,
          "The engine " + fake + " ended (exit status 3)"},
         {"closes its output while thinking and stays",
          {fake, "mute"},
          false,
-         EngineFailure::Ended,
+         EngineFailure::kEnded,
          "The engine " + fake + " closed its output"},
         {"silent while thinking",
          {fake, "silent"},
          false,
-         EngineFailure::TimedOut,
+         EngineFailure::kTimedOut,
          "The engine " + fake
              + " did not answer \"go movetime 100\" within 400 ms"
                " (its thinking time plus 300 ms)"},
         {"floods info lines while thinking",
          {fake, "flood"},
          false,
-         EngineFailure::TimedOut,
+         EngineFailure::kTimedOut,
          "The engine " + fake
              + " did not answer \"go movetime 100\" within 400 ms"
                " (its thinking time plus 300 ms)"},
     };
     for (const auto& c : cases) {
         std::string message = "(no error)";
-        EngineFailure kind = EngineFailure::NotFound;
+        EngineFailure kind = EngineFailure::kNotFound;
         bool handshakeDone = false;
         try {
-            CUciEngine engine(c.command, 20, kGraceMs, kStopMs);
+            CUciEngine engine(c.command, 20, GRACE_MS, STOP_MS);
             handshakeDone = true;
-            Best(engine, kInitial, 100);
+            Best(engine, INITIAL, 100);
         } catch (const CEngineError& error) {
             message = error.message;
             kind = error.kind;
@@ -212,10 +212,10 @@ TEST(UciEngine, FaultsAreErrorsAndLeaveNoChild)
 TEST(UciEngine, AnEngineThatStopsReadingIsAnErrorAndStillStops)
 {
     std::string message;
-    EngineFailure kind = EngineFailure::NotFound;
+    EngineFailure kind = EngineFailure::kNotFound;
     pid_t pid = -1;
     try {
-        CUciEngine engine({kFake, "--deaf"}, 20, kGraceMs, kStopMs);
+        CUciEngine engine({FAKE, "--deaf"}, 20, GRACE_MS, STOP_MS);
         pid = engine.Pid();
         // Far more than a pipe holds.
         Best(engine, std::string(1 << 20, 'x'), 100);
@@ -223,9 +223,8 @@ TEST(UciEngine, AnEngineThatStopsReadingIsAnErrorAndStillStops)
         message = error.message;
         kind = error.kind;
     }
-    EXPECT_EQ(std::string("The engine ") + kFake + " did not read its input within 300 ms",
-              message);
-    EXPECT_EQ((int)EngineFailure::TimedOut, (int)kind);
+    EXPECT_EQ(std::string("The engine ") + FAKE + " did not read its input within 300 ms", message);
+    EXPECT_EQ((int)EngineFailure::kTimedOut, (int)kind);
     EXPECT_NE(-1, pid);
     EXPECT_TRUE(NoChildLeft());
 }
@@ -235,7 +234,7 @@ TEST(UciEngine, AnEngineThatStopsReadingIsAnErrorAndStillStops)
 // that holds its output open does not turn its end into a timeout.
 TEST(UciEngine, WhatTheEngineStartsEndsWithIt)
 {
-    const std::string fake = kFake;
+    const std::string fake = FAKE;
     const struct {
         const char* reply;  // to the one "go"
         std::string message;
@@ -247,8 +246,8 @@ TEST(UciEngine, WhatTheEngineStartsEndsWithIt)
         const std::string sleeperFile = TempPath();
         std::string message;
         try {
-            CUciEngine engine({kFake, "--sleeper", sleeperFile, c.reply}, 20, kGraceMs, kStopMs);
-            Best(engine, kInitial, 10);
+            CUciEngine engine({FAKE, "--sleeper", sleeperFile, c.reply}, 20, GRACE_MS, STOP_MS);
+            Best(engine, INITIAL, 10);
         } catch (const CEngineError& error) {
             message = error.message;
         }
@@ -291,8 +290,8 @@ TEST(UciEngine, TheSkillLevelOptionIsMatchedWithoutCaseAndClampedToItsRange)
         const std::string log = TempPath();
         std::vector<std::string> notices;
         {
-            CUciEngine engine({kFake, "--log", log, "--skill-option", c.optionLine}, c.skill,
-                              kGraceMs, kStopMs);
+            CUciEngine engine({FAKE, "--log", log, "--skill-option", c.optionLine}, c.skill,
+                              GRACE_MS, STOP_MS);
             notices = engine.Notices();
             EXPECT_EQ(c.setoption[0] != '\0', engine.OffersSkillLevel()) << c.optionLine;
         }
@@ -309,10 +308,10 @@ TEST(UciEngine, TheSkillLevelOptionIsMatchedWithoutCaseAndClampedToItsRange)
 
 TEST(UciEngine, TheEnginesNameIsKeptPrintable)
 {
-    CUciEngine engine({kFake, "--name",
+    CUciEngine engine({FAKE, "--name",
                        "\x1b]0;owned\x07"
                        "Evil\x1b[2J"},
-                      20, kGraceMs, kStopMs);
+                      20, GRACE_MS, STOP_MS);
     EXPECT_EQ("\\x1b]0;owned\\x07Evil\\x1b[2J", engine.Name());
 }
 
@@ -325,15 +324,15 @@ TEST(UciEngine, AHangUpWhileTheEngineThinksStopsIt)
     int pair[2];
     ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, pair));
     {
-        CUciEngine engine({kFake, "--log", log, "think"}, 20, kGraceMs, kStopMs);
+        CUciEngine engine({FAKE, "--log", log, "think"}, 20, GRACE_MS, STOP_MS);
         std::thread leaver([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             close(pair[1]);
         });
         std::string move = "unchanged";
-        const CUciEngine::Answer answer = engine.BestMove(kInitial, 3600000, move, pair[0]);
+        const CUciEngine::Answer answer = engine.BestMove(INITIAL, 3600000, move, pair[0]);
         leaver.join();
-        EXPECT_EQ((int)CUciEngine::Answer::HungUp, (int)answer);
+        EXPECT_EQ((int)CUciEngine::Answer::kHungUp, (int)answer);
     }
     close(pair[0]);
     const std::vector<std::string> lines = Lines(log);
@@ -350,13 +349,12 @@ TEST(UciEngine, ABestMoveWithoutAMoveIsAnError)
     // The fake writes "bestmove " + reply: an empty reply gives no move.
     std::string message;
     try {
-        CUciEngine engine({kFake, ""}, 20, kGraceMs, kStopMs);
-        Best(engine, kInitial, 10);
+        CUciEngine engine({FAKE, ""}, 20, GRACE_MS, STOP_MS);
+        Best(engine, INITIAL, 10);
     } catch (const CEngineError& error) {
         message = error.message;
     }
-    EXPECT_EQ(std::string("The engine ") + kFake + " answered \"bestmove\" without a move",
-              message);
+    EXPECT_EQ(std::string("The engine ") + FAKE + " answered \"bestmove\" without a move", message);
 }
 
 TEST(ChildProcess, ArgumentsReachTheProgramAsTheyAre)
@@ -365,9 +363,9 @@ TEST(ChildProcess, ArgumentsReachTheProgramAsTheyAre)
     std::string line;
     const auto deadline = CChildProcess::Clock::now() + std::chrono::seconds(30);
     // No line end: the last piece of output still comes out as a line.
-    ASSERT_EQ(CChildProcess::ReadResult::Line, child.ReadLine(line, deadline));
+    ASSERT_EQ(CChildProcess::ReadResult::kLine, child.ReadLine(line, deadline));
     EXPECT_EQ("a b|$HOME;*|`id`|", line);
-    EXPECT_EQ(CChildProcess::ReadResult::End, child.ReadLine(line, deadline));
+    EXPECT_EQ(CChildProcess::ReadResult::kEnd, child.ReadLine(line, deadline));
     child.Stop(10000);
     EXPECT_EQ("exit status 0", child.Ending());
     EXPECT_TRUE(NoChildLeft());
@@ -375,16 +373,16 @@ TEST(ChildProcess, ArgumentsReachTheProgramAsTheyAre)
 
 TEST(ChildProcess, WritingToAChildThatHasEndedRaisesNoSignal)
 {
-    CChildProcess child({kFake, "--exit-at-start", "0"});
+    CChildProcess child({FAKE, "--exit-at-start", "0"});
     std::string line;
     const auto deadline = CChildProcess::Clock::now() + std::chrono::seconds(30);
-    ASSERT_EQ(CChildProcess::ReadResult::End, child.ReadLine(line, deadline));
+    ASSERT_EQ(CChildProcess::ReadResult::kEnd, child.ReadLine(line, deadline));
     while (child.Ending() == "running" && CChildProcess::Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ("exit status 0", child.Ending());
     // Were SIGPIPE raised, it would end this test program.
-    EXPECT_EQ(CChildProcess::WriteResult::End, child.Write("uci\n", deadline));
-    EXPECT_EQ(CChildProcess::WriteResult::End, child.Write("isready\n", deadline));
+    EXPECT_EQ(CChildProcess::WriteResult::kEnd, child.Write("uci\n", deadline));
+    EXPECT_EQ(CChildProcess::WriteResult::kEnd, child.Write("isready\n", deadline));
     sigset_t pending;
     sigpending(&pending);
     EXPECT_EQ(0, sigismember(&pending, SIGPIPE));
@@ -394,15 +392,15 @@ TEST(ChildProcess, AChildThatIgnoresItsInputEndingIsKilled)
 {
     pid_t pid;
     {
-        CChildProcess child({kFake, "--no-uciok"});
+        CChildProcess child({FAKE, "--no-uciok"});
         pid = child.Pid();
-        ASSERT_EQ(CChildProcess::WriteResult::Written,
+        ASSERT_EQ(CChildProcess::WriteResult::kWritten,
                   child.Write("uci\n", CChildProcess::Clock::now() + std::chrono::seconds(30)));
         std::string line;
-        EXPECT_EQ(CChildProcess::ReadResult::Line,
+        EXPECT_EQ(CChildProcess::ReadResult::kLine,
                   child.ReadLine(line, CChildProcess::Clock::now() + std::chrono::seconds(30)));
         EXPECT_EQ(
-            CChildProcess::ReadResult::Timeout,
+            CChildProcess::ReadResult::kTimeout,
             child.ReadLine(line, CChildProcess::Clock::now() + std::chrono::milliseconds(50)));
         child.Stop(100);
         EXPECT_EQ("signal 9, Killed", child.Ending());
@@ -416,7 +414,7 @@ TEST(ChildProcess, AChildThatIgnoresItsInputEndingIsKilled)
 TEST(ChildProcess, AWriteThatCannotCompleteKeepsItsDeadline)
 {
     CChildProcess child({"/bin/sleep", "300"}, 50);
-    EXPECT_EQ(CChildProcess::WriteResult::Timeout,
+    EXPECT_EQ(CChildProcess::WriteResult::kTimeout,
               child.Write(std::string(1 << 20, 'x'),
                           CChildProcess::Clock::now() + std::chrono::milliseconds(100)));
     child.Stop(50);

@@ -28,7 +28,7 @@
 
 namespace {
 
-const char* const kFake = FAKE_ENGINE;
+const char* const FAKE = FAKE_ENGINE;
 
 std::vector<unsigned char> MoveFrame(const char* text)
 {
@@ -77,7 +77,7 @@ public:
     // the next of replies (see fake_engine.cpp).
     void Start(int colour, std::vector<std::string> replies, int movetimeMs = 20)
     {
-        std::vector<std::string> command = {kFake, "--log", log};
+        std::vector<std::string> command = {FAKE, "--log", log};
         command.insert(command.end(), replies.begin(), replies.end());
         engine.reset(new CUciEngine(command, 20, 300, 50));
         record.reset(new CGameRecord(CPgnTags(), pgnPath));
@@ -366,7 +366,7 @@ TEST(PeerGame, APeerGoneBeforeTheEngineMovesIsTheNormalEnd)
 
 TEST(PeerGame, EngineFaultsEndTheGameWithoutSendingAnything)
 {
-    const std::string fake = kFake;
+    const std::string fake = FAKE;
     const std::string initial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
     const struct {
         const char* reply;

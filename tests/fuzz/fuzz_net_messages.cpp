@@ -111,9 +111,9 @@ void Drain(CMessageQueue& queue, CBoard& board, CNetStream& stream, CWakeUp& wak
                 answering = false;
             }
         }
-        if (taken.failure.kind == CReceiveFailure::Kind::OutOfMemory)
+        if (taken.failure.kind == CReceiveFailure::Kind::kOutOfMemory)
             abort();
-        if (taken.failure.kind != CReceiveFailure::Kind::None)
+        if (taken.failure.kind != CReceiveFailure::Kind::kNone)
             return;
     }
 }

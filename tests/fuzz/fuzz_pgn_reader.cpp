@@ -20,7 +20,7 @@ namespace {
 
 // Longer than any error the readers make: two cut names, a move label and
 // a reason naming a cut word.
-const size_t kMaxErrorText = 512;
+const size_t MAX_ERROR_TEXT = 512;
 
 void Check(bool holds)
 {
@@ -31,7 +31,7 @@ void Check(bool holds)
 void CheckError(const std::optional<CPgnError>& error)
 {
     if (error)
-        Check(PgnErrorText(*error).size() <= kMaxErrorText);
+        Check(PgnErrorText(*error).size() <= MAX_ERROR_TEXT);
 }
 
 // Every move is legal where it is played; the game as written plays them.
@@ -51,7 +51,7 @@ void CheckFen(const std::string& text)
     for (const EWaitingSideInCheck rule :
          {EWaitingSideInCheck::kRefused, EWaitingSideInCheck::kAccepted}) {
         if (!ReadFen(text, position, error, rule)) {
-            Check(!error.empty() && error.size() <= kMaxErrorText);
+            Check(!error.empty() && error.size() <= MAX_ERROR_TEXT);
             continue;
         }
         const std::string fen = BuildFen(position.board, position.clocks);

@@ -25,8 +25,8 @@
 #include <thread>
 #include <vector>
 
-#include "programs/record/game_record.h"
-#include "programs/record/record_writer.h"
+#include "game/game_record.h"
+#include "game/record_writer.h"
 #include "programs/referee/frame_reader.h"
 #include "programs/referee/judge.h"
 #include "programs/referee/record_keeper.h"

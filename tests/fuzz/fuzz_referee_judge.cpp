@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "net/net_message.h"
-#include "notation/pgn.h"
-#include "programs/record/game_record.h"
+#include "game/pgn_writer.h"
+#include "game/game_record.h"
 #include "programs/referee/frame_reader.h"
 #include "programs/referee/judge.h"
-#include "programs/record/record_writer.h"
+#include "game/record_writer.h"
 #include "programs/referee/record_keeper.h"
 #include "programs/referee/spectators.h"
 

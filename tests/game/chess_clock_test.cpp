@@ -66,16 +66,16 @@ CStep Forward(int side, int64_t at) { return {EOp::kForward, side, at}; }
 CStep Check(int64_t at, int flags) { return {EOp::kCheck, flags, at}; }
 CStep Stop(int64_t at, int flags) { return {EOp::kStop, flags, at}; }
 
-const EClockMove kOut = EClockMove::kOutOfTurn;
-const EClockMove kLate = EClockMove::kFlagFell;
-const EClockMove kNot = EClockMove::kNotCounted;
+const EClockMove OUT = EClockMove::kOutOfTurn;
+const EClockMove LATE = EClockMove::kFlagFell;
+const EClockMove NOT = EClockMove::kNotCounted;
 
 // 3+2 is 180000 ms and 2000 a move; 1+0 60000 and none; 1+5 60000 and 5000.
-const CClockCase kCases[] = {
+const CClockCase CASES[] = {
     {"before the start no time runs", "3+2", {}, After(50000, 180000, 180000, NONE, NO_FLAG, NONE)},
     {"moves before the start are not counted",
      "3+2",
-     {Receive(W, 500, kNot), Forward(W, 600), Start(W, 1000)},
+     {Receive(W, 500, NOT), Forward(W, 600), Start(W, 1000)},
      After(11000, 170000, 180000, W, 181000, NONE)},
     {"white's time runs from the start",
      "3+2",
@@ -106,20 +106,19 @@ const CClockCase kCases[] = {
     // (the running time) passes to the sender.
     {"black moves while white's time runs",
      "3+2",
-     {Start(W, 0), Receive(B, 7000, kOut)},
+     {Start(W, 0), Receive(B, 7000, OUT)},
      After(7000, 173000, 180000, NONE, NO_FLAG, NONE)},
     {"after it the sender's time runs",
      "3+2",
-     {Start(W, 0), Receive(B, 7000, kOut), Forward(B, 7001)},
+     {Start(W, 0), Receive(B, 7000, OUT), Forward(B, 7001)},
      After(17001, 173000, 170000, B, 187001, NONE)},
     {"two moves in a row: the second gains nothing, and the sender's time runs",
      "3+2",
-     {Start(W, 0), Receive(W, 10000), Receive(W, 12000, kOut), Forward(W, 12001),
-      Forward(W, 12002)},
+     {Start(W, 0), Receive(W, 10000), Receive(W, 12000, OUT), Forward(W, 12001), Forward(W, 12002)},
      After(22002, 162000, 180000, W, 184002, NONE)},
     {"no time runs until the last of the moves is forwarded",
      "3+2",
-     {Start(W, 0), Receive(W, 10000), Receive(W, 12000, kOut), Forward(W, 12001)},
+     {Start(W, 0), Receive(W, 10000), Receive(W, 12000, OUT), Forward(W, 12001)},
      After(30000, 172000, 180000, NONE, NO_FLAG, NONE)},
     // A reply that reaches the referee before the move it answers was
     // forwarded (no window can do that) took no time of its side's.
@@ -158,16 +157,16 @@ const CClockCase kCases[] = {
      After(61000, 0, 60000, NONE, NO_FLAG, W)},
     {"a move that comes when the time is up: the flag fell first, no increment",
      "1+5",
-     {Start(W, 0), Receive(W, 60000, kLate)},
+     {Start(W, 0), Receive(W, 60000, LATE)},
      After(60000, 0, 60000, NONE, NO_FLAG, W)},
     {"a move of the other side when the time is up: the flag of the side to move fell",
      "1+5",
-     {Start(W, 0), Receive(B, 60001, kLate)},
+     {Start(W, 0), Receive(B, 60001, LATE)},
      After(60001, 0, 60000, NONE, NO_FLAG, W)},
     {"after a flag the clock stands for good",
      "1+5",
-     {Start(W, 0), Check(60000, W), Receive(B, 61000, kNot), Forward(B, 61001),
-      Receive(W, 62000, kNot), Forward(W, 62001)},
+     {Start(W, 0), Check(60000, W), Receive(B, 61000, NOT), Forward(B, 61001),
+      Receive(W, 62000, NOT), Forward(W, 62001)},
      After(100000, 0, 60000, NONE, NO_FLAG, W)},
     {"no flag falls between a move and its forward",
      "1+0",
@@ -179,7 +178,7 @@ const CClockCase kCases[] = {
      After(50000, 170000, 180000, NONE, NO_FLAG, NONE)},
     {"nothing counts once stopped",
      "3+2",
-     {Start(W, 0), Stop(10000, NONE), Receive(W, 11000, kNot), Forward(W, 11001)},
+     {Start(W, 0), Stop(10000, NONE), Receive(W, 11000, NOT), Forward(W, 11001)},
      After(50000, 170000, 180000, NONE, NO_FLAG, NONE)},
     {"stopping after the time is up is a flag fall",
      "1+0",
@@ -247,7 +246,7 @@ std::string CaseName(const testing::TestParamInfo<CClockCase>& info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, ChessClockRules, testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Games, ChessClockRules, testing::ValuesIn(CASES), CaseName);
 
 // The flag of each side falls to the microsecond at FlagFallAt(), where a
 // poll loop that waits for that moment wakes: not one before.

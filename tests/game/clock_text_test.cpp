@@ -14,7 +14,7 @@ struct CTimeText {
 };
 
 // Every figure truncated.
-const CTimeText kTexts[] = {
+const CTimeText TEXTS[] = {
     {0, "[%clk 0:00:00]", "0:00.0"},
     {99, "[%clk 0:00:00]", "0:00.0"},
     {999, "[%clk 0:00:00]", "0:00.9"},
@@ -42,6 +42,6 @@ TEST_P(ClockText, CommentAndFace)
     EXPECT_EQ(ClockFace(GetParam().leftMs), GetParam().face);
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, ClockText, testing::ValuesIn(kTexts));
+INSTANTIATE_TEST_SUITE_P(Times, ClockText, testing::ValuesIn(TEXTS));
 
 }  // namespace

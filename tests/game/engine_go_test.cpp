@@ -12,7 +12,7 @@ struct CGoCase {
     const char* line;
 };
 
-const CGoCase kLines[] = {
+const CGoCase LINES[] = {
     {{300000, 297000, 3000}, "go wtime 300000 btime 297000 winc 3000 binc 3000"},
     {{60000, 60000, 0}, "go wtime 60000 btime 60000 winc 0 binc 0"},
     {{0, 1, 0}, "go wtime 0 btime 1 winc 0 binc 0"},
@@ -23,7 +23,7 @@ class EngineGo : public testing::TestWithParam<CGoCase> {};
 
 TEST_P(EngineGo, LineOfTheFigures) { EXPECT_EQ(EngineGoLine(GetParam().figures), GetParam().line); }
 
-INSTANTIATE_TEST_SUITE_P(Figures, EngineGo, testing::ValuesIn(kLines));
+INSTANTIATE_TEST_SUITE_P(Figures, EngineGo, testing::ValuesIn(LINES));
 
 // The figures are the clock's at that moment, the running side's time
 // counted down to it and truncated to whole milliseconds.

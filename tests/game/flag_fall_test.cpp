@@ -17,7 +17,7 @@ struct CMaterial {
     bool blackCould;
 };
 
-const CMaterial kMaterials[] = {
+const CMaterial MATERIALS[] = {
     {"kings alone", "4k3/8/8/8/8/8/8/4K3 w", false, false},
     {"a queen", "4k3/8/8/8/8/8/8/3QK3 w", true, false},
     {"a castle", "4k3/8/8/8/8/8/8/R3K3 w", true, false},
@@ -55,7 +55,7 @@ TEST_P(FlagFallMaterial, WhoCouldMate)
     EXPECT_EQ(CouldCheckmate(board, COLOUR_BLACK), m.blackCould) << m.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Materials, FlagFallMaterial, testing::ValuesIn(kMaterials));
+INSTANTIATE_TEST_SUITE_P(Materials, FlagFallMaterial, testing::ValuesIn(MATERIALS));
 
 // The line and the result of each side's flag falling.
 struct CAnnouncement {
@@ -65,7 +65,7 @@ struct CAnnouncement {
     const char* result;
 };
 
-const CAnnouncement kAnnouncements[] = {
+const CAnnouncement ANNOUNCEMENTS[] = {
     {"4k3/8/8/8/8/8/8/3QK3 w", COLOUR_WHITE,
      "White's time is up, but black cannot checkmate: the game is drawn.", "1/2-1/2"},
     {"4k3/8/8/8/8/8/8/3QK3 w", COLOUR_BLACK, "Black's time is up: white wins.", "1-0"},
@@ -92,6 +92,6 @@ TEST_P(FlagFallAnnouncement, LineAndResult)
     EXPECT_STREQ(FlagFallResult(fall), a.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, FlagFallAnnouncement, testing::ValuesIn(kAnnouncements));
+INSTANTIATE_TEST_SUITE_P(Positions, FlagFallAnnouncement, testing::ValuesIn(ANNOUNCEMENTS));
 
 }  // namespace

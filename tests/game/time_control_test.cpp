@@ -14,7 +14,7 @@ struct CAccepted {
     const char* written;  // Text(): the fewest digits
 };
 
-const CAccepted kAccepted[] = {
+const CAccepted ACCEPTED[] = {
     {"3+2", 180000, 2000, "180+2", "3+2"},
     {"15+10", 900000, 10000, "900+10", "15+10"},
     {"1+0", 60000, 0, "60+0", "1+0"},
@@ -44,14 +44,14 @@ TEST_P(TimeControlAccepts, ReadsBothPartsAndWritesThemBack)
     EXPECT_EQ(control->Text(), c.written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, TimeControlAccepts, testing::ValuesIn(kAccepted));
+INSTANTIATE_TEST_SUITE_P(Texts, TimeControlAccepts, testing::ValuesIn(ACCEPTED));
 
 struct CRefused {
     const char* why;
     std::string text;
 };
 
-const CRefused kRefused[] = {
+const CRefused REFUSED[] = {
     {"empty", ""},
     {"a plus alone", "+"},
     {"no increment part", "5"},
@@ -101,7 +101,7 @@ TEST_P(TimeControlRefuses, AnyOtherText)
     EXPECT_FALSE(CTimeControl::Parse(GetParam().text).has_value()) << GetParam().why;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, TimeControlRefuses, testing::ValuesIn(kRefused));
+INSTANTIATE_TEST_SUITE_P(Texts, TimeControlRefuses, testing::ValuesIn(REFUSED));
 
 // Every base the text can write, and every number of whole minutes, reads
 // back from its own text and tag as the same time control.

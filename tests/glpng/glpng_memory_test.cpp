@@ -72,7 +72,7 @@ TEST(GlpngMemoryTest, OnlyImagesWithinTheLimitsAreAllocated)
         header.colourType = c.colourType;
         header.bitDepth = c.bitDepth;
         std::string path = dir.File("cut.png");
-        ASSERT_TRUE(WriteBlankPng(path, header, BlankData::Truncated));
+        ASSERT_TRUE(WriteBlankPng(path, header, BlankData::kTruncated));
         size_t largest = LargestRequestOfFailingLoad(path, c.trans);
         if (c.allocated != 0)
             EXPECT_EQ(largest, c.allocated);

@@ -267,7 +267,7 @@ TEST_F(GlpngTest, SidesUpToTwiceTheLimitLoad)
     const int longest = 2 * MaxTextureSize();
     std::string path = dir.File("longest.png");
     ASSERT_TRUE(
-        WriteBlankPng(path, Header(longest, 2, PNG_COLOR_TYPE_RGB, 8), BlankData::Complete));
+        WriteBlankPng(path, Header(longest, 2, PNG_COLOR_TYPE_RGB, 8), BlankData::kComplete));
     pngInfo info = {0, 0, 0, 0};
     GLuint name =
         pngBind(path.c_str(), PNG_NOMIPMAPS, PNG_ALPHA, &info, GL_REPEAT, GL_NEAREST, GL_NEAREST);
@@ -297,15 +297,15 @@ TEST_F(GlpngTest, ImagesTooLargeAreRefusedFromTheHeader)
     };
     const Case cases[] = {
         {"a side one over twice the limit", Header(longest + 1, 1, PNG_COLOR_TYPE_RGB, 8),
-         BlankData::Complete},
+         BlankData::kComplete},
         {"a tall side one over", Header(1, longest + 1, PNG_COLOR_TYPE_GRAY, 8),
-         BlankData::Complete},
+         BlankData::kComplete},
         {"pixels a row over 256 MiB", Header(8192, 8193, PNG_COLOR_TYPE_RGBA, 8),
-         BlankData::Complete},
-        {"16385 square", Header(16385, 16385, PNG_COLOR_TYPE_RGB, 8), BlankData::Complete},
-        {"26800 square", Header(26800, 26800, PNG_COLOR_TYPE_RGB, 8), BlankData::Complete},
+         BlankData::kComplete},
+        {"16385 square", Header(16385, 16385, PNG_COLOR_TYPE_RGB, 8), BlankData::kComplete},
+        {"26800 square", Header(26800, 26800, PNG_COLOR_TYPE_RGB, 8), BlankData::kComplete},
         {"the largest sides a PNG may have", Header(0x7FFFFFFF, 0x7FFFFFFF, PNG_COLOR_TYPE_RGB, 8),
-         BlankData::Truncated},
+         BlankData::kTruncated},
     };
     GLuint previous = 0;
     glGenTextures(1, &previous);

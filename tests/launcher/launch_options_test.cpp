@@ -46,7 +46,7 @@ TEST(LaunchOptions, RefusesWithAOneLineReason)
     for (const CRefusal& refusal : refusals) {
         CLaunchOptions options;
         std::string error;
-        EXPECT_EQ(ParseLaunchOptions(refusal.args, options, error), LaunchRequest::Misuse)
+        EXPECT_EQ(ParseLaunchOptions(refusal.args, options, error), LaunchRequest::kMisuse)
             << refusal.error;
         EXPECT_EQ(error, refusal.error);
     }
@@ -63,7 +63,7 @@ TEST(LaunchOptions, ComputerOptionsAreCheckedBeforeAnythingStarts)
                                                {"computer", "--engine"}}) {
         CLaunchOptions options;
         std::string error;
-        EXPECT_EQ(ParseLaunchOptions(args, options, error), LaunchRequest::Misuse) << args.back();
+        EXPECT_EQ(ParseLaunchOptions(args, options, error), LaunchRequest::kMisuse) << args.back();
         EXPECT_NE(error.find(args.back()), std::string::npos) << error;
     }
 }
@@ -72,44 +72,44 @@ TEST(LaunchOptions, ReadsEachMode)
 {
     CLaunchOptions options;
     std::string error;
-    ASSERT_EQ(ParseLaunchOptions({}, options, error), LaunchRequest::Run);
-    EXPECT_EQ(options.mode, LaunchMode::TwoWindows);
+    ASSERT_EQ(ParseLaunchOptions({}, options, error), LaunchRequest::kRun);
+    EXPECT_EQ(options.mode, LaunchMode::kTwoWindows);
     EXPECT_FALSE(options.noReferee || options.watch);
 
-    ASSERT_EQ(ParseLaunchOptions({"--watch"}, options, error), LaunchRequest::Run);
+    ASSERT_EQ(ParseLaunchOptions({"--watch"}, options, error), LaunchRequest::kRun);
     EXPECT_TRUE(options.watch);
 
     ASSERT_EQ(ParseLaunchOptions({"computer", "black", "--skill", "3", "--movetime", "2000"},
                                  options, error),
-              LaunchRequest::Run);
-    EXPECT_EQ(options.mode, LaunchMode::Computer);
+              LaunchRequest::kRun);
+    EXPECT_EQ(options.mode, LaunchMode::kComputer);
     EXPECT_FALSE(options.playerIsWhite);
     EXPECT_EQ(options.engineArgs, (std::vector<std::string>{"--skill", "3", "--movetime", "2000"}));
 
     ASSERT_EQ(ParseLaunchOptions({"computer", "--pgn", "game.pgn"}, options, error),
-              LaunchRequest::Run);
+              LaunchRequest::kRun);
     EXPECT_EQ(options.engineArgs, (std::vector<std::string>{"--pgn", "game.pgn"}));
 
-    ASSERT_EQ(ParseLaunchOptions({"computer"}, options, error), LaunchRequest::Run);
+    ASSERT_EQ(ParseLaunchOptions({"computer"}, options, error), LaunchRequest::kRun);
     EXPECT_TRUE(options.playerIsWhite);
     EXPECT_TRUE(options.engineArgs.empty());
 
-    ASSERT_EQ(ParseLaunchOptions({"server"}, options, error), LaunchRequest::Run);
-    EXPECT_EQ(options.mode, LaunchMode::Server);
+    ASSERT_EQ(ParseLaunchOptions({"server"}, options, error), LaunchRequest::kRun);
+    EXPECT_EQ(options.mode, LaunchMode::kServer);
     EXPECT_EQ(options.port, 0);  // a free one is taken
     ASSERT_EQ(ParseLaunchOptions({"server", "65535", "--no-referee"}, options, error),
-              LaunchRequest::Run);
+              LaunchRequest::kRun);
     EXPECT_EQ(options.port, 65535);
     EXPECT_TRUE(options.noReferee);
 
-    ASSERT_EQ(ParseLaunchOptions({"client", "192.168.1.20"}, options, error), LaunchRequest::Run);
+    ASSERT_EQ(ParseLaunchOptions({"client", "192.168.1.20"}, options, error), LaunchRequest::kRun);
     EXPECT_EQ(options.host, "192.168.1.20");
     EXPECT_EQ(options.port, 0);  // asked on the terminal
-    ASSERT_EQ(ParseLaunchOptions({"client", "h", "1"}, options, error), LaunchRequest::Run);
+    ASSERT_EQ(ParseLaunchOptions({"client", "h", "1"}, options, error), LaunchRequest::kRun);
     EXPECT_EQ(options.port, 1);
 
-    ASSERT_EQ(ParseLaunchOptions({"watch", "h", "4001"}, options, error), LaunchRequest::Run);
-    EXPECT_EQ(options.mode, LaunchMode::Watch);
+    ASSERT_EQ(ParseLaunchOptions({"watch", "h", "4001"}, options, error), LaunchRequest::kRun);
+    EXPECT_EQ(options.mode, LaunchMode::kWatch);
     EXPECT_EQ(options.host, "h");
     EXPECT_EQ(options.port, 4001);
 }
@@ -118,10 +118,10 @@ TEST(LaunchOptions, HelpAndVersion)
 {
     CLaunchOptions options;
     std::string error;
-    EXPECT_EQ(ParseLaunchOptions({"--help"}, options, error), LaunchRequest::Help);
-    EXPECT_EQ(ParseLaunchOptions({"server", "-h"}, options, error), LaunchRequest::Help);
-    EXPECT_EQ(ParseLaunchOptions({"computer", "--help"}, options, error), LaunchRequest::Help);
-    EXPECT_EQ(ParseLaunchOptions({"--version"}, options, error), LaunchRequest::Version);
+    EXPECT_EQ(ParseLaunchOptions({"--help"}, options, error), LaunchRequest::kHelp);
+    EXPECT_EQ(ParseLaunchOptions({"server", "-h"}, options, error), LaunchRequest::kHelp);
+    EXPECT_EQ(ParseLaunchOptions({"computer", "--help"}, options, error), LaunchRequest::kHelp);
+    EXPECT_EQ(ParseLaunchOptions({"--version"}, options, error), LaunchRequest::kVersion);
 }
 
 }  // namespace

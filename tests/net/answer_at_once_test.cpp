@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures/loopback.h"
 #include "net/net_exception.h"
 #include "tests/net/net_test_util.h"
-#include "tests/support/loopback.h"
 #include "tests/support/pair_stream.h"
 
 namespace {
@@ -53,7 +53,7 @@ NetFailure KindOf(const std::function<void()>& operation)
         return failure.kind;
     }
     ADD_FAILURE() << "no failure";
-    return NetFailure::Failed;
+    return NetFailure::kFailed;
 }
 
 TEST(AnswerAtOnce, ATcpStreamSendsAtOnceAndAsksForImmediateAcknowledgements)
@@ -93,8 +93,8 @@ TEST(NetFailureKind, ThePeerLeavingIsAKindOfItsOwn)
         SocketPair pair;
         CPairStream stream(pair.ours);
         pair.CloseTheirs();
-        EXPECT_EQ((int)NetFailure::PeerLeft, (int)KindOf([&] { stream.Receive(bytes, 10); }));
-        EXPECT_EQ((int)NetFailure::PeerLeft, (int)KindOf([&] { stream.Send(bytes, 10); }));
+        EXPECT_EQ((int)NetFailure::kPeerLeft, (int)KindOf([&] { stream.Receive(bytes, 10); }));
+        EXPECT_EQ((int)NetFailure::kPeerLeft, (int)KindOf([&] { stream.Send(bytes, 10); }));
     }
     {
         // Unread data at the peer's close makes it reset the connection.
@@ -104,11 +104,11 @@ TEST(NetFailureKind, ThePeerLeavingIsAKindOfItsOwn)
         usleep(50 * 1000);
         close(pair.theirs);
         pair.theirs = -1;
-        EXPECT_EQ((int)NetFailure::PeerLeft, (int)KindOf([&] { stream.Receive(bytes, 10); }));
+        EXPECT_EQ((int)NetFailure::kPeerLeft, (int)KindOf([&] { stream.Receive(bytes, 10); }));
     }
     CPairStream broken(-1);  // EBADF
-    EXPECT_EQ((int)NetFailure::Failed, (int)KindOf([&] { broken.Receive(bytes, 10); }));
-    EXPECT_EQ((int)NetFailure::Failed, (int)KindOf([&] { broken.Send(bytes, 10); }));
+    EXPECT_EQ((int)NetFailure::kFailed, (int)KindOf([&] { broken.Receive(bytes, 10); }));
+    EXPECT_EQ((int)NetFailure::kFailed, (int)KindOf([&] { broken.Send(bytes, 10); }));
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures/loopback.h"
 #include "tests/net/net_test_util.h"
-#include "tests/support/loopback.h"
 
 namespace {
 

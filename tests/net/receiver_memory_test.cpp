@@ -61,7 +61,7 @@ TEST(ReceiverMemory, FloodOfLargeMovesIsHeldBackAndDeliveredInOrder)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         run.Queue().TakeAll(*take);
         taken.insert(taken.end(), take->messages, take->messages + take->count);
-    } while (take->failure.kind == CReceiveFailure::Kind::None);
+    } while (take->failure.kind == CReceiveFailure::Kind::kNone);
     peer.join();
     run.Join();
     taken.insert(taken.end(), run.taken->messages, run.taken->messages + run.taken->count);
@@ -97,7 +97,7 @@ TEST(ReceiverMemory, FailedAllocationOnTheReceivingThreadIsHandedOver)
         pair.CloseTheirs();
         run.Join();
         StopFailingAllocations();
-        EXPECT_EQ(CReceiveFailure::Kind::OutOfMemory, run.taken->failure.kind);
+        EXPECT_EQ(CReceiveFailure::Kind::kOutOfMemory, run.taken->failure.kind);
         EXPECT_STREQ("", run.taken->failure.text);
         EXPECT_EQ(0u, run.taken->count);
     }

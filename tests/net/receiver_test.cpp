@@ -104,7 +104,7 @@ TEST(MessageQueue, HandsOverCopiesInOrderAndKeepsTheFailure)
     taken->count = 7;  // replaced, not added to
     queue.TakeAll(*taken);
     EXPECT_EQ(0u, taken->count);
-    EXPECT_EQ(CReceiveFailure::Kind::None, taken->failure.kind);
+    EXPECT_EQ(CReceiveFailure::Kind::kNone, taken->failure.kind);
     EXPECT_STREQ("", taken->failure.text);
 
     CReceivedMessage received = Received(MSG_MOVE, {1, 2});
@@ -121,11 +121,11 @@ TEST(MessageQueue, HandsOverCopiesInOrderAndKeepsTheFailure)
     queue.PushFailure("Connection lost.");
     queue.TakeAll(*taken);
     EXPECT_EQ(1u, taken->count);  // messages that came before the failure
-    EXPECT_EQ(CReceiveFailure::Kind::Network, taken->failure.kind);
+    EXPECT_EQ(CReceiveFailure::Kind::kNetwork, taken->failure.kind);
     EXPECT_STREQ("Connection lost.", taken->failure.text);
     queue.TakeAll(*taken);
     EXPECT_EQ(0u, taken->count);
-    EXPECT_EQ(CReceiveFailure::Kind::Network, taken->failure.kind);  // reported again
+    EXPECT_EQ(CReceiveFailure::Kind::kNetwork, taken->failure.kind);  // reported again
 }
 
 TEST(ReceivedMessageOf, KeepsOnlyThePayloadBytesEachTypeUses)
@@ -171,13 +171,13 @@ TEST(MessageQueue, FailureIsKeptInFixedStorage)
     queue.PushFailure(std::string(400, 'x'));  // longer than the storage
     std::unique_ptr<CTakenMessages> taken(new CTakenMessages);
     queue.TakeAll(*taken);
-    EXPECT_EQ(CReceiveFailure::Kind::Network, taken->failure.kind);
+    EXPECT_EQ(CReceiveFailure::Kind::kNetwork, taken->failure.kind);
     EXPECT_EQ(std::string(MAX_FAILURE_TEXT, 'x'), taken->failure.text);
 
     CMessageQueue starved;
     starved.PushOutOfMemory();
     starved.TakeAll(*taken);
-    EXPECT_EQ(CReceiveFailure::Kind::OutOfMemory, taken->failure.kind);
+    EXPECT_EQ(CReceiveFailure::Kind::kOutOfMemory, taken->failure.kind);
     EXPECT_STREQ("", taken->failure.text);
     EXPECT_EQ(0u, taken->count);
 }
@@ -246,7 +246,7 @@ TEST(ReceiverThread, PushesGameMessagesInOrderThenTheFailure)
     EXPECT_EQ(2u, taken.messages[1].type);
     EXPECT_EQ((std::vector<unsigned char>{SquareCode(4, 6), SquareCode(4, 4)}),
               Payload(taken.messages[2]));
-    EXPECT_EQ(CReceiveFailure::Kind::Network, taken.failure.kind);
+    EXPECT_EQ(CReceiveFailure::Kind::kNetwork, taken.failure.kind);
     EXPECT_STREQ("Connection lost.", taken.failure.text);
 
     // Applied in order on the board side: one move each way, turn is back.
@@ -264,7 +264,7 @@ TEST(ReceiverThread, ReadFailureIsPushedWithItsText)
     ReceiverRun run(unconnected, false);
     run.Join();
     EXPECT_EQ(0u, run.taken->count);
-    EXPECT_EQ(CReceiveFailure::Kind::Network, run.taken->failure.kind);
+    EXPECT_EQ(CReceiveFailure::Kind::kNetwork, run.taken->failure.kind);
     EXPECT_STREQ("Unable to receive correctly: Transport endpoint is not connected",
                  run.taken->failure.text);
 }
@@ -276,7 +276,7 @@ TEST(ReceiverThread, StopSetBeforehandReadsNothing)
     ReceiverRun run(dup(pair.ours), true);
     run.Join();
     EXPECT_EQ(0u, run.taken->count);
-    EXPECT_EQ(CReceiveFailure::Kind::None, run.taken->failure.kind);
+    EXPECT_EQ(CReceiveFailure::Kind::kNone, run.taken->failure.kind);
     EXPECT_EQ(Frame(MSG_MOVE, {1, 2}), ReadRaw(pair.ours, 10));  // still unread
     close(pair.ours);
 }

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/notation/random_games.h"
+#include "fixtures/random_games.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ struct CReadCase {
 };
 
 // Positions whose castling rights and en passant squares decide moves.
-const CReadCase kReadCases[] = {
+const CReadCase READ_CASES[] = {
     {"initial", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", {"e2e4", "g1f3"}, {}},
     {"every castling", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", {"e1g1", "e1c1"}, {}},
     {"white short only", "r3k2r/8/8/8/8/8/8/R3K2R w Kkq - 0 1", {"e1g1"}, {"e1c1"}},
@@ -57,7 +57,7 @@ TEST_P(FenReadTest, GivesTheMovesOfThePosition)
         EXPECT_FALSE(Has(moves, move)) << move;
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, FenReadTest, testing::ValuesIn(kReadCases),
+INSTANTIATE_TEST_SUITE_P(Positions, FenReadTest, testing::ValuesIn(READ_CASES),
                          [](const testing::TestParamInfo<CReadCase>& test) {
                              std::string name = test.param.name;
                              std::replace(name.begin(), name.end(), ' ', '_');
@@ -86,7 +86,7 @@ struct CRefusedCase {
     const char* error;  // a part of the error
 };
 
-const CRefusedCase kRefused[] = {
+const CRefusedCase REFUSED[] = {
     {"", "6 fields"},
     {"4k3/8/8/8/8/8/8/4K3 w - - 0", "not 5"},
     {"4k3/8/8/8/8/8/8/4K3 w - - 0 1 x", "not more"},
@@ -157,7 +157,7 @@ TEST_P(FenRefusedTest, SaysWhy)
     EXPECT_EQ(BuildFen(CBoard(), position.clocks), BuildFen(position.board, position.clocks));
 }
 
-INSTANTIATE_TEST_SUITE_P(NotPositions, FenRefusedTest, testing::ValuesIn(kRefused));
+INSTANTIATE_TEST_SUITE_P(NotPositions, FenRefusedTest, testing::ValuesIn(REFUSED));
 
 // After a move forced against the rules the side that made it may stand
 // in check: a record goes on from there, so its reader may accept it.

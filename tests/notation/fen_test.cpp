@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "programs/engine_peer/play_move.h"
+#include "notation/play_move.h"
 #include "notation/uci_move.h"
 #include "tests/chess/position.h"
 
@@ -33,7 +33,7 @@ struct FenCase {
 
 // The FEN after each sequence; the en passant square is given after every
 // double step, capture or not.
-const FenCase kGames[] = {
+const FenCase GAMES[] = {
     {"initial", "", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
     {"white double step", "e2e4", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"},
     {"the move after it", "e2e4 g8f6",
@@ -70,7 +70,7 @@ const FenCase kGames[] = {
 
 TEST(BuildFen, GamesFromTheInitialPosition)
 {
-    for (const FenCase& c : kGames) {
+    for (const FenCase& c : GAMES) {
         CBoard board;
         CMoveClocks clocks;
         Play(board, clocks, c.moves);

@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include "notation/pgn.h"
+#include "game/pgn_writer.h"
+#include "game/position_key.h"
+#include "game/scoresheet.h"
 #include "notation/pgn_file.h"
 #include "notation/pgn_lexer.h"
-#include "notation/position_key.h"
-#include "notation/scoresheet.h"
 #include "tests/chess/position.h"
-#include "tests/notation/sheet_play.h"
+#include "tests/game/sheet_play.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -74,7 +74,7 @@ struct CMovetextCase {
     const char* read;  // Described()
 };
 
-const CMovetextCase kMovetextCases[] = {
+const CMovetextCase MOVETEXT_CASES[] = {
     {"a game without tags", "1. e4 e5 2. Nf3 1-0", "e2e4 e7e5 g1f3 1-0\n"},
     {"no move numbers", "e4 e5 Nf3 *", "e2e4 e7e5 g1f3 *\n"},
     {"numbers without blanks", "1.e4 e5 2.Nf3 2...Nc6 3.Bb5 1/2-1/2",
@@ -135,7 +135,7 @@ std::string CaseName(const char* name)
     return text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, PgnMovetextTest, testing::ValuesIn(kMovetextCases),
+INSTANTIATE_TEST_SUITE_P(Texts, PgnMovetextTest, testing::ValuesIn(MOVETEXT_CASES),
                          [](const testing::TestParamInfo<CMovetextCase>& test) {
                              return CaseName(test.param.name);
                          });
@@ -146,19 +146,19 @@ struct CErrorCase {
     const char* read;  // Described(): the games before the error, and the error
 };
 
-const char kAnnaBen[] = "[Event \"Club\"]\n[White \"Anna\"]\n[Black \"Ben\"]\n\n";
+const char ANNA_BEN[] = "[Event \"Club\"]\n[White \"Anna\"]\n[Black \"Ben\"]\n\n";
 
-const std::vector<CErrorCase> kErrorCases = {
+const std::vector<CErrorCase> ERROR_CASES = {
     {"an illegal move names its game, players and move",
-     "1. e4 e5 1-0\n\n" + std::string(kAnnaBen)
+     "1. e4 e5 1-0\n\n" + std::string(ANNA_BEN)
          + "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 6. Re1 b5 7. Bb3 d6\n"
            "8. c3 O-O 9. h3 Nb8 10. d4 Nbd7 11. Nbd2 Bb7 12. Bc2 Re8 13. Nf1 Bf8\n"
            "14. Ng3 Nf6 *\n",
      "e2e4 e7e5 1-0\n"
      "error: Game 2 (Anna - Ben), move 14..., line 9: Nf6 is not a legal move\n"},
-    {"a white move", std::string(kAnnaBen) + "1. e4 e5 2. Ke3 *",
+    {"a white move", std::string(ANNA_BEN) + "1. e4 e5 2. Ke3 *",
      "error: Game 1 (Anna - Ben), move 2., line 5: Ke3 is not a legal move\n"},
-    {"an ambiguous move", std::string(kAnnaBen) + "1. Nf3 Nf6 2. d4 d5 3. Nd2 *",
+    {"an ambiguous move", std::string(ANNA_BEN) + "1. Nf3 Nf6 2. d4 d5 3. Nd2 *",
      "error: Game 1 (Anna - Ben), move 3., line 5: Nd2 is ambiguous: from b1 or f3\n"},
     {"not a move", "1. e4 e5 2. Nf3 Zz9 *",
      "error: Game 1 (? - ?), move 2..., line 1: Zz9 is not a move in algebraic notation\n"},
@@ -218,7 +218,7 @@ class PgnErrorTest : public testing::TestWithParam<CErrorCase> {};
 
 TEST_P(PgnErrorTest, NamesTheGameAndTheMove) { EXPECT_EQ(GetParam().read, Read(GetParam().pgn)); }
 
-INSTANTIATE_TEST_SUITE_P(Texts, PgnErrorTest, testing::ValuesIn(kErrorCases),
+INSTANTIATE_TEST_SUITE_P(Texts, PgnErrorTest, testing::ValuesIn(ERROR_CASES),
                          [](const testing::TestParamInfo<CErrorCase>& test) {
                              return CaseName(test.param.name);
                          });
@@ -291,7 +291,7 @@ TEST(PgnRead, KeepsThePromotionKind)
 // A text over the bound is refused whole; one at the bound is read.
 TEST(PgnRead, RefusesATextOverSixteenMebibytes)
 {
-    std::string text(kMaxPgnBytes, ' ');
+    std::string text(MAX_PGN_BYTES, ' ');
     text.replace(0, 8, "1. e4 *\n");
     EXPECT_EQ("e2e4 *\n", Read(text));
     text += ' ';
@@ -303,20 +303,20 @@ TEST(PgnRead, RefusesATextOverSixteenMebibytes)
 // The knights out and back, for as many plies as asked.
 std::string KnightsMoving(int plies)
 {
-    static const char* const kRound[] = {"Nf3", "Nf6", "Ng1", "Ng8"};
+    static const char* const ROUND[] = {"Nf3", "Nf6", "Ng1", "Ng8"};
     std::string text;
     for (int ply = 0; ply < plies; ++ply)
-        text += std::string(ply % 2 == 0 ? std::to_string(ply / 2 + 1) + ". " : "")
-                + kRound[ply % 4] + " ";
+        text += std::string(ply % 2 == 0 ? std::to_string(ply / 2 + 1) + ". " : "") + ROUND[ply % 4]
+                + " ";
     return text + "*";
 }
 
 TEST(PgnRead, BoundsTheMovesOfAGame)
 {
-    const CPgnGames longest = ReadPgnGames(KnightsMoving(kMaxRecordedPlies));
+    const CPgnGames longest = ReadPgnGames(KnightsMoving(MAX_RECORDED_PLIES));
     ASSERT_FALSE(longest.error) << PgnErrorText(*longest.error);
-    EXPECT_EQ((size_t)kMaxRecordedPlies, longest.games.at(0).moves.size());
-    const std::string tooLong = KnightsMoving(kMaxRecordedPlies + 1);
+    EXPECT_EQ((size_t)MAX_RECORDED_PLIES, longest.games.at(0).moves.size());
+    const std::string tooLong = KnightsMoving(MAX_RECORDED_PLIES + 1);
     const std::string error =
         "Game 1 (? - ?), move 10001., line 1: a game has more than 20000 moves";
     EXPECT_EQ(error, PgnErrorText(*ReadPgnGames(tooLong).error));
@@ -326,7 +326,7 @@ TEST(PgnRead, BoundsTheMovesOfAGame)
 TEST(PgnRead, BoundsTheTagsOfAGame)
 {
     std::string tags;
-    for (int i = 0; i < kMaxPgnTags; ++i)
+    for (int i = 0; i < MAX_PGN_TAGS; ++i)
         tags += "[T" + std::to_string(i) + " \"v\"]\n";
     EXPECT_EQ("none\n", Read(tags));
     EXPECT_EQ("error: Game 1 (? - ?), line 257: a game has more than 256 tags\n",
@@ -338,9 +338,9 @@ TEST(PgnRead, BoundsTheNestingOfVariations)
     const auto nested = [](int depth) {
         return "1. e4 " + std::string(depth, '(') + "1. d4" + std::string(depth, ')') + " *";
     };
-    EXPECT_EQ("e2e4 *\n", Read(nested(kMaxVariationDepth)));
+    EXPECT_EQ("e2e4 *\n", Read(nested(MAX_VARIATION_DEPTH)));
     EXPECT_EQ("error: Game 1 (? - ?), move 1..., line 1: variations nest deeper than 64\n",
-              Read(nested(kMaxVariationDepth + 1)));
+              Read(nested(MAX_VARIATION_DEPTH + 1)));
 }
 
 struct CTokenBoundCase {
@@ -378,7 +378,7 @@ TEST(PgnRead, CutsALongLineComment)
     const CPgnGames read = ReadPgnGames("1. e4 ;" + std::string(70000, 'c') + "\n1... e5 *");
     ASSERT_FALSE(read.error);
     ASSERT_EQ(2u, read.games.at(0).moves.size());
-    EXPECT_EQ(kMaxCommentBytes, read.games[0].moves[0].comments.at(0).size());
+    EXPECT_EQ(MAX_COMMENT_BYTES, read.games[0].moves[0].comments.at(0).size());
 }
 
 // The games of another program's file: comments, nested variations, NAGs,
@@ -391,7 +391,7 @@ struct CFixtureGame {
     const char* fen;  // FinalFen()
 };
 
-const CFixtureGame kOtherPrograms[] = {
+const CFixtureGame OTHER_PROGRAMS[] = {
     {9, 33, "1-0", "1n1Rkb1r/p4ppp/4q3/4p1B1/4P3/8/PPP2PPP/2K5 b k - 1 17"},
     {8, 25, "*", "r1bq1rk1/pp2nppp/2p5/3n4/2BP4/5N2/PPQN1PPP/R3R1K1 b - - 1 13"},
     {6, 7, "1/2-1/2", "8/5Q2/8/6k1/8/8/8/4K3 w - - 5 44"},
@@ -408,7 +408,7 @@ void ExpectOtherProgramsGames(const std::string& text)
     ASSERT_EQ(4u, listing.games.size());
     for (size_t i = 0; i < 4; ++i) {
         const CPgnGame& game = read.games[i];
-        const CFixtureGame& expected = kOtherPrograms[i];
+        const CFixtureGame& expected = OTHER_PROGRAMS[i];
         EXPECT_EQ(expected.tags, game.tags.size()) << "game " << i + 1;
         EXPECT_EQ(expected.plies, game.moves.size()) << "game " << i + 1;
         EXPECT_EQ(expected.result, game.result) << "game " << i + 1;
@@ -450,7 +450,7 @@ TEST(PgnReadGame, ReadsTheChosenGameAlone)
     const CPgnGames third = ReadPgnGame(text, 3);
     ASSERT_FALSE(third.error) << PgnErrorText(*third.error);
     ASSERT_EQ(1u, third.games.size());
-    EXPECT_EQ(kOtherPrograms[2].fen, FinalFen(third.games[0]));
+    EXPECT_EQ(OTHER_PROGRAMS[2].fen, FinalFen(third.games[0]));
     const CPgnGames fifth = ReadPgnGame(text, 5);
     EXPECT_TRUE(fifth.games.empty());
     ASSERT_TRUE(fifth.error);
@@ -494,7 +494,7 @@ struct CRecordCase {
     const char* games;
 };
 
-const CRecordCase kRecords[] = {
+const CRecordCase RECORDS[] = {
     {"castlings, en passant, promotions and a mate", "",
      "e2e4 g8f6 e4e5 d7d5 e5d6 d8d6 g1f3 c8g4 f1e2 b8c6 e1g1 e8c8 h2h4 e7e5 h4h5 e5e4 "
      "h5h6 e4f3 h6g7 f3e2 g7h8n e2d1 f1d1 g4d1 d2d4 d8e8 c1e3 f6g4 g2g3 e8e3 h8g6 e3e1 "
@@ -564,7 +564,7 @@ TEST_P(PgnRecordTest, ReadsBackTheMovesPlayed)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, PgnRecordTest, testing::ValuesIn(kRecords),
+INSTANTIATE_TEST_SUITE_P(Records, PgnRecordTest, testing::ValuesIn(RECORDS),
                          [](const testing::TestParamInfo<CRecordCase>& test) {
                              return CaseName(test.param.name);
                          });
@@ -612,8 +612,8 @@ std::string SizedFile(const CTempDir& folder, const char* name, size_t size)
 
 TEST_F(PgnFileTest, RefusesWhatItCannotRead)
 {
-    const std::string big = SizedFile(folder, "big.pgn", kMaxPgnBytes + 1);
-    const std::string limit = SizedFile(folder, "limit.pgn", kMaxPgnBytes);
+    const std::string big = SizedFile(folder, "big.pgn", MAX_PGN_BYTES + 1);
+    const std::string limit = SizedFile(folder, "limit.pgn", MAX_PGN_BYTES);
     const std::string pipe = folder.File("pipe");
     ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
     const struct {
@@ -634,7 +634,7 @@ TEST_F(PgnFileTest, RefusesWhatItCannotRead)
     }
     std::string text, error;
     EXPECT_TRUE(LoadPgnFile(limit, text, error)) << error;
-    EXPECT_EQ(kMaxPgnBytes, text.size());
+    EXPECT_EQ(MAX_PGN_BYTES, text.size());
 }
 
 }  // namespace

@@ -6,33 +6,33 @@
 #include <gtest/gtest.h>
 
 #include "chess/legal_moves.h"
+#include "chess/mover_state.h"
 #include "chess/promotion.h"
-#include "notation/endings.h"
+#include "fixtures/random_games.h"
 #include "notation/fen_reader.h"
+#include "notation/play_move.h"
 #include "notation/san.h"
-#include "programs/engine_peer/play_move.h"
-#include "tests/notation/random_games.h"
 
 namespace {
 
-const char kInitial[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+const char INITIAL[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 // Knights on b1 and f1 that both reach d2, on b1 and g1 that do not;
 // castles on a1 and a5 that both reach a3; queens on the four corners of
 // the square round b2.
-const char kTwoKnights[] = "4k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1";
-const char kKnightsToD2[] = "4k3/8/8/8/8/8/8/1N1K1N2 w - - 0 1";
-const char kCastlesOnAFile[] = "4k3/8/8/R7/8/8/8/R3K3 w - - 0 1";
-const char kFourQueens[] = "4k3/8/8/8/8/Q1Q5/8/Q1Q1K3 w - - 0 1";
+const char TWO_KNIGHTS[] = "4k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1";
+const char KNIGHTS_TO_D2[] = "4k3/8/8/8/8/8/8/1N1K1N2 w - - 0 1";
+const char CASTLES_ON_A_FILE[] = "4k3/8/8/R7/8/8/8/R3K3 w - - 0 1";
+const char FOUR_QUEENS[] = "4k3/8/8/8/8/Q1Q5/8/Q1Q1K3 w - - 0 1";
 // Knights on c3 and g1 that both reach e2; the one on c3 is pinned against
 // its king by the bishop on b4.
-const char kPinnedKnight[] = "4k3/8/8/8/1b6/2N5/8/4K1N1 w - - 0 1";
-const char kCaptures[] = "4k3/8/8/3p4/4P3/5N2/8/4K3 w - - 0 1";
-const char kPassant[] = "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2";
-const char kCastling[] = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
-const char kCastlingBlocked[] = "r3k2r/8/8/8/8/8/8/RN2K1NR w KQkq - 0 1";
-const char kPromotions[] = "3r2k1/4P3/8/8/8/8/8/4K3 w - - 0 1";
-const char kBlackToMove[] = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
-const char kBlackPromotes[] = "4k3/8/8/8/8/8/p7/4K3 b - - 0 1";
+const char PINNED_KNIGHT[] = "4k3/8/8/8/1b6/2N5/8/4K1N1 w - - 0 1";
+const char CAPTURES[] = "4k3/8/8/3p4/4P3/5N2/8/4K3 w - - 0 1";
+const char PASSANT[] = "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2";
+const char CASTLING[] = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
+const char CASTLING_BLOCKED[] = "r3k2r/8/8/8/8/8/8/RN2K1NR w KQkq - 0 1";
+const char PROMOTIONS[] = "3r2k1/4P3/8/8/8/8/8/4K3 w - - 0 1";
+const char BLACK_TO_MOVE[] = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+const char BLACK_PROMOTES[] = "4k3/8/8/8/8/8/p7/4K3 b - - 0 1";
 
 struct CSanCase {
     const char* fen;
@@ -41,101 +41,101 @@ struct CSanCase {
     const char* error;  // when refused, a part of the error
 };
 
-const CSanCase kCases[] = {
+const CSanCase CASES[] = {
     // Pawns and pieces.
-    {kInitial, "e4", "e2e4", ""},
-    {kInitial, "e3", "e2e3", ""},
-    {kInitial, "Nf3", "g1f3", ""},
-    {kInitial, "Na3", "b1a3", ""},
-    {kInitial, "Pe4", "e2e4", ""},
-    {kInitial, "e5", "", "e5 is not a legal move"},
-    {kInitial, "Nf6", "", "Nf6 is not a legal move"},
-    {kInitial, "Ke2", "", "Ke2 is not a legal move"},
-    {kBlackToMove, "Nf6", "g8f6", ""},
-    {kBlackToMove, "e5", "e7e5", ""},
-    {kBlackToMove, "Nf3", "", "not a legal move"},
+    {INITIAL, "e4", "e2e4", ""},
+    {INITIAL, "e3", "e2e3", ""},
+    {INITIAL, "Nf3", "g1f3", ""},
+    {INITIAL, "Na3", "b1a3", ""},
+    {INITIAL, "Pe4", "e2e4", ""},
+    {INITIAL, "e5", "", "e5 is not a legal move"},
+    {INITIAL, "Nf6", "", "Nf6 is not a legal move"},
+    {INITIAL, "Ke2", "", "Ke2 is not a legal move"},
+    {BLACK_TO_MOVE, "Nf6", "g8f6", ""},
+    {BLACK_TO_MOVE, "e5", "e7e5", ""},
+    {BLACK_TO_MOVE, "Nf3", "", "not a legal move"},
     // Disambiguation, and only where it is needed.
-    {kKnightsToD2, "Nd2", "", "Nd2 is ambiguous: from b1 or f1"},
-    {kKnightsToD2, "Nbd2", "b1d2", ""},
-    {kKnightsToD2, "Nfd2", "f1d2", ""},
-    {kKnightsToD2, "N1d2", "", "ambiguous"},
-    {kKnightsToD2, "Nb1d2", "b1d2", ""},
-    {kKnightsToD2, "Ncd2", "", "not a legal move"},
-    {kTwoKnights, "Nd2", "b1d2", ""},
-    {kTwoKnights, "Nbd2", "b1d2", ""},
-    {kCastlesOnAFile, "Ra3", "", "Ra3 is ambiguous: from a1 or a5"},
-    {kCastlesOnAFile, "R1a3", "a1a3", ""},
-    {kCastlesOnAFile, "R5a3", "a5a3", ""},
-    {kCastlesOnAFile, "Rab5", "a5b5", ""},
-    {kFourQueens, "Qb2", "", "Qb2 is ambiguous: from a1, a3, c1 or c3"},
-    {kFourQueens, "Qab2", "", "ambiguous: from a1 or a3"},
-    {kFourQueens, "Q1b2", "", "ambiguous: from a1 or c1"},
-    {kFourQueens, "Qa1b2", "a1b2", ""},
-    {kFourQueens, "Qc3b2", "c3b2", ""},
+    {KNIGHTS_TO_D2, "Nd2", "", "Nd2 is ambiguous: from b1 or f1"},
+    {KNIGHTS_TO_D2, "Nbd2", "b1d2", ""},
+    {KNIGHTS_TO_D2, "Nfd2", "f1d2", ""},
+    {KNIGHTS_TO_D2, "N1d2", "", "ambiguous"},
+    {KNIGHTS_TO_D2, "Nb1d2", "b1d2", ""},
+    {KNIGHTS_TO_D2, "Ncd2", "", "not a legal move"},
+    {TWO_KNIGHTS, "Nd2", "b1d2", ""},
+    {TWO_KNIGHTS, "Nbd2", "b1d2", ""},
+    {CASTLES_ON_A_FILE, "Ra3", "", "Ra3 is ambiguous: from a1 or a5"},
+    {CASTLES_ON_A_FILE, "R1a3", "a1a3", ""},
+    {CASTLES_ON_A_FILE, "R5a3", "a5a3", ""},
+    {CASTLES_ON_A_FILE, "Rab5", "a5b5", ""},
+    {FOUR_QUEENS, "Qb2", "", "Qb2 is ambiguous: from a1, a3, c1 or c3"},
+    {FOUR_QUEENS, "Qab2", "", "ambiguous: from a1 or a3"},
+    {FOUR_QUEENS, "Q1b2", "", "ambiguous: from a1 or c1"},
+    {FOUR_QUEENS, "Qa1b2", "a1b2", ""},
+    {FOUR_QUEENS, "Qc3b2", "c3b2", ""},
     // The knight on c3 is pinned: the one on g1 alone reaches e2.
-    {kPinnedKnight, "Ne2", "g1e2", ""},
+    {PINNED_KNIGHT, "Ne2", "g1e2", ""},
     // Captures: the mark may be left out, but not written for nothing.
-    {kCaptures, "exd5", "e4d5", ""},
-    {kCaptures, "ed5", "e4d5", ""},
-    {kCaptures, "e4xd5", "e4d5", ""},
-    {kCaptures, "e:d5", "e4d5", ""},
-    {kCaptures, "d5", "", "d5 is not a legal move"},
-    {kCaptures, "xd5", "", "xd5 is not a move in algebraic notation"},
-    {kCaptures, "Nxd4", "", "Nxd4 is not a legal move"},
-    {kCaptures, "Nd4", "f3d4", ""},
-    {kCaptures, "Nxe5", "", "not a legal move"},
-    {kCaptures, "exe5", "", "not a legal move"},
-    {kPassant, "exd6", "e5d6", ""},
-    {kPassant, "exd6+", "e5d6", ""},
-    {kPassant, "e6", "e5e6", ""},
+    {CAPTURES, "exd5", "e4d5", ""},
+    {CAPTURES, "ed5", "e4d5", ""},
+    {CAPTURES, "e4xd5", "e4d5", ""},
+    {CAPTURES, "e:d5", "e4d5", ""},
+    {CAPTURES, "d5", "", "d5 is not a legal move"},
+    {CAPTURES, "xd5", "", "xd5 is not a move in algebraic notation"},
+    {CAPTURES, "Nxd4", "", "Nxd4 is not a legal move"},
+    {CAPTURES, "Nd4", "f3d4", ""},
+    {CAPTURES, "Nxe5", "", "not a legal move"},
+    {CAPTURES, "exe5", "", "not a legal move"},
+    {PASSANT, "exd6", "e5d6", ""},
+    {PASSANT, "exd6+", "e5d6", ""},
+    {PASSANT, "e6", "e5e6", ""},
     // Castling, in letters or digits; a king's leap is not written so.
-    {kCastling, "O-O", "e1g1", ""},
-    {kCastling, "O-O-O", "e1c1", ""},
-    {kCastling, "0-0", "e1g1", ""},
-    {kCastling, "0-0-0", "e1c1", ""},
-    {kCastling, "O-O+", "e1g1", ""},
-    {kCastling, "Kg1", "", "Kg1 is not a legal move"},
-    {kCastling, "Kc1", "", "not a legal move"},
-    {kCastling, "O-O-O-O", "", "not a move in algebraic notation"},
-    {kCastlingBlocked, "O-O", "", "O-O is not a legal move"},
-    {kCastlingBlocked, "O-O-O", "", "O-O-O is not a legal move"},
-    {kInitial, "O-O", "", "O-O is not a legal move"},
+    {CASTLING, "O-O", "e1g1", ""},
+    {CASTLING, "O-O-O", "e1c1", ""},
+    {CASTLING, "0-0", "e1g1", ""},
+    {CASTLING, "0-0-0", "e1c1", ""},
+    {CASTLING, "O-O+", "e1g1", ""},
+    {CASTLING, "Kg1", "", "Kg1 is not a legal move"},
+    {CASTLING, "Kc1", "", "not a legal move"},
+    {CASTLING, "O-O-O-O", "", "not a move in algebraic notation"},
+    {CASTLING_BLOCKED, "O-O", "", "O-O is not a legal move"},
+    {CASTLING_BLOCKED, "O-O-O", "", "O-O-O is not a legal move"},
+    {INITIAL, "O-O", "", "O-O is not a legal move"},
     // Promotions, with or without the equals sign.
-    {kPromotions, "e8=Q", "e7e8q", ""},
-    {kPromotions, "e8Q", "e7e8q", ""},
-    {kPromotions, "e8=N", "e7e8n", ""},
-    {kPromotions, "e8=B", "e7e8b", ""},
-    {kPromotions, "e8=R", "e7e8r", ""},
-    {kPromotions, "exd8=Q+", "e7d8q", ""},
-    {kPromotions, "exd8N", "e7d8n", ""},
-    {kPromotions, "e8", "", "e8 does not say what the pawn becomes"},
-    {kPromotions, "exd8", "", "does not say what the pawn becomes"},
-    {kPromotions, "e8=K", "", "e8=K: a pawn becomes a queen, castle, bishop or knight"},
-    {kPromotions, "e8=P", "", "a pawn becomes"},
-    {kPromotions, "e8=q", "", "not a move"},
-    {kPromotions, "Ke2=Q", "", "Ke2=Q is not a legal move: no promotion there"},
-    {kCaptures, "e5=Q", "", "e5=Q is not a legal move: no promotion there"},
-    {kBlackPromotes, "a1=N", "a2a1n", ""},
-    {kBlackPromotes, "a1=Q#", "a2a1q", ""},
+    {PROMOTIONS, "e8=Q", "e7e8q", ""},
+    {PROMOTIONS, "e8Q", "e7e8q", ""},
+    {PROMOTIONS, "e8=N", "e7e8n", ""},
+    {PROMOTIONS, "e8=B", "e7e8b", ""},
+    {PROMOTIONS, "e8=R", "e7e8r", ""},
+    {PROMOTIONS, "exd8=Q+", "e7d8q", ""},
+    {PROMOTIONS, "exd8N", "e7d8n", ""},
+    {PROMOTIONS, "e8", "", "e8 does not say what the pawn becomes"},
+    {PROMOTIONS, "exd8", "", "does not say what the pawn becomes"},
+    {PROMOTIONS, "e8=K", "", "e8=K: a pawn becomes a queen, castle, bishop or knight"},
+    {PROMOTIONS, "e8=P", "", "a pawn becomes"},
+    {PROMOTIONS, "e8=q", "", "not a move"},
+    {PROMOTIONS, "Ke2=Q", "", "Ke2=Q is not a legal move: no promotion there"},
+    {CAPTURES, "e5=Q", "", "e5=Q is not a legal move: no promotion there"},
+    {BLACK_PROMOTES, "a1=N", "a2a1n", ""},
+    {BLACK_PROMOTES, "a1=Q#", "a2a1q", ""},
     // Marks after the move are passed over.
-    {kInitial, "Nf3+", "g1f3", ""},
-    {kInitial, "Nf3#", "g1f3", ""},
-    {kInitial, "Nf3!", "g1f3", ""},
-    {kInitial, "Nf3?!", "g1f3", ""},
-    {kInitial, "Nf3!?", "g1f3", ""},
-    {kInitial, "e4!!", "e2e4", ""},
-    {kPromotions, "e8=Q+!?", "e7e8q", ""},
+    {INITIAL, "Nf3+", "g1f3", ""},
+    {INITIAL, "Nf3#", "g1f3", ""},
+    {INITIAL, "Nf3!", "g1f3", ""},
+    {INITIAL, "Nf3?!", "g1f3", ""},
+    {INITIAL, "Nf3!?", "g1f3", ""},
+    {INITIAL, "e4!!", "e2e4", ""},
+    {PROMOTIONS, "e8=Q+!?", "e7e8q", ""},
     // Not moves at all.
-    {kInitial, "", "", "\"\" is not a move in algebraic notation"},
-    {kInitial, "+", "", "not a move"},
-    {kInitial, "Z4", "", "Z4 is not a move"},
-    {kInitial, "e9", "", "not a move"},
-    {kInitial, "i4", "", "not a move"},
-    {kInitial, "Nf", "", "not a move"},
-    {kInitial, "N", "", "not a move"},
-    {kInitial, "nf3", "", "not a move"},
-    {kInitial, "Ng1-f3", "", "not a move"},
-    {kInitial, "e4 ", "", "\"e4 \" is not a move"},
+    {INITIAL, "", "", "\"\" is not a move in algebraic notation"},
+    {INITIAL, "+", "", "not a move"},
+    {INITIAL, "Z4", "", "Z4 is not a move"},
+    {INITIAL, "e9", "", "not a move"},
+    {INITIAL, "i4", "", "not a move"},
+    {INITIAL, "Nf", "", "not a move"},
+    {INITIAL, "N", "", "not a move"},
+    {INITIAL, "nf3", "", "not a move"},
+    {INITIAL, "Ng1-f3", "", "not a move"},
+    {INITIAL, "e4 ", "", "\"e4 \" is not a move"},
 };
 
 class SanReadTest : public testing::TestWithParam<CSanCase> {};
@@ -159,7 +159,7 @@ TEST_P(SanReadTest, FindsTheMoveOrSaysWhyNot)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, SanReadTest, testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Moves, SanReadTest, testing::ValuesIn(CASES));
 
 TEST(SanRead, ShowsALongTextCut)
 {

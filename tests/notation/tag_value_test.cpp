@@ -6,11 +6,11 @@
 
 namespace {
 
-const std::string kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+const std::string REPLACEMENT = "\xEF\xBF\xBD";  // U+FFFD
 
 TEST(PgnTagValue, KeepsTextAndMakesTheRestFitEveryReader)
 {
-    const std::string r = kReplacement;
+    const std::string r = REPLACEMENT;
     const struct {
         const char* name;
         std::string value;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "notation/scoresheet.h"
+#include "game/scoresheet.h"
 #include "panel/panel_model.h"
 #include "tests/panel/panel_feed.h"
 
@@ -118,7 +118,7 @@ TEST(MoveList, TheListStopsAtTheMostMovesASheetRecords)
 {
     CPanelModel model("h", 1);
     ASSERT_EQ("", model.Apply(TwoPlayers(), {}));
-    const int plies = kMaxRecordedPlies + 3;
+    const int plies = MAX_RECORDED_PLIES + 3;
     std::vector<std::string> errors;
     for (int ply = 1; ply <= plies; ++ply) {
         const std::string error = model.Apply(Refused(ply, "a1a2"), {});
@@ -127,11 +127,11 @@ TEST(MoveList, TheListStopsAtTheMostMovesASheetRecords)
     }
     EXPECT_EQ(
         (std::vector<std::string>{
-            std::to_string(kMaxRecordedPlies + 1) + ": the move list is full at "
-            + std::to_string(kMaxRecordedPlies) + " moves: the moves after them are not listed"}),
+            std::to_string(MAX_RECORDED_PLIES + 1) + ": the move list is full at "
+            + std::to_string(MAX_RECORDED_PLIES) + " moves: the moves after them are not listed"}),
         errors);
-    EXPECT_EQ(kMaxRecordedPlies, model.Moves().Plies());
-    EXPECT_EQ((size_t)kMaxRecordedPlies / 2, model.Moves().Rows().size());
+    EXPECT_EQ(MAX_RECORDED_PLIES, model.Moves().Plies());
+    EXPECT_EQ((size_t)MAX_RECORDED_PLIES / 2, model.Moves().Rows().size());
     EXPECT_EQ(plies, model.Plies());
     EXPECT_EQ("", model.Apply(Refused(plies + 1, "a1a2"), {}));
     EXPECT_EQ("a move of ply 3 where ply " + std::to_string(plies + 2) + " was due",

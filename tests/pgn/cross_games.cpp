@@ -15,18 +15,18 @@
 #include <vector>
 
 #include "chess/legal_moves.h"
+#include "chess/mover_state.h"
 #include "chess/promotion.h"
+#include "fixtures/random_games.h"
+#include "game/position_key.h"
 #include "notation/en_passant.h"
-#include "notation/endings.h"
 #include "notation/fen.h"
-#include "notation/position_key.h"
+#include "notation/play_move.h"
 #include "notation/san.h"
-#include "programs/engine_peer/play_move.h"
-#include "tests/notation/random_games.h"
 
 namespace {
 
-const size_t kLineWidth = 79;
+const size_t LINE_WIDTH = 79;
 
 class CWriter {
 public:
@@ -41,7 +41,7 @@ public:
     // Words wrapped into lines.
     void Word(const std::string& word)
     {
-        if (!line.empty() && line.size() + 1 + word.size() > kLineWidth) {
+        if (!line.empty() && line.size() + 1 + word.size() > LINE_WIDTH) {
             text += line + "\n";
             line.clear();
         }
@@ -84,7 +84,7 @@ public:
     bool Move(const CBoard& board, const CMoveClocks& clocks, const CUciMove& move,
               bool interrupted)
     {
-        static const char* const kAnnotations[] = {"!", "?", "!!", "??", "!?", "?!"};
+        static const char* const ANNOTATIONS[] = {"!", "?", "!!", "??", "!?", "?!"};
         std::string number;
         if (board.turn == COLOUR_WHITE)
             number = std::to_string(clocks.moveNumber) + ".";
@@ -92,7 +92,7 @@ public:
             number = std::to_string(clocks.moveNumber) + "...";
         std::string san = San(board, move);
         if (Chance(8))
-            san += kAnnotations[Pick(6)];
+            san += ANNOTATIONS[Pick(6)];
         if (!number.empty() && Chance(30))
             san = number + san;
         else if (!number.empty())

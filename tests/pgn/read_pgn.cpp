@@ -11,9 +11,9 @@
 #include <iostream>
 #include <string>
 
+#include "game/position_key.h"
 #include "notation/pgn_file.h"
 #include "notation/pgn_reader.h"
-#include "notation/position_key.h"
 
 int main(int argc, char** argv)
 {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "game/game_record.h"
 #include "notation/uci_move.h"
-#include "programs/record/game_record.h"
 #include "tests/chess/position.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "fixtures/loopback.h"
 #include "programs/referee/sockets.h"
-#include "tests/support/loopback.h"
 
 // Connects to port, where the relay under test listens already.
 static int Connect(int port, int rcvbuf = 0, const char* from = nullptr)

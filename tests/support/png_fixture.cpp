@@ -87,7 +87,7 @@ bool WriteBlankPng(const std::string& path, const PngImage& image, BlankData dat
     uint64_t rowBytes = ((uint64_t)(uint32_t)image.width * channels * image.bitDepth + 7) / 8;
     uint64_t total = (uint64_t)(uint32_t)image.height * (1 + rowBytes);  // a filter byte a row
     std::vector<unsigned char> stream = {0x78, 0xDA};                    // zlib header
-    if (data == BlankData::Complete) {
+    if (data == BlankData::kComplete) {
         const size_t block = 64 * 1024;
         std::vector<unsigned char> piece = DeflateZeros(block, Z_FULL_FLUSH);
         for (uint64_t n = total / block; n > 0; --n)

@@ -28,8 +28,8 @@ bool WritePng(const std::string& path, const PngImage& image);
 
 // How much image data a blank file holds.
 enum class BlankData {
-    Complete,   // all of it: a valid file
-    Truncated,  // the first few rows, then the end: decoding fails there
+    kComplete,   // all of it: a valid file
+    kTruncated,  // the first few rows, then the end: decoding fails there
 };
 
 // Writes a PNG of image.width x image.height pixels whose every sample is 0,

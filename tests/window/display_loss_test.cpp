@@ -37,7 +37,7 @@ int WakerDescriptor(const std::set<int>& before)
     return wakerFd;
 }
 
-enum class Broken { Glut, WakerFirst, GlutWhileWaking };
+enum class Broken { kGlut, kWakerFirst, kGlutWhileWaking };
 
 // Breaks connections as a display going away (or GLUT's client killed)
 // does: the socket ends. The waker wakes from a thread of its own; GLUT
@@ -57,7 +57,7 @@ enum class Broken { Glut, WakerFirst, GlutWhileWaking };
     if (!waker->IsOpen())
         std::_Exit(3);
     const int glutFd = ConnectionNumber(glXGetCurrentDisplay());
-    if (broken == Broken::WakerFirst) {
+    if (broken == Broken::kWakerFirst) {
         shutdown(WakerDescriptor(before), SHUT_RDWR);
         std::thread waking([waker] {
             for (int i = 0; i < 2000; ++i)
@@ -67,7 +67,7 @@ enum class Broken { Glut, WakerFirst, GlutWhileWaking };
     }
     shutdown(glutFd, SHUT_RDWR);
     std::thread waking([waker, broken] {
-        while (broken == Broken::GlutWhileWaking) {
+        while (broken == Broken::kGlutWhileWaking) {
             waker->Wake();
             usleep(100);
         }
@@ -87,9 +87,9 @@ TEST(DisplayLossDeathTest, EndsOnceWithStatusOneWhicheverConnectionBreaksFirst)
         const char* name;
         Broken broken;
     } cases[] = {
-        {"GLUT's connection", Broken::Glut},
-        {"the waker's connection first", Broken::WakerFirst},
-        {"GLUT's connection while the waker wakes", Broken::GlutWhileWaking},
+        {"GLUT's connection", Broken::kGlut},
+        {"the waker's connection first", Broken::kWakerFirst},
+        {"GLUT's connection while the waker wakes", Broken::kGlutWhileWaking},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,7 +14,7 @@
 #include "chess/legal_moves.h"
 #include "chess/promotion.h"
 #include "notation/fen.h"
-#include "programs/engine_peer/play_move.h"
+#include "notation/play_move.h"
 #include "notation/uci_move.h"
 
 namespace {

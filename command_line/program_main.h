@@ -1,0 +1,72 @@
+#ifndef COMMAND_LINE_PROGRAM_MAIN_H
+#define COMMAND_LINE_PROGRAM_MAIN_H
+
+#include <iostream>
+#include <new>
+#include <string>
+
+#include "chess/fatal_error.h"
+
+// What a program without a window answers its command line with.
+struct CProgramTexts {
+    std::string usage;    // after the error of a command line it cannot read
+    std::string help;     // for --help
+    std::string version;  // the line for --version
+};
+
+namespace program_main_internal {
+
+// run(options); a failure of one of the kinds Failure, Others... (each with
+// its text in message) is written to standard error, status 1. Whatever run
+// made (an engine, a stream) is gone before the message is written.
+template <class Failure, class... Others, class Options, class Run>
+int RunReporting(const Options& options, Run& run)
+{
+    try {
+        if constexpr (sizeof...(Others) == 0)
+            return run(options);
+        else
+            return RunReporting<Others...>(options, run);
+    } catch (const Failure& failure) {
+        std::cerr << failure.message << std::endl;
+        return 1;
+    }
+}
+
+}  // namespace program_main_internal
+
+// The whole of such a program's main. Reads the command line with parse
+// into options (which say help and version); a line it cannot read is
+// answered by its error and the usage on standard error, status 2; --help
+// and --version by their texts on standard output, status 0. Otherwise
+// returns run(options), reporting its failures of the kinds Failures as
+// RunReporting does; a CFatalError or a std::bad_alloc out of it ends the
+// process as ExitOnFatal and ExitOutOfMemory do.
+template <class... Failures, class Options, class Run>
+int ProgramMain(int argc, const char* const* argv, const CProgramTexts& texts,
+                bool (*parse)(int, const char* const*, Options&, std::string&), Run run)
+{
+    Options options;
+    std::string error;
+    if (!parse(argc, argv, options, error)) {
+        std::cerr << error << "\n" << texts.usage;
+        return 2;
+    }
+    if (options.help) {
+        std::cout << texts.help;
+        return 0;
+    }
+    if (options.version) {
+        std::cout << texts.version << std::endl;
+        return 0;
+    }
+    try {
+        return program_main_internal::RunReporting<Failures...>(options, run);
+    } catch (const CFatalError& failure) {
+        ExitOnFatal(failure);
+    } catch (const std::bad_alloc&) {
+        ExitOutOfMemory();
+    }
+}
+
+#endif

@@ -1,0 +1,77 @@
+#include "game/game_record.h"
+
+#include <unistd.h>
+
+#include "game/record_file.h"
+
+namespace {
+
+std::string Failure(const std::string& path, const std::string& reason)
+{
+    return "Unable to write the record " + path + ": " + reason;
+}
+
+}  // namespace
+
+CPgnTags GameTags(std::time_t now)
+{
+    CPgnTags tags;
+    tags.event = "Velmora chess game";
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0 && host[0] != '\0')
+        tags.site = host;
+    tags.date = PgnDate(now);
+    return tags;
+}
+
+std::string CheckRecordFolder(const std::string& path)
+{
+    const std::string problem = RecordFileProblem(path);
+    return problem.empty() ? "" : Failure(path, problem);
+}
+
+void RequireRecordFolder(const std::string& path)
+{
+    if (path.empty())
+        return;
+    const std::string problem = CheckRecordFolder(path);
+    if (!problem.empty())
+        throw CRecordError(problem);
+}
+
+CGameRecord::CGameRecord(const CPgnTags& recordTags, const std::string& recordPath)
+    : tags(recordTags), path(recordPath)
+{
+}
+
+CGameRecord::CGameRecord(const CPgnTags& recordTags, const std::string& recordPath,
+                         const CBoard& start, const CMoveClocks& startClocks)
+    : sheet(start, startClocks), tags(recordTags), path(recordPath)
+{
+}
+
+std::vector<std::string> CGameRecord::Play(const CMove& move, int promotionKind, int sender)
+{
+    std::vector<std::string> lines;
+    // Once the sheet records no more moves the record stays as it is.
+    if (PlayUnwritten(move, promotionKind, sender, lines))
+        Write();
+    return lines;
+}
+
+bool CGameRecord::PlayUnwritten(const CMove& move, int promotionKind, int sender,
+                                std::vector<std::string>& lines)
+{
+    const size_t recorded = sheet.Moves().size();
+    lines = sheet.Play(move, promotionKind, sender);
+    return sheet.Moves().size() != recorded;
+}
+
+void CGameRecord::Write() const
+{
+    if (path.empty())
+        return;
+    const std::string problem = ReplaceRecordFile(path, PgnText(sheet, tags));
+    if (!problem.empty())
+        throw CRecordError(Failure(path, problem));
+}

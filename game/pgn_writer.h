@@ -1,0 +1,40 @@
+#ifndef GAME_PGN_WRITER_H
+#define GAME_PGN_WRITER_H
+
+#include <ctime>
+#include <string>
+
+#include "game/scoresheet.h"
+
+// The tags of a record that the sheet does not decide (Result is the
+// sheet's). Values may hold any bytes: they are written as PgnTagValue
+// makes them. "?" stands for unknown.
+struct CPgnTags {
+    std::string event = "?";
+    std::string site = "?";
+    std::string date = "????.??.??";
+    std::string round = "?";
+    std::string white = "?";
+    std::string black = "?";
+};
+
+// A Date tag value, "2026.12.19", for a moment in local time.
+std::string PgnDate(std::time_t when);
+
+// The sheet as a PGN record: the Seven Tag Roster, the moves in standard
+// algebraic notation wrapped under 80 columns, a comment after each move
+// naming each ending it brought about, and the result token.
+//
+// A game's result is that of its first ending that decides it (checkmate,
+// stalemate, a dead position, the seventy-five-move rule, fivefold
+// repetition), "*" when none has. A move the rules refuse cannot stand in
+// movetext: that game ends with a comment naming the move and "*", and the
+// record goes on with a new game (the same tags, SetUp
+// "1" and the FEN of the position reached). A game drawn by the counters
+// (fivefold repetition, seventy-five moves) ends at the move that drew it:
+// the moves played after it (the windows go on) are a new game from the
+// position reached, as after a refused move. A move after which the
+// position is no longer chess ends the record with a comment naming it.
+std::string PgnText(const CScoresheet& sheet, const CPgnTags& tags);
+
+#endif

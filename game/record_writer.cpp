@@ -1,0 +1,64 @@
+#include "game/record_writer.h"
+
+#include <utility>
+
+constexpr std::chrono::milliseconds CRecordWriter::INTERVAL;
+
+std::string RecordStoppedLine(const CRecordError& failure)
+{
+    return failure.message + "; the game goes on, and the record is written again when it can be.";
+}
+
+CRecordWriter::CRecordWriter(CGameRecord& gameRecord, Clock clock)
+    : record(gameRecord), now(std::move(clock)), written(now())
+{
+}
+
+std::vector<std::string> CRecordWriter::Play(const CMove& move, int promotionKind, int sender)
+{
+    std::vector<std::string> lines;
+    if (record.PlayUnwritten(move, promotionKind, sender, lines))
+        behind = true;
+    return lines;
+}
+
+std::vector<std::string> CRecordWriter::Settle()
+{
+    if (MillisecondsToDue() != 0)
+        return {};
+    return Write();
+}
+
+int CRecordWriter::MillisecondsToDue() const
+{
+    if (!behind)
+        return -1;
+    const auto left = written + INTERVAL - now();
+    if (left <= std::chrono::steady_clock::duration::zero())
+        return 0;
+    // Rounded up: a wait that ends before the write is due would only wait again.
+    return (int)std::chrono::ceil<std::chrono::milliseconds>(left).count();
+}
+
+std::vector<std::string> CRecordWriter::Flush()
+{
+    if (!behind)
+        return {};
+    return Write();
+}
+
+std::vector<std::string> CRecordWriter::Write()
+{
+    behind = false;
+    written = now();
+    try {
+        record.Write();
+        failing = false;
+        return {};
+    } catch (const CRecordError& failure) {
+        if (failing)
+            return {};
+        failing = true;
+        return {RecordStoppedLine(failure)};
+    }
+}

@@ -1,0 +1,3 @@
+#include "window_program/startup.h"
+
+int main(int argc, char** argv) { return RunProgram(ProgramRole::kClient, argc, argv); }

@@ -1,3 +1,0 @@
-#include "programs/startup.h"
-
-int main(int argc, char** argv) { return RunProgram(ProgramRole::Client, argc, argv); }
