@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "chess/fatal_error.h"
-#include "net/net_message.h"
+#include "net/frame_writer.h"
 #include "net/net_stream.h"
 
 int localColour = 0;
@@ -87,10 +87,7 @@ void Drop(CSectionBoard& section, int px, int py)
         && glutGetModifiers() != GLUT_ACTIVE_CTRL)
         return;
     section.board.ApplyMove(section.move);
-    {
-        CNetMessage message(MSG_MOVE, 2, &section.move);
-        *netStream << message;
-    }
+    *netStream << MoveFrame(section.move);
     PassTurn(section.board);
 }
 

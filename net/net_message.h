@@ -3,18 +3,11 @@
 
 #include <cstdint>
 
-// Message types of the game protocol.
-enum { MSG_MOVE = 1, MSG_PROMOTION = 2 };
+#include "net/frame_format.h"
 
-// Most payload bytes a received message keeps. A peer may announce up to
-// 4 GiB; the stream input reads every announced byte (so the frames stay in
-// step) but keeps only this many and discards the rest, so the peer's word
-// never decides how much memory is allocated. No message type needs more
-// than 4 bytes.
-constexpr uint32_t MAX_KEPT_PAYLOAD = 64 * 1024;
-
-// One framed message: type and length are held in network byte order, so
-// they go to and come from the connection exactly as they lie here.
+// One framed message (net/frame_format.h): type and length are held in
+// network byte order, so they go to and come from the connection exactly as
+// they lie here.
 // Invariant: data holds GetLength() bytes, or is null.
 class CNetMessage {
 public:

@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <memory>
 
 CNetStream* netStream = nullptr;
 
@@ -86,6 +85,14 @@ void CNetStream::Receive(void* buffer, int count)
     }
 }
 
+void SendFrame(CNetStream& stream, const void* type, const void* length, const void* payload,
+               uint32_t size)
+{
+    stream.Send(type, 4);
+    stream.Send(length, 4);
+    stream.Send(payload, (int)size);
+}
+
 // A length that Send's count cannot hold, or that no payload backs, would
 // send a header promising bytes that never follow: such a message is
 // refused before anything goes out, so the frames stay in step.
@@ -93,41 +100,26 @@ CNetStream& operator<<(CNetStream& stream, const CNetMessage& message)
 {
     if (message.GetLength() > INT_MAX || (message.data == nullptr && message.GetLength() > 0))
         throw CNetworkException("Unable to send a malformed message.");
-    stream.Send(&message.type, 4);
-    stream.Send(&message.length, 4);
-    stream.Send(message.data, (int)message.GetLength());
+    SendFrame(stream, &message.type, &message.length, message.data, message.GetLength());
     return stream;
 }
 
-// Reads and drops count bytes in bounded pieces.
-static void Discard(CNetStream& stream, uint32_t count)
-{
-    unsigned char scratch[4096];
-    while (count > 0) {
-        uint32_t piece = std::min<uint32_t>(count, sizeof scratch);
-        stream.Receive(scratch, (int)piece);
-        count -= piece;
-    }
-}
-
-// The whole frame is read before message changes, so a failure leaves the
-// message as it was (its length always matches its payload). A payload
-// longer than MAX_KEPT_PAYLOAD is read to its end, but only its first
-// MAX_KEPT_PAYLOAD bytes are kept and the length says so.
+// Reads no more than the frame lacks, in bounded pieces, so that nothing of
+// the next frame is taken from the connection (a caller may poll it for
+// that frame).
 CNetStream& operator>>(CNetStream& stream, CNetMessage& message)
 {
-    uint32_t type;
-    uint32_t length;
-    stream.Receive(&type, 4);
-    stream.Receive(&length, 4);
-    const uint32_t announced = ntohl(length);
-    const uint32_t kept = std::min(announced, MAX_KEPT_PAYLOAD);
-    // Owned here until the message takes it over.
-    std::unique_ptr<unsigned char[]> buffer(AllocatePayload(kept));
-    stream.Receive(buffer.get(), (int)kept);
-    Discard(stream, announced - kept);
-    message.type = type;
-    message.SetLength(kept);
-    message.TakePayload(buffer.release());
+    CFrameReader& input = stream.input;
+    unsigned char piece[4096];
+    do {
+        const size_t count = std::min(input.Missing(), sizeof piece);
+        stream.Receive(piece, (int)count);
+        input.Take(piece, count);
+    } while (!input.Whole());
+    unsigned char* payload = AllocatePayload(input.KeptLength());
+    std::copy(input.Kept(), input.Kept() + input.KeptLength(), payload);
+    message.SetType(input.Type());
+    message.SetLength(input.KeptLength());
+    message.TakePayload(payload);
     return stream;
 }

@@ -1,19 +1,8 @@
 #include "net/received_message.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cstring>
-
-uint32_t UsedPayloadLength(uint32_t type)
-{
-    if (type == MSG_MOVE)
-        return 2;
-    if (type == MSG_PROMOTION)
-        return 4;
-    return 0;
-}
 
 CReceivedMessage ReceivedMessageOf(const CNetMessage& message)
 {
@@ -28,18 +17,13 @@ CReceivedMessage ReceivedMessageOf(const CNetMessage& message)
 
 bool ApplyReceived(const CReceivedMessage& message, CBoard& board)
 {
-    if (message.length < UsedPayloadLength(message.type))
-        return false;
-    if (message.type == MSG_MOVE) {
-        board.ApplyMove(CMove(message.payload[0], message.payload[1]));
+    if (IsMoveFrame(message.type, message.length)) {
+        board.ApplyMove(MoveInPayload(message.payload));
         PassTurn(board);
         return true;
     }
-    if (message.type == MSG_PROMOTION) {
-        uint32_t kind;
-        std::memcpy(&kind, message.payload, 4);
-        board.promotion = (int32_t)ntohl(kind);
-    }
+    if (IsPromotionFrame(message.type, message.length))
+        board.promotion = KindInPayload(message.payload);
     return false;
 }
 

@@ -4,11 +4,8 @@
 #include <cstdint>
 
 #include "chess/board.h"
+#include "net/frame_format.h"
 #include "net/net_message.h"
-
-// Payload bytes the board reads of a message of type: 2 for a move, 4 for a
-// promotion, none for any other type.
-uint32_t UsedPayloadLength(uint32_t type);
 
 // A received message as the board takes it: its type and the payload bytes
 // the board reads, no more. Fixed in size, so it is handed from thread to
@@ -16,7 +13,7 @@ uint32_t UsedPayloadLength(uint32_t type);
 struct CReceivedMessage {
     uint32_t type;    // host byte order
     uint32_t length;  // payload bytes kept: UsedPayloadLength(type), or fewer
-    unsigned char payload[4];
+    unsigned char payload[MAX_USED_PAYLOAD];
 };
 
 // The received form of message: its type and its first

@@ -1,6 +1,5 @@
 #include "programs/engine_peer/peer_game.h"
 
-#include <arpa/inet.h>
 #include <poll.h>
 
 #include <cassert>
@@ -10,21 +9,13 @@
 #include "engine/engine_error.h"
 #include "game/endings.h"
 #include "input/printable.h"
+#include "net/frame_format.h"
+#include "net/frame_writer.h"
 #include "net/received_message.h"
 #include "net/socket_options.h"
 #include "notation/notation.h"
 #include "notation/play_move.h"
 #include "notation/uci_move.h"
-
-namespace {
-
-// The message is one that ApplyMessage carries out as a move.
-bool IsMoveMessage(const CNetMessage& message)
-{
-    return message.GetType() == MSG_MOVE && message.GetLength() >= UsedPayloadLength(MSG_MOVE);
-}
-
-}  // namespace
 
 CPeerGame::CPeerGame(CNetStream& gameStream, CUciEngine& gameEngine, int colour, int movetimeMs,
                      std::ostream& output, CRecordWriter& gameRecord)
@@ -102,12 +93,12 @@ void CPeerGame::Played(const CUciMove& m, int sender)
 
 bool CPeerGame::PlayPeerMessage(const CNetMessage& message)
 {
-    if (!IsMoveMessage(message)) {
+    if (!IsMoveFrame(message.GetType(), message.GetLength())) {
         ApplyMessage(message, board);
         return false;
     }
     CUciMove m;
-    m.move = CMove(message.data[0], message.data[1]);
+    m.move = MoveInPayload(message.data);
     if (IsPromotion(board, m.move))
         m.promotion = PromotedKind(board.promotion);
     Played(m, OtherColour(engineColour));
@@ -160,7 +151,7 @@ bool CPeerGame::EngineMoves()
     const bool announce = AnnouncesPromotion(board, m);
     if (announce && !SendPromotion(m.promotion))
         return false;
-    if (!Send(CNetMessage(MSG_MOVE, 2, &m.move)))
+    if (!Send(MoveFrame(m.move)))
         return false;
     if (announce && !SendPromotion(KIND_QUEEN))
         return false;
@@ -169,16 +160,13 @@ bool CPeerGame::EngineMoves()
     return true;
 }
 
-bool CPeerGame::SendPromotion(int kind)
-{
-    const uint32_t payload = htonl((uint32_t)kind);
-    return Send(CNetMessage(MSG_PROMOTION, 4, &payload));
-}
+bool CPeerGame::SendPromotion(int kind) { return Send(PromotionFrame(kind)); }
 
-bool CPeerGame::Send(const CNetMessage& message)
+template <class Frame>
+bool CPeerGame::Send(const Frame& frame)
 {
     try {
-        stream << message;
+        stream << frame;
     } catch (const CNetworkException& failure) {
         if (failure.kind == NetFailure::kPeerLeft)
             return false;

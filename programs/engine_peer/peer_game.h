@@ -68,8 +68,9 @@ private:
     // about to be carried out on board (which is still the position before
     // it), and plays it on the record.
     void Played(const CUciMove& m, int sender);
-    // false when the peer has left.
-    bool Send(const CNetMessage& message);
+    // Sends a frame made by a frame writer; false when the peer has left.
+    template <class Frame>
+    bool Send(const Frame& frame);
     bool SendPromotion(int kind);
 
     CNetStream& stream;

@@ -2,7 +2,8 @@
 
 #include <cassert>
 
-#include "net/net_message.h"
+#include "net/frame_format.h"
+#include "net/frame_writer.h"
 
 const char* SideName(int side) { return side == SIDE_WHITE ? "white" : "black"; }
 
@@ -15,11 +16,12 @@ void CJudge::Take(int side, const unsigned char* bytes, size_t count,
                   std::vector<std::string>& lines, std::vector<unsigned char>& watched)
 {
     assert(side == SIDE_WHITE || side == SIDE_BLACK);
-    frames.clear();
-    readers[side].Feed(bytes, count, frames);
-    for (const CFrame& frame : frames)
+    bool judged = false;
+    readers[side].Feed(bytes, count, [&](const CFrameReader& frame) {
         Judge(side, frame, lines, watched);
-    if (!frames.empty())
+        judged = true;
+    });
+    if (judged)
         Settle(lines);
 }
 
@@ -35,59 +37,44 @@ void CJudge::Finish(std::vector<std::string>& lines)
     lines.insert(lines.end(), finished.begin(), finished.end());
 }
 
-// Appends value as 4 big-endian bytes.
-static void AppendBigEndian(std::vector<unsigned char>& out, uint32_t value)
+// Appends a whole frame to out.
+template <class Frame>
+static void Append(std::vector<unsigned char>& out, const Frame& frame)
 {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back((unsigned char)(value >> shift));
+    out.insert(out.end(), frame.begin(), frame.end());
 }
 
-// The move message, in the game's framing.
-static void AppendMove(std::vector<unsigned char>& out, const unsigned char* move)
-{
-    AppendBigEndian(out, MSG_MOVE);
-    AppendBigEndian(out, 2);
-    out.insert(out.end(), move, move + 2);
-}
-
-// The promotion message, in the game's framing.
-static void AppendKind(std::vector<unsigned char>& out, int32_t kind)
-{
-    AppendBigEndian(out, MSG_PROMOTION);
-    AppendBigEndian(out, 4);
-    AppendBigEndian(out, (uint32_t)kind);
-}
-
-void CJudge::Judge(int side, const CFrame& frame, std::vector<std::string>& lines,
+void CJudge::Judge(int side, const CFrameReader& frame, std::vector<std::string>& lines,
                    std::vector<unsigned char>& watched)
 {
-    if (frame.type == MSG_PROMOTION && frame.length >= 4) {
-        sentKind[side] = (int32_t)BigEndianAt(frame.head);
+    const bool move = IsMoveFrame(frame.Type(), frame.Length());
+    if (IsPromotionFrame(frame.Type(), frame.Length())) {
+        sentKind[side] = KindInPayload(frame.Kept());
         watchedKind = sentKind[side];
-        AppendKind(watched, watchedKind);
-    } else if (frame.type == MSG_MOVE && frame.length >= 2) {
+        Append(watched, PromotionFrame(watchedKind));
+    } else if (move) {
         // Each receiving board keeps the kind its peer last sent; the
         // spectators' one board is set to the mover's kind first when the
         // other side's message changed it since.
         if (watchedKind != sentKind[side]) {
             watchedKind = sentKind[side];
-            AppendKind(watched, watchedKind);
+            Append(watched, PromotionFrame(watchedKind));
         }
-        AppendMove(watched, frame.head);
+        Append(watched, MoveFrame(MoveInPayload(frame.Kept())));
     }
     if (!judging)
         return;
-    if (frame.length > MAX_JUDGED_PAYLOAD) {
+    if (frame.Oversized()) {
         StopJudging(std::string("Judging ends: ") + SideName(side) + " sent a frame of "
-                        + std::to_string(frame.length)
-                        + " payload bytes, more than the game's 65536; relaying goes on.",
+                        + std::to_string(frame.Length()) + " payload bytes, more than the game's "
+                        + std::to_string(MAX_KEPT_PAYLOAD) + "; relaying goes on.",
                     lines);
         return;
     }
-    if (frame.type != MSG_MOVE || frame.length < 2)
+    if (!move)
         return;
     const std::vector<std::string> played =
-        keeper.Play(CMove(frame.head[0], frame.head[1]), sentKind[side], side);
+        keeper.Play(MoveInPayload(frame.Kept()), sentKind[side], side);
     lines.insert(lines.end(), played.begin(), played.end());
 }
 

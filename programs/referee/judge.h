@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "chess/board.h"
-#include "programs/referee/frame_reader.h"
+#include "net/frame_reader.h"
 
 // The two sides of the relay: white is the server, black the client.
 enum { SIDE_WHITE = COLOUR_WHITE, SIDE_BLACK = COLOUR_BLACK };
@@ -35,15 +35,12 @@ public:
     virtual std::vector<std::string> Finish() { return {}; }
 };
 
-// Most payload bytes of a frame the judge reads; a longer frame ends
-// judging (the windows keep no more of a payload either).
-constexpr uint32_t MAX_JUDGED_PAYLOAD = 64 * 1024;
-
 // Reads what each side sends as the program on the other end receives it:
 // a move (type 1, at least 2 payload bytes) is played with the promotion
 // kind that its sender last set on the receiving board (type 2, at least 4
 // bytes; a queen until then); other types and shorter payloads change
-// nothing. It also gives the messages a spectator needs to show the same
+// nothing. A frame longer than the windows keep (MAX_KEPT_PAYLOAD) ends
+// judging. It also gives the messages a spectator needs to show the same
 // positions on one board.
 class CJudge {
 public:
@@ -66,15 +63,15 @@ public:
     void Finish(std::vector<std::string>& lines);
 
 private:
-    void Judge(int side, const CFrame& frame, std::vector<std::string>& lines,
+    void Judge(int side, const CFrameReader& frame, std::vector<std::string>& lines,
                std::vector<unsigned char>& watched);
     void StopJudging(const std::string& why, std::vector<std::string>& lines);
 
     CMoveKeeper& keeper;
-    CFrameReader readers[2];
-    std::vector<CFrame> frames;  // scratch, reused by every Take
-    int32_t sentKind[2];         // the last kind each side set on its receiver's board
-    int32_t watchedKind;         // the kind the spectators' board holds
+    // Each side's frames, of which the payload bytes a message uses are kept.
+    CFrameReader readers[2] = {CFrameReader(MAX_USED_PAYLOAD), CFrameReader(MAX_USED_PAYLOAD)};
+    int32_t sentKind[2];  // the last kind each side set on its receiver's board
+    int32_t watchedKind;  // the kind the spectators' board holds
     bool judging = true;
 };
 

@@ -12,11 +12,11 @@
 
 #include "chess/board.h"
 #include "net/net_exception.h"
-#include "net/net_message.h"
-#include "programs/referee/frame_reader.h"
+#include "net/frame_format.h"
+#include "net/frame_writer.h"
 
 // Where the kind of a promotion frame starts.
-static constexpr size_t KIND_OFFSET = 8;
+static constexpr size_t KIND_OFFSET = FRAME_HEADER_SIZE;
 
 CSpectators::CSpectators(int listenSock, const CSeats& seatsGiven)
     : port(listenSock), seats(seatsGiven), kind(KIND_QUEEN)
@@ -30,8 +30,8 @@ void CSpectators::Add(const std::vector<unsigned char>& frames, std::vector<std:
 {
     size_t at = 0;
     while (at < frames.size()) {
-        assert(frames.size() - at >= 8);
-        const size_t size = 8 + BigEndianAt(&frames[at + 4]);
+        assert(frames.size() - at >= FRAME_HEADER_SIZE);
+        const size_t size = FRAME_HEADER_SIZE + BigEndianAt(&frames[at + FRAME_LENGTH_OFFSET]);
         assert(frames.size() - at >= size);
         AddFrame(&frames[at], size, lines);
         at += size;
@@ -41,7 +41,7 @@ void CSpectators::Add(const std::vector<unsigned char>& frames, std::vector<std:
 void CSpectators::AddFrame(const unsigned char* frame, size_t size, std::vector<std::string>& lines)
 {
     if (BigEndianAt(frame) == MSG_PROMOTION && size == KIND_FRAME) {
-        kind = (int32_t)BigEndianAt(frame + KIND_OFFSET);
+        kind = KindInPayload(frame + KIND_OFFSET);
         if (kindAt != SIZE_MAX && kindAt >= base) {
             ReplaceKind(frame);
             return;
@@ -173,16 +173,6 @@ void CSpectators::Accept(std::vector<std::string>& lines)
     }
 }
 
-// The promotion frame of kind, in the game's framing.
-static void KindFrame(int32_t kind, unsigned char* out)
-{
-    const uint32_t words[3] = {MSG_PROMOTION, 4, (uint32_t)kind};
-    for (size_t word = 0; word < 3; ++word) {
-        for (size_t byte = 0; byte < 4; ++byte)
-            out[word * 4 + byte] = (unsigned char)(words[word] >> (24 - 8 * byte));
-    }
-}
-
 bool CSpectators::Read(CSpectator& spectator, std::vector<std::string>& lines)
 {
     unsigned char dropped[4096];
@@ -196,7 +186,8 @@ bool CSpectators::Read(CSpectator& spectator, std::vector<std::string>& lines)
         // already, which changes nothing on a board that reads it.
         spectator.readEnded = true;
         if (spectator.owedCount == 0 && spectator.sent == End()) {
-            KindFrame(kind, spectator.owed);
+            const CPromotionFrame repeated = PromotionFrame(kind);
+            std::copy(repeated.begin(), repeated.end(), spectator.owed);
             spectator.owedCount = KIND_FRAME;
         }
         return true;

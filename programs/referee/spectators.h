@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "net/frame_writer.h"
 #include "programs/referee/closing.h"
 #include "programs/referee/seats.h"
 #include "programs/referee/sockets.h"
@@ -61,7 +63,7 @@ public:
 
 private:
     // A promotion frame: its header and its kind.
-    static constexpr size_t KIND_FRAME = 12;
+    static constexpr size_t KIND_FRAME = std::tuple_size<CPromotionFrame>::value;
 
     struct CSpectator {
         int fd;

@@ -10,7 +10,6 @@ import fcntl
 import os
 import re
 import socket
-import struct
 import subprocess
 import sys
 import tempfile
@@ -19,7 +18,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from child_output import draining  # noqa: E402
-from peer_wire import free_port  # noqa: E402
+from peer_wire import free_port, move_frame  # noqa: E402,F401 (move_frame: for the scenarios)
 
 SCREEN = (1024, 768)
 SECTION_OFFSET = 20     # the board section's corner in the window, pixels
@@ -644,13 +643,6 @@ def run_alone(binary, answers, seconds=None):
     status = program.wait(seconds or liveness(10))
     program.check_stderr()
     return status, program.stdout(), program.stderr()
-
-
-def move_frame(source, target):
-    """A move message as the peer sends it: type 1, length 2, then the two
-    square codes (column in the low four bits, row in the high four)."""
-    return struct.pack(">II", 1, 2) + bytes(
-        (row << 4) | column for column, row in (source, target))
 
 
 def play_against_fake_peer(program, connection, move):

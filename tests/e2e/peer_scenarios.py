@@ -2,6 +2,7 @@
 socket on either side, and the engine peer with the real engine.
 """
 from harness import *  # noqa: F401,F403 (the scenarios' shared vocabulary)
+from peer_wire import promotion_frame
 
 
 def scenario_fake_client():
@@ -58,8 +59,7 @@ def move_frames(text):
     before the move and undone after it."""
     move = move_frame(sq(text[0:2]), sq(text[2:4]))
     if len(text) == 5 and text[4] != "q":
-        return (struct.pack(">III", 2, 4, KINDS[text[4]]) + move
-                + struct.pack(">III", 2, 4, KINDS["q"]))
+        return promotion_frame(KINDS[text[4]]) + move + promotion_frame(KINDS["q"])
     return move
 
 

@@ -3,6 +3,7 @@ Xvfb, with the referee between them; what it prints, the record it keeps,
 a flood, a side killed, and its spectator port.
 """
 from harness import *  # noqa: F401,F403 (the scenarios' shared vocabulary)
+from peer_wire import frame
 from peer_scenarios import same_position
 
 MAX_GROWTH_KIB = 16 * 1024  # the referee's memory stays within this of its start
@@ -167,7 +168,7 @@ def scenario_referee_flood():
     try:
         s = game.server_board
         start_kib = peak_and_now_kib(game.referee.process.pid)[1]
-        flood = struct.pack(">II", 77, 61440) + b"\x55" * 61440
+        flood = frame(77, b"\x55" * 61440)
         stop = threading.Event()
         black_moves = []  # to send after the next flood frame
         flooded = [0]

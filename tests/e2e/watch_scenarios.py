@@ -4,6 +4,7 @@ between the real server and client through a referee, watched from its
 spectator port.
 """
 from harness import *  # noqa: F401,F403 (the scenarios' shared vocabulary)
+from peer_wire import frame, promotion_frame
 
 WATCHER_ROLE = "SPECTATEUR"
 # The role text in window pixels: its left end and baseline (100 pixels
@@ -47,10 +48,6 @@ def shows_role(board, shot, text):
         return False
     return all((cells[i] == cells[j]) == (text[i] == text[j])
                for i in range(len(text)) for j in range(i + 1, len(text)))
-
-
-def promotion_frame(kind):
-    return struct.pack(">III", 2, 4, kind)
 
 
 def differing(boards):
@@ -203,7 +200,7 @@ def scenario_watch_fake_feed():
             ("e2e4", move_frame(sq("e2"), sq("e4")), ["e2", "e4"]),
             ("e7e5", move_frame(sq("e7"), sq("e5")), ["e7", "e5"]),
             ("a message of type 3, then f1d3 and d7d5 in one write",
-             struct.pack(">II", 3, 5) + b"12345" + move_frame(sq("f1"), sq("d3"))
+             frame(3, b"12345") + move_frame(sq("f1"), sq("d3"))
              + move_frame(sq("d7"), sq("d5")), ["f1", "d3", "d7", "d5"]),
             # Unchecked moves: a pawn straight to the last row becomes a
             # knight after the kind message, then a queen again.

@@ -27,7 +27,7 @@
 
 #include "game/game_record.h"
 #include "game/record_writer.h"
-#include "programs/referee/frame_reader.h"
+#include "net/frame_format.h"
 #include "programs/referee/judge.h"
 #include "programs/referee/record_keeper.h"
 #include "programs/referee/relay.h"

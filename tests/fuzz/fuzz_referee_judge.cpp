@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "net/net_message.h"
+#include "net/frame_format.h"
+#include "net/frame_reader.h"
 #include "game/pgn_writer.h"
 #include "game/game_record.h"
-#include "programs/referee/frame_reader.h"
 #include "programs/referee/judge.h"
 #include "game/record_writer.h"
 #include "programs/referee/record_keeper.h"
@@ -100,8 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     std::vector<unsigned char> watched;
     Bytes allWatched;
     // The same bytes through readers of their own, to compare the frames.
-    CFrameReader readers[2];
-    std::vector<CFrame> frames[2];
+    CFrameReader readers[2] = {CFrameReader(MAX_USED_PAYLOAD), CFrameReader(MAX_USED_PAYLOAD)};
+    size_t frames[2] = {0, 0};
 
     size_t at[2] = {0, 0};
     size_t piece = 0;
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         if (at[side] < sent[side].size()) {
             const size_t count = std::min(PIECES[piece], sent[side].size() - at[side]);
             const unsigned char* from = sent[side].data() + at[side];
-            readers[side].Feed(from, count, frames[side]);
+            readers[side].Feed(from, count, [&](const CFrameReader&) { ++frames[side]; });
             judge.Take(side, from, count, lines, watched);
             allWatched.insert(allWatched.end(), watched.begin(), watched.end());
             spectators.Add(watched, lines);
@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     for (int colour : {SIDE_WHITE, SIDE_BLACK}) {
         // Read in pieces or whole, the same frames.
         const CCount whole = WholeFrames(sent[colour]);
-        if (frames[colour].size() != whole.frames)
+        if (frames[colour] != whole.frames)
             abort();
         moves += whole.moves;
     }

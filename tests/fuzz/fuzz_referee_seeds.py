@@ -5,14 +5,8 @@ first byte says where white's bytes end and black's begin (0: all black's,
 opening of real games (a mate, a castling, an under-promotion kind) and the
 frames the judge stops at (longer than 64 KiB), which the fuzzer does not
 make by itself."""
-import struct
-
 from seed_files import write_seeds
-from peer_wire import frame, move_frame as move  # noqa: E402 (seed_files makes it importable)
-
-
-def kind(value):
-    return frame(2, struct.pack(">i", value))
+from peer_wire import MAX_KEPT_PAYLOAD, frame, move_frame as move, promotion_frame as kind  # noqa: E402,E501
 
 
 def game(white, black):
@@ -35,7 +29,7 @@ SEEDS = {
     "kinds": game(kind(1) + move("a2a4") + kind(4), kind(3) + move("h7h5") + kind(-1)),
     "unknown-types": game(frame(0, b"") + frame(9, b"\x01\x02\x03") + move("d2d4"),
                           frame(0xffffffff, b"\x00" * 7) + move("d7d5")),
-    "overlong": game(frame(5, b"\x00" * (64 * 1024 + 1)) + move("e2e4"), move("e7e5")),
+    "overlong": game(frame(5, b"\x00" * (MAX_KEPT_PAYLOAD + 1)) + move("e2e4"), move("e7e5")),
 }
 
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "net/frame_writer.h"
 #include "tests/net/net_test_util.h"
 #include "tests/net/send_seam.h"
 #include "tests/support/message_of.h"
@@ -56,6 +58,41 @@ TEST(NetStream, MoveTravelsAsTenBytes)
     EXPECT_EQ((std::vector<unsigned char>{0, 0, 0, 1, 0, 0, 0, 2, 0x14, 0x34}),
               ReadRaw(pair.theirs, 10));
     EXPECT_TRUE(NothingPending(pair.theirs));
+}
+
+// A frame made by a frame writer leaves as the message of the same type
+// and payload does: the same bytes, in the same three sends (type, length,
+// payload), each its own write as the game programs have always made them.
+TEST(NetStream, WrittenFramesGoOutAsMessagesDo)
+{
+    const unsigned char move[2] = {0x14, 0x34};
+    const unsigned char kind[4] = {0, 0, 0, KIND_KNIGHT};
+    const struct {
+        const char* name;
+        std::function<void(CNetStream&)> writeFrame;
+        CNetMessage message;
+    } cases[] = {
+        {"move", [&](CNetStream& stream) { stream << MoveFrame(CMove(0x14, 0x34)); },
+         CNetMessage(MSG_MOVE, 2, move)},
+        {"promotion", [](CNetStream& stream) { stream << PromotionFrame(KIND_KNIGHT); },
+         CNetMessage(MSG_PROMOTION, 4, kind)},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        SocketPair pair;
+        CPairStream stream(pair.ours);
+        CSendSeamScope counted;
+        stream << entry.message;
+        const int messageSends = Sends();
+        const std::vector<unsigned char> asMessage =
+            ReadRaw(pair.theirs, 8 + entry.message.GetLength());
+        ResetShortSends();
+        entry.writeFrame(stream);
+        EXPECT_EQ(3, messageSends);
+        EXPECT_EQ(messageSends, Sends());
+        EXPECT_EQ(asMessage, ReadRaw(pair.theirs, asMessage.size()));
+        EXPECT_TRUE(NothingPending(pair.theirs));
+    }
 }
 
 TEST(NetStream, ZeroLengthMessageIsTheHeaderAlone)
@@ -383,6 +420,38 @@ TEST(NetStream, OverlongPayloadIsReadToItsEndButKeptBounded)
     EXPECT_EQ((std::vector<unsigned char>{0x10, 0x30}), Payload(message));
     EXPECT_EQ("Connection lost.", FailureOf([&] { stream >> message; }));
     sending.join();
+}
+
+// Bytes waiting on fd, read without taking them.
+std::vector<unsigned char> Waiting(int fd)
+{
+    std::vector<unsigned char> bytes(1 << 17);
+    const ssize_t got = recv(fd, bytes.data(), bytes.size(), MSG_PEEK | MSG_DONTWAIT);
+    bytes.resize(got > 0 ? (size_t)got : 0);
+    return bytes;
+}
+
+// The stream input takes a frame off the connection and nothing of the
+// next: a program that polls the socket for the next message (the engine
+// peer) finds it there.
+TEST(NetStream, InputLeavesTheNextFrameOnTheConnection)
+{
+    const std::vector<unsigned char> next = Frame(MSG_MOVE, {0x10, 0x30});
+    const std::vector<std::vector<unsigned char>> firsts = {
+        Frame(MSG_MOVE, {0x14, 0x34}), Frame(9, {}), Frame(3, Pattern(5000, 1)),
+        Frame(3, Pattern(MAX_KEPT_PAYLOAD + 3, 2))};
+    for (const std::vector<unsigned char>& first : firsts) {
+        SCOPED_TRACE(first.size());
+        SocketPair pair;
+        CPairStream stream(pair.ours);
+        std::vector<unsigned char> both = first;
+        both.insert(both.end(), next.begin(), next.end());
+        std::thread sending([&] { WriteRaw(pair.theirs, both); });
+        CNetMessage message;
+        stream >> message;
+        sending.join();
+        EXPECT_EQ(next, Waiting(stream.sock));
+    }
 }
 
 // The stream's local part made in a child process whose host name, in a

@@ -21,7 +21,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from cli_checks import check, verdict  # noqa: E402
-from peer_wire import free_port, move_frame, read_exactly  # noqa: E402
+from peer_wire import frame, free_port, move_frame, read_exactly  # noqa: E402
 
 ARGS = None
 
@@ -398,7 +398,7 @@ def test_held_back_side_that_resets_leaves_the_referee_idle():
     on the reset socket meanwhile (it burnt a whole core)."""
     referee, white, black = start_game([])
     white.setblocking(False)
-    chunk = struct.pack(">II", 7, 0) * 8192
+    chunk = frame(7, b"") * 8192
     end = time.monotonic() + 1
     while time.monotonic() < end:
         try:

@@ -14,7 +14,7 @@
 
 #include "net/net_message.h"
 #include "notation/uci_move.h"
-#include "programs/referee/frame_reader.h"
+#include "net/frame_format.h"
 #include "tests/referee/relay_game.h"
 
 namespace {

@@ -1,25 +1,47 @@
 """The wire as a test that stands in for a player speaks it on loopback:
 message frames (a big-endian type and length before the payload), moves
-named as "e2e4", and free ports."""
+named as "e2e4" or given square by square, promotion kinds, and free
+ports. The tests' one writer of the game's frames."""
 import socket
 import struct
 
 MSG_MOVE = 1
+MSG_PROMOTION = 2
+# The most payload bytes of a frame that the game's programs keep.
+MAX_KEPT_PAYLOAD = 64 * 1024
+
+
+def header(kind, length):
+    """A frame's header: its type and the payload length it announces."""
+    return struct.pack(">II", kind, length)
 
 
 def frame(kind, payload):
-    return struct.pack(">II", kind, len(payload)) + payload
+    return header(kind, len(payload)) + payload
 
 
-def square_code(name):
-    """The code of a square named as "e2": column in the low four bits, row
-    in the high four."""
-    return "abcdefgh".index(name[0]) + 16 * (int(name[1]) - 1)
+def square_code(square):
+    """The code of a square named as "e2" or given as (column, row): column
+    in the low four bits, row in the high four."""
+    if isinstance(square, str):
+        column, row = "abcdefgh".index(square[0]), int(square[1]) - 1
+    else:
+        column, row = square
+    return column + 16 * row
 
 
-def move_frame(squares):
-    """The move message of squares named as "e2e4"."""
-    return frame(MSG_MOVE, bytes([square_code(squares[:2]), square_code(squares[2:4])]))
+def move_frame(source, target=None):
+    """The move message from source to target, squares as square_code
+    takes them; or, alone, of a move named as "e2e4"."""
+    if target is None:
+        source, target = source[:2], source[2:4]
+    return frame(MSG_MOVE, bytes([square_code(source), square_code(target)]))
+
+
+def promotion_frame(kind):
+    """The promotion message of kind (a 32-bit number, negative ones as
+    their two's complement)."""
+    return frame(MSG_PROMOTION, struct.pack(">I", kind & 0xFFFFFFFF))
 
 
 def read_exactly(sock, count, seconds=30):
