@@ -5,8 +5,7 @@
 
 #include "net/net_message.h"
 
-CFrameReader::CFrameReader(uint32_t keepBytes)
-    : keep(keepBytes), kept(AllocatePayload(keepBytes))
+CFrameReader::CFrameReader(uint32_t keepBytes) : keep(keepBytes), kept(AllocatePayload(keepBytes))
 {
     assert(keep <= MAX_KEPT_PAYLOAD);
 }

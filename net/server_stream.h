@@ -9,6 +9,7 @@ public:
     explicit CServerStream(int streamPort);
     void Open() override;
 
+    // The listening socket while Open waits for the peer; -1 otherwise.
     int listenSock;
 };
 

@@ -1,15 +1,13 @@
 #include "programs/launcher/ports.h"
 
 #include <errno.h>
-#include <netinet/in.h>
 #include <string.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "net/socket.h"
 #include "programs/launcher/child_program.h"
 
 namespace {
@@ -19,21 +17,10 @@ namespace {
 // once: having never listened, it leaves no TIME-WAIT behind.
 int TryBind(int port)
 {
-    int sock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (sock < 0)
+    const CSocket probe = CSocket::Tcp();
+    if (!probe.IsOpen())
         throw CLaunchError(std::string("cannot make a socket: ") + strerror(errno));
-    sockaddr_in address;
-    memset(&address, 0, sizeof address);
-    address.sin_family = AF_INET;
-    address.sin_port = htons((uint16_t)port);
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    socklen_t length = sizeof address;
-    int got = 0;
-    if (bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-        && getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        got = ntohs(address.sin_port);
-    close(sock);
-    return got;
+    return probe.Bind(port) ? probe.LocalPort() : 0;
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ int Run(const CRefereeOptions& options)
     // Both ports are taken before the server is joined: a port that cannot
     // be had is reported before any player has seen the referee.
     CSocket clientPort(ListenOn(options.listenPort));
-    CSocket watchPort(options.watchPort != 0 ? ListenOn(options.watchPort) : -1);
+    CSocket watchPort(options.watchPort != 0 ? ListenOn(options.watchPort) : CSocket());
     std::string serverAddress;
     CSocket server(ConnectTo(options.serverHost, options.serverPort, serverAddress));
     lines << "Connected to the server (white) at " << serverAddress << " port "

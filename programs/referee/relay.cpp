@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "net/net_exception.h"
 
@@ -162,10 +163,10 @@ void CRelay::SideLost(int side)
 void CRelay::JoinClient()
 {
     std::string address;
-    const int sock = AcceptFrom(clientPort.Get(), address);
-    if (sock < 0)
+    CSocket joined = AcceptFrom(clientPort, address);
+    if (!joined.IsOpen())
         return;
-    client.Reset(sock);
+    client = std::move(joined);
     toPrint.push_back("Black has joined from " + address + ".");
     Flush(SIDE_WHITE);
 }

@@ -143,27 +143,26 @@ void CSpectators::Accept(std::vector<std::string>& lines)
 {
     for (;;) {
         std::string address;
-        int sock;
+        CSocket accepted;
         try {
-            sock = AcceptFrom(port.Get(), address);
+            accepted = AcceptFrom(port, address);
         } catch (const CNetworkException& failure) {
             port.Close();
             lines.push_back("The spectator port is closed: " + failure.message);
             return;
         }
-        if (sock < 0)
+        if (!accepted.IsOpen())
             return;
         const std::string refusal = Refusal(address);
         if (!refusal.empty()) {
-            close(sock);
             lines.push_back("A spectator from " + address + " was refused: " + refusal);
             continue;
         }
         // The kernel holds no more than this for it: with the cut-off, the
         // memory one spectator can take is bounded.
-        setsockopt(sock, SOL_SOCKET, SO_SNDBUF, &SEND_BUFFER, sizeof SEND_BUFFER);
+        setsockopt(accepted.Get(), SOL_SOCKET, SO_SNDBUF, &SEND_BUFFER, sizeof SEND_BUFFER);
         CSpectator spectator = {};
-        spectator.fd = sock;
+        spectator.fd = accepted.Release();
         spectator.number = ++joined;
         spectator.address = address;
         spectator.sent = base;  // the whole history: it is not full, so base is 0

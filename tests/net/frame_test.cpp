@@ -33,11 +33,8 @@ TEST(FrameWriter, MovesAndPromotionsAreWrittenAsTheyTravel)
         int32_t kind;
         Bytes payload;
     } kinds[] = {
-        {KIND_KNIGHT, {0, 0, 0, 1}},
-        {KIND_QUEEN, {0, 0, 0, 4}},
-        {0x01020304, {1, 2, 3, 4}},
-        {-1, {0xFF, 0xFF, 0xFF, 0xFF}},
-        {INT32_MIN, {0x80, 0, 0, 0}},
+        {KIND_KNIGHT, {0, 0, 0, 1}},    {KIND_QUEEN, {0, 0, 0, 4}},   {0x01020304, {1, 2, 3, 4}},
+        {-1, {0xFF, 0xFF, 0xFF, 0xFF}}, {INT32_MIN, {0x80, 0, 0, 0}},
     };
     for (const auto& entry : kinds) {
         SCOPED_TRACE(entry.kind);
@@ -67,8 +64,8 @@ std::ostream& operator<<(std::ostream& out, const CRead& read)
 
 CRead ReadOf(const CFrameReader& reader)
 {
-    return {reader.Type(), reader.Length(), Bytes(reader.Kept(), reader.Kept() + reader.KeptLength()),
-            reader.Oversized()};
+    return {reader.Type(), reader.Length(),
+            Bytes(reader.Kept(), reader.Kept() + reader.KeptLength()), reader.Oversized()};
 }
 
 Bytes Pattern(size_t count)
@@ -121,7 +118,8 @@ TEST(FrameReader, FeedGivesTheSameFramesWhateverThePieces)
 {
     const Bytes all = AllFrames();
     for (uint32_t keep : {0u, 1u, MAX_USED_PAYLOAD, 100u, MAX_KEPT_PAYLOAD}) {
-        for (size_t piece : {(size_t)1, (size_t)3, (size_t)8, (size_t)9, (size_t)4096, all.size()}) {
+        for (size_t piece :
+             {(size_t)1, (size_t)3, (size_t)8, (size_t)9, (size_t)4096, all.size()}) {
             SCOPED_TRACE("keep " + std::to_string(keep) + ", pieces of " + std::to_string(piece));
             CFrameReader reader(keep);
             std::vector<CRead> read;
@@ -205,11 +203,16 @@ TEST(FrameFormat, OnlyAMoveOrPromotionWithItsPayloadIsPlayed)
         bool move;
         bool promotion;
     } cases[] = {
-        {MSG_MOVE, 2, true, false},       {MSG_MOVE, 70000, true, false},
-        {MSG_MOVE, 1, false, false},      {MSG_MOVE, 0, false, false},
-        {MSG_PROMOTION, 4, false, true},  {MSG_PROMOTION, 5, false, true},
-        {MSG_PROMOTION, 3, false, false}, {MSG_PROMOTION, 2, false, false},
-        {0, 2, false, false},             {3, 4, false, false},
+        {MSG_MOVE, 2, true, false},
+        {MSG_MOVE, 70000, true, false},
+        {MSG_MOVE, 1, false, false},
+        {MSG_MOVE, 0, false, false},
+        {MSG_PROMOTION, 4, false, true},
+        {MSG_PROMOTION, 5, false, true},
+        {MSG_PROMOTION, 3, false, false},
+        {MSG_PROMOTION, 2, false, false},
+        {0, 2, false, false},
+        {3, 4, false, false},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE("type " + std::to_string(entry.type) + ", length "

@@ -46,7 +46,7 @@ CRelayGame::CRelayGame(bool spectatorPort, const CSeats& seats, int relayBuffers
         SetBuffers(referee.Get(), relayBuffers, 4 << 20);
         SetBuffers(clientPort.Get(), relayBuffers, 4 << 20);
     }
-    CSocket spectators(spectatorPort ? ListenOn(0) : -1);
+    CSocket spectators(spectatorPort ? ListenOn(0) : CSocket());
     if (spectatorPort)
         watchPort = PortOf(spectators.Get());
     const int server = referee.Release();
