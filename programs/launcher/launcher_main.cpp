@@ -323,15 +323,14 @@ private:
             Announce(port, false, true);
             return session.Run();
         }
-        const int gamePort = options.port ? options.port : FreePort(true);
-        const int serverPort = FreePort(false);
-        session.Start(ServerWindow("white", serverPort));
-        if (!Listening(serverPort, "white", status))
+        const CServerPorts ports = ServerPorts(options.port);
+        session.Start(ServerWindow("white", ports.server));
+        if (!Listening(ports.server, "white", status))
             return status;
-        session.Start(Referee(gamePort, serverPort, gamePort + 1));
-        if (!Listening(gamePort, "the referee", status))
+        session.Start(Referee(ports.game, ports.server, ports.Spectators()));
+        if (!Listening(ports.game, "the referee", status))
             return status;
-        Announce(gamePort, true, false);
+        Announce(ports.game, true, false);
         return session.Run();
     }
 

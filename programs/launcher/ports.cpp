@@ -3,38 +3,66 @@
 #include <errno.h>
 #include <string.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "net/socket.h"
 #include "programs/launcher/child_program.h"
 
 namespace {
 
-// Binds a socket to the port (0: the system's choice) on every address and
-// returns the port it got, or 0 when it is taken. The socket is closed at
-// once: having never listened, it leaves no TIME-WAIT behind.
-int TryBind(int port)
+// A socket bound to a port (0: the system's choice) on every address, and
+// the port it got, 0 when it is taken. Having never listened, the socket
+// leaves no TIME-WAIT behind when it is closed.
+struct CProbe {
+    CSocket sock;
+    int port = 0;
+};
+
+CProbe TryBind(int port)
 {
-    const CSocket probe = CSocket::Tcp();
-    if (!probe.IsOpen())
+    CProbe probe;
+    probe.sock = CSocket::Tcp();
+    if (!probe.sock.IsOpen())
         throw CLaunchError(std::string("cannot make a socket: ") + strerror(errno));
-    return probe.Bind(port) ? probe.LocalPort() : 0;
+    if (probe.sock.Bind(port))
+        probe.port = probe.sock.LocalPort();
+    return probe;
 }
 
 }  // namespace
 
-int FreePort(bool nextFree)
+int FreePort(bool nextFree, const std::vector<int>& avoid)
 {
+    const auto avoided = [&avoid](int port) {
+        return std::find(avoid.begin(), avoid.end(), port) != avoid.end();
+    };
+    // The ports the system offers that cannot be handed out stay bound
+    // until a port is found, so that it offers others.
+    std::vector<CSocket> passedOver;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const int port = TryBind(0);
-        if (port == 0)
+        CProbe probe = TryBind(0);
+        if (probe.port == 0)
             break;
-        if (!nextFree || (port < 65535 && TryBind(port + 1) == port + 1))
+        const int port = probe.port;
+        if (!avoided(port)
+            && (!nextFree
+                || (port < 65535 && !avoided(port + 1) && TryBind(port + 1).port == port + 1)))
             return port;
+        passedOver.push_back(std::move(probe.sock));
     }
     throw CLaunchError("cannot find a free TCP port");
+}
+
+CServerPorts ServerPorts(int givenPort)
+{
+    CServerPorts ports;
+    ports.game = givenPort != 0 ? givenPort : FreePort(true);
+    ports.server = FreePort(false, {ports.game, ports.Spectators()});
+    return ports;
 }
 
 bool IsListening(int port)

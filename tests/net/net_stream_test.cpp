@@ -8,7 +8,6 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -26,6 +25,7 @@
 #include "net/frame_writer.h"
 #include "tests/net/net_test_util.h"
 #include "tests/net/send_seam.h"
+#include "tests/support/child_text.h"
 #include "tests/support/message_of.h"
 
 // A stream owns its descriptor: a copy would close it twice.
@@ -459,27 +459,14 @@ TEST(NetStream, InputLeavesTheNextFrameOnTheConnection)
 // no namespace could be made.
 std::string LocalPartUnderHostName(const std::string& name)
 {
-    int result[2];
-    if (pipe(result) != 0)
-        return "";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(result[0]);
+    return TextFromChild([&] {
         if (unshare(CLONE_NEWUTS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWUTS) != 0)
             _exit(3);
         if (sethostname(name.data(), name.size()) != 0)
             _exit(4);
         CPairStream stream(-1);
-        const std::string text = stream.localName + " " + stream.localAddress;
-        _exit(write(result[1], text.data(), text.size()) == (ssize_t)text.size() ? 0 : 5);
-    }
-    close(result[1]);
-    const std::string text = ReadToEnd(result[0]);
-    close(result[0]);
-    int status = -1;
-    if (child > 0)
-        waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "";
+        return stream.localName + " " + stream.localAddress;
+    });
 }
 
 TEST(NetStream, LocalAddressIsTheResolversFirstAnswer)
