@@ -1,7 +1,8 @@
-"""The wire as a test that stands in for a player speaks it on loopback:
-message frames (a big-endian type and length before the payload), moves
-named as "e2e4" or given square by square, promotion kinds, and free
-ports. The tests' one writer of the game's frames."""
+"""The wire as a test or a benchmark that stands in for a player speaks it
+on loopback: message frames (a big-endian type and length before the
+payload), moves named as "e2e4" or given square by square, promotion
+kinds, and free ports. Their one writer and reader of the game's
+frames."""
 import socket
 import struct
 
@@ -42,6 +43,29 @@ def promotion_frame(kind):
     """The promotion message of kind (a 32-bit number, negative ones as
     their two's complement)."""
     return frame(MSG_PROMOTION, struct.pack(">I", kind & 0xFFFFFFFF))
+
+
+def square_name(code):
+    """The name of the square of code, as "e2"."""
+    return "abcdefgh"[code & 15] + "12345678"[code >> 4]
+
+
+def kind_of(payload):
+    """The kind a promotion message's payload sets."""
+    return struct.unpack(">i", payload[:4])[0]
+
+
+def read_frame(sock, seconds=30):
+    """The next frame from sock, as (type, payload); raises EOFError where
+    the connection ends before the frame is whole."""
+    head = read_exactly(sock, 8, seconds)
+    if len(head) < 8:
+        raise EOFError("the connection ended")
+    kind, length = struct.unpack(">II", head)
+    payload = read_exactly(sock, length, seconds)
+    if len(payload) < length:
+        raise EOFError("the connection ended inside a frame")
+    return kind, payload
 
 
 def read_exactly(sock, count, seconds=30):
