@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chess/fatal_error.h"
+#include "failure/failure.h"
 
 // What a program without a window answers its command line with.
 struct CProgramTexts {
@@ -14,35 +15,15 @@ struct CProgramTexts {
     std::string version;  // the line for --version
 };
 
-namespace program_main_internal {
-
-// run(options); a failure of one of the kinds Failure, Others... (each with
-// its text in message) is written to standard error, status 1. Whatever run
-// made (an engine, a stream) is gone before the message is written.
-template <class Failure, class... Others, class Options, class Run>
-int RunReporting(const Options& options, Run& run)
-{
-    try {
-        if constexpr (sizeof...(Others) == 0)
-            return run(options);
-        else
-            return RunReporting<Others...>(options, run);
-    } catch (const Failure& failure) {
-        std::cerr << failure.message << std::endl;
-        return 1;
-    }
-}
-
-}  // namespace program_main_internal
-
 // The whole of such a program's main. Reads the command line with parse
 // into options (which say help and version); a line it cannot read is
 // answered by its error and the usage on standard error, status 2; --help
 // and --version by their texts on standard output, status 0. Otherwise
-// returns run(options), reporting its failures of the kinds Failures as
-// RunReporting does; a CFatalError or a std::bad_alloc out of it ends the
-// process as ExitOnFatal and ExitOutOfMemory do.
-template <class... Failures, class Options, class Run>
+// returns run(options); a CFailure out of it is written to standard error,
+// status 1 (whatever run made, an engine or a stream, is gone by then), a
+// CFatalError or a std::bad_alloc ends the process as ExitOnFatal and
+// ExitOutOfMemory do.
+template <class Options, class Run>
 int ProgramMain(int argc, const char* const* argv, const CProgramTexts& texts,
                 bool (*parse)(int, const char* const*, Options&, std::string&), Run run)
 {
@@ -61,7 +42,10 @@ int ProgramMain(int argc, const char* const* argv, const CProgramTexts& texts,
         return 0;
     }
     try {
-        return program_main_internal::RunReporting<Failures...>(options, run);
+        return run(options);
+    } catch (const CFailure& failure) {
+        std::cerr << failure.message << std::endl;
+        return 1;
     } catch (const CFatalError& failure) {
         ExitOnFatal(failure);
     } catch (const std::bad_alloc&) {

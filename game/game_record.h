@@ -5,15 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "failure/failure.h"
 #include "game/pgn_writer.h"
 #include "game/scoresheet.h"
 
 // A record file that cannot be written.
-class CRecordError {
+class CRecordError : public CFailure {
 public:
-    explicit CRecordError(const std::string& text) : message(text) {}
-
-    std::string message;
+    explicit CRecordError(const std::string& text) : CFailure(text) {}
 };
 
 // The tags of a game played now on this machine: Event "Velmora chess

@@ -211,7 +211,7 @@ int RunProgram(ProgramRole programRole, int argc, char** argv)
     } catch (const CNetworkException& error) {
         ExitOnNetworkFailure(error.message);
     } catch (const CTextureError& error) {
-        ExitOnFatal(CFatalError(std::string(error.what()) + "\n"));
+        ExitOnFatal(CFatalError(error.message + "\n"));
     }
     return 0;
 }

@@ -83,6 +83,5 @@ int main(int argc, char** argv)
     texts.version = command + " " + VELMORA_VERSION;
     // A failure is reported once the engine and the stream are gone, the
     // engine reaped.
-    return ProgramMain<CEngineError, CGameError, CRecordError, CNetworkException>(
-        argc, argv, texts, ParsePeerOptions, Run);
+    return ProgramMain(argc, argv, texts, ParsePeerOptions, Run);
 }

@@ -387,7 +387,7 @@ int main(int argc, char** argv)
         CLauncher launcher(options);
         return launcher.Run();
     } catch (const CLaunchError& failure) {
-        std::cerr << "velmora: " << failure.what() << std::endl;
+        std::cerr << "velmora: " << failure.message << std::endl;
     }
     return 1;
 }

@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     texts.usage = PanelUsage(command);
     texts.help = texts.usage + PANEL_HELP;
     texts.version = command + " " + PROJECT_VERSION;
-    return ProgramMain<CPanelFailure>(
+    return ProgramMain(
         argc, argv, texts, ParsePanelOptions, [&](const CPanelOptions& options) {
             return options.message ? RunMessage(options.messageText, command)
                                    : RunPanel(options, command);

@@ -67,6 +67,5 @@ int main(int argc, char** argv)
     texts.usage = RefereeUsage(command);
     texts.help = texts.usage + REFEREE_HELP;
     texts.version = command + " (Velmora chess) " + PROJECT_VERSION;
-    return ProgramMain<CNetworkException, CRecordError>(argc, argv, texts, ParseRefereeOptions,
-                                                        Run);
+    return ProgramMain(argc, argv, texts, ParseRefereeOptions, Run);
 }

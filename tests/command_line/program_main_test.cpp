@@ -28,11 +28,12 @@ bool Parse(int argc, const char* const* argv, COptions& options, std::string& er
     return true;
 }
 
-struct CFirstFailure {
-    std::string message;
+// Two kinds of failure, both reported through their base.
+struct CFirstFailure : CFailure {
+    using CFailure::CFailure;
 };
-struct CSecondFailure {
-    std::string message;
+struct CSecondFailure : CFailure {
+    using CFailure::CFailure;
 };
 
 // What a program run through ProgramMain exits with and writes.
@@ -48,9 +49,9 @@ struct COutcome {
 int RunWord(const COptions& options)
 {
     if (options.word == "first")
-        throw CFirstFailure{"the first went wrong"};
+        throw CFirstFailure("the first went wrong");
     if (options.word == "second")
-        throw CSecondFailure{"the second went wrong"};
+        throw CSecondFailure("the second went wrong");
     if (options.word == "fatal")
         throw CFatalError("fatal text\n");
     if (options.word == "memory")
@@ -93,7 +94,7 @@ COutcome Main(const char* word)
     const char* argv[] = {"test", word, nullptr};
     CCapture out(std::cout), err(std::cerr);
     const int status =
-        ProgramMain<CFirstFailure, CSecondFailure>(word ? 2 : 1, argv, Texts(), Parse, RunWord);
+        ProgramMain(word ? 2 : 1, argv, Texts(), Parse, RunWord);
     return {status, out.Text(), err.Text()};
 }
 
