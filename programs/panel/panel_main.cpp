@@ -13,9 +13,8 @@ int main(int argc, char** argv)
     texts.usage = PanelUsage(command);
     texts.help = texts.usage + PANEL_HELP;
     texts.version = command + " " + PROJECT_VERSION;
-    return ProgramMain(
-        argc, argv, texts, ParsePanelOptions, [&](const CPanelOptions& options) {
-            return options.message ? RunMessage(options.messageText, command)
-                                   : RunPanel(options, command);
-        });
+    return ProgramMain(argc, argv, texts, ParsePanelOptions, [&](const CPanelOptions& options) {
+        return options.message ? RunMessage(options.messageText, command)
+                               : RunPanel(options, command);
+    });
 }

@@ -93,8 +93,7 @@ COutcome Main(const char* word)
 {
     const char* argv[] = {"test", word, nullptr};
     CCapture out(std::cout), err(std::cerr);
-    const int status =
-        ProgramMain(word ? 2 : 1, argv, Texts(), Parse, RunWord);
+    const int status = ProgramMain(word ? 2 : 1, argv, Texts(), Parse, RunWord);
     return {status, out.Text(), err.Text()};
 }
 
