@@ -87,7 +87,7 @@ void CJudge::Judge(int side, const CFrame& frame, std::vector<std::string>& line
     if (frame.type != MSG_MOVE || frame.length < 2)
         return;
     const std::vector<std::string> played =
-        keeper.Play(CMove(frame.head[0], frame.head[1]), sentKind[side], side);
+        keeper.Play(CMove(frame.head[0], frame.head[1]), sentKind[side], side).Lines();
     lines.insert(lines.end(), played.begin(), played.end());
 }
 
