@@ -1,5 +1,5 @@
 // velmora: starts a game of chess, the programs it takes and their windows,
-// from one command (see LAUNCHER_USAGE).
+// from one command (see LauncherHelp).
 #include <X11/Xlib.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line/program_main.h"
 #include "output/bounded_output.h"
 #include "output/output_stream.h"
 #include "programs/launcher/child_program.h"
@@ -19,10 +20,6 @@
 #include "programs/launcher/session.h"
 #include "programs/launcher/window_placement.h"
 #include "window_program/dialogue_texts.h"
-
-#ifndef VELMORA_VERSION
-#error "VELMORA_VERSION: the game's version"
-#endif
 
 namespace {
 
@@ -80,21 +77,6 @@ public:
     }
 
 private:
-    static bool SeveralPrograms(const CLaunchOptions& launch)
-    {
-        switch (launch.mode) {
-        case LaunchMode::kTwoWindows:
-        case LaunchMode::kComputer:
-            return true;
-        case LaunchMode::kServer:
-            return !launch.noReferee;
-        case LaunchMode::kClient:
-        case LaunchMode::kWatch:
-            return false;
-        }
-        return false;
-    }
-
     CProgramStart ServerWindow(const std::string& name, int port)
     {
         return {name,
@@ -363,31 +345,19 @@ private:
 
 int main(int argc, char** argv)
 {
-    CLaunchOptions options;
-    std::string error;
-    switch (ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-    case LaunchRequest::kHelp:
-        std::cout << LAUNCHER_USAGE;
-        return 0;
-    case LaunchRequest::kVersion:
-        std::cout << "velmora " << VELMORA_VERSION << std::endl;
-        return 0;
-    case LaunchRequest::kMisuse:
-        std::cerr << error << "\n" << LAUNCHER_USAGE;
-        return 2;
-    case LaunchRequest::kRun:
-        break;
-    }
-    const std::string noDisplay = NoDisplay();
-    if (!noDisplay.empty()) {
-        std::cerr << noDisplay << std::endl;
-        return 1;
-    }
-    try {
-        CLauncher launcher(options);
-        return launcher.Run();
-    } catch (const CLaunchError& failure) {
-        std::cerr << "velmora: " << failure.message << std::endl;
-    }
-    return 1;
+    return ProgramMain(argc, argv, LAUNCHER_NAME, LauncherHelp, DescribeLaunchLine,
+                       [](const CLaunchOptions& options) {
+                           const std::string noDisplay = NoDisplay();
+                           if (!noDisplay.empty()) {
+                               std::cerr << noDisplay << std::endl;
+                               return 1;
+                           }
+                           try {
+                               CLauncher launcher(options);
+                               return launcher.Run();
+                           } catch (const CLaunchError& failure) {
+                               std::cerr << "velmora: " << failure.message << std::endl;
+                           }
+                           return 1;
+                       });
 }

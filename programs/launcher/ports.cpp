@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "input/port_number.h"
 #include "programs/launcher/child_program.h"
 
 namespace {
@@ -44,7 +45,7 @@ int FreePort(bool nextFree)
         const int port = TryBind(0);
         if (port == 0)
             break;
-        if (!nextFree || (port < 65535 && TryBind(port + 1) == port + 1))
+        if (!nextFree || (port < MAX_PORT && TryBind(port + 1) == port + 1))
             return port;
     }
     throw CLaunchError("cannot find a free TCP port");

@@ -9,23 +9,15 @@
 namespace {
 
 struct COptions {
-    bool help = false;
-    bool version = false;
     std::string word;
 };
 
-// Takes "--help", "--version" or one plain word; anything else is wrong.
-bool Parse(int argc, const char* const* argv, COptions& options, std::string& error)
+// Takes one plain word.
+void Describe(CCommandLine& line, COptions& options) { line.Word("WORD", options.word); }
+
+std::string Help(const std::string& command)
 {
-    if (argc != 2 || argv[1][0] == '\0') {
-        error = "test: say one word";
-        return false;
-    }
-    const std::string arg = argv[1];
-    options.help = arg == "--help";
-    options.version = arg == "--version";
-    options.word = arg;
-    return true;
+    return "usage: " + command + " WORD\nsays a word\n";
 }
 
 // Two kinds of failure, both reported through their base.
@@ -61,15 +53,6 @@ int RunWord(const COptions& options)
     return 7;
 }
 
-CProgramTexts Texts()
-{
-    CProgramTexts texts;
-    texts.usage = "usage: test WORD\n";
-    texts.help = "usage: test WORD\nsays a word\n";
-    texts.version = "test 1.2";
-    return texts;
-}
-
 // Sends what a stream writes to a text instead, while it lives.
 class CCapture {
 public:
@@ -93,7 +76,7 @@ COutcome Main(const char* word)
 {
     const char* argv[] = {"test", word, nullptr};
     CCapture out(std::cout), err(std::cerr);
-    const int status = ProgramMain(word ? 2 : 1, argv, Texts(), Parse, RunWord);
+    const int status = ProgramMain(word ? 2 : 1, argv, "test", Help, Describe, RunWord);
     return {status, out.Text(), err.Text()};
 }
 
@@ -103,9 +86,11 @@ TEST(ProgramMain, AnswersTheCommandLine)
         const char* word;
         COutcome outcome;
     } cases[] = {
-        {nullptr, {2, "", "test: say one word\nusage: test WORD\n"}},
+        {nullptr, {2, "", "test: say WORD (try 'test --help')\n"}},
+        {"-x", {2, "", "test: unknown option '-x' (try 'test --help')\n"}},
         {"--help", {0, "usage: test WORD\nsays a word\n", ""}},
-        {"--version", {0, "test 1.2\n", ""}},
+        {"-h", {0, "usage: test WORD\nsays a word\n", ""}},
+        {"--version", {0, VersionLine("test") + "\n", ""}},
         {"fine", {7, "", ""}},
         {"first", {1, "", "the first went wrong\n"}},
         {"second", {1, "", "the second went wrong\n"}},
