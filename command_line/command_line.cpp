@@ -46,7 +46,10 @@ const char* const PORT_WHAT = "a port number";
 
 std::string Quoted(const std::string& text) { return "'" + Printable(text) + "'"; }
 
-std::string UnexpectedText(const std::string& word) { return "unexpected argument " + Quoted(word); }
+std::string UnexpectedText(const std::string& word)
+{
+    return "unexpected argument " + Quoted(word);
+}
 
 std::string MissingText(const std::string& mode, const std::vector<std::string>& names)
 {
@@ -133,13 +136,12 @@ void CArguments::Port(const char* name, int& value, EGiven given)
 
 void CArguments::TextOption(const char* name, const char* what, std::string& value)
 {
-    Add(name, EKind::kValue, EGiven::kOptional,
-        [name, what, &value](const std::string& text) {
-            if (text.empty())
-                return std::string(name) + " needs " + what;
-            value = text;
-            return std::string();
-        });
+    Add(name, EKind::kValue, EGiven::kOptional, [name, what, &value](const std::string& text) {
+        if (text.empty())
+            return std::string(name) + " needs " + what;
+        value = text;
+        return std::string();
+    });
 }
 
 void CArguments::NumberOption(const char* name, const char* what, int low, int high, int& value)

@@ -87,8 +87,7 @@ private:
     void Add(const char* name, EKind kind, EGiven given,
              std::function<std::string(const std::string&)> read);
     // The words CLI11 left, of the line and of the mode given (or null).
-    std::string CheckedExtras(const std::vector<std::string>& words,
-                              const CArguments* given) const;
+    std::string CheckedExtras(const std::vector<std::string>& words, const CArguments* given) const;
 
     std::unique_ptr<CLI::App> owned;  // the line's own; a mode's is its line's
     CLI::App* app;

@@ -87,7 +87,8 @@ TEST(CommandLine, AWrongLineIsSaidInOneLineWithAPointerToTheHelp)
         {{"listen", "1", "join"}, "unexpected argument 'join'"},
         {{"join", "h", "1", "red", "x"}, "unexpected argument 'x'"},
         // A value shown as given, on one line.
-        {{"join", "h", "1", "line\nbreak"}, "COLOUR must be red, green or blue, not 'line\\x0abreak'"},
+        {{"join", "h", "1", "line\nbreak"},
+         "COLOUR must be red, green or blue, not 'line\\x0abreak'"},
         {{"join", "h", "1", "Red"}, "COLOUR must be red, green or blue, not 'Red'"},
         {{"join", ""}, "HOST is empty"},
         // Ports are whole numbers from 1 to 65535, of ASCII digits alone.
@@ -134,9 +135,8 @@ TEST(CommandLine, ReadsWordsOptionsAndModes)
 {
     CSample sample;
     std::string error;
-    ASSERT_EQ(ECommandRequest::kRun,
-              Read("sample", {"--fast", "listen", "65535", "--level", "0"}, DescribeSample,
-                   sample, error))
+    ASSERT_EQ(ECommandRequest::kRun, Read("sample", {"--fast", "listen", "65535", "--level", "0"},
+                                          DescribeSample, sample, error))
         << error;
     EXPECT_TRUE(sample.fast && sample.listen && !sample.join);
     EXPECT_EQ(65535, sample.port);
@@ -175,7 +175,8 @@ TEST(CommandLine, ALineWithoutModesNamesWhatItNeeds)
         {{"a", "b", "c"}, "plain: unexpected argument 'c' (try 'plain --help')"},
         {{"a", "b", "--port", "0"},
          "plain: --port must be a port number from 1 to 65535, not '0' (try 'plain --help')"},
-        {{"a", "b", "--port"}, "plain: --port needs a port number from 1 to 65535 (try 'plain --help')"},
+        {{"a", "b", "--port"},
+         "plain: --port needs a port number from 1 to 65535 (try 'plain --help')"},
     };
     for (const auto& c : cases) {
         CPlain plain;
