@@ -162,7 +162,11 @@ void CArguments::PortOption(const char* name, int& value)
 
 void CArguments::Flag(const char* name, bool& value)
 {
-    Add(name, EKind::kFlag, EGiven::kOptional, [&value](const std::string&) {
+    // CLI11 takes "--name=VALUE" for a flag too, and keeps "true" for the
+    // flag alone.
+    Add(name, EKind::kFlag, EGiven::kOptional, [name, &value](const std::string& text) {
+        if (text != "true")
+            return std::string(name) + " takes no value";
         value = true;
         return std::string();
     });

@@ -33,6 +33,7 @@ enum class ECommandRequest {
 //   "say LISTEN_PORT, SERVER_HOST and SERVER_PORT", "server needs PORT"
 //   "unknown option '--depth'", "unknown mode 'x'", "unexpected argument 'x'"
 //   "--pgn is given twice", "--pgn needs a file name", "HOST is empty"
+//   "--watch takes no value"
 //   "--skill must be a level from 0 to 20, not '21'"
 //   "PORT must be a port number from 1 to 65535, not '0'"
 //   "COLOUR must be white or black, not 'blue'"

@@ -108,6 +108,8 @@ TEST(CommandLine, AWrongLineIsSaidInOneLineWithAPointerToTheHelp)
         {{"listen", "1", "--level", "1", "--level", "2"}, "--level is given twice"},
         {{"listen", "--level", "--fast", "1"}, "--level needs a level from 0 to 9"},
         {{"--fast", "listen", "1", "--fast"}, "--fast is given twice"},
+        {{"--fast=no", "listen", "1"}, "--fast takes no value"},
+        {{"listen", "1", "--fast=false"}, "--fast takes no value"},
         {{"join", "h", "--file"}, "--file needs a file name"},
         {{"join", "h", "--file", ""}, "--file needs a file name"},
         // An option of another mode is none of this one's.
