@@ -26,7 +26,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
-from peer_wire import frame, free_port, move_frame, read_exactly  # noqa: E402
+from peer_wire import frame, free_port, move_frame, read_exactly, read_until_closed  # noqa: E402
 
 MSG_PROMOTION = 2
 PROGRAMS = ("velmora", "referee", "engine_peer", "watch", "server", "client", "panel")
@@ -214,21 +214,6 @@ def read_move(sock):
             return data
 
 
-def drain(sock):
-    """What is left to read on sock until it closes or a short wait passes."""
-    sock.settimeout(0.5)
-    data = b""
-    try:
-        while True:
-            chunk = sock.recv(65536)
-            if not chunk:
-                break
-            data += chunk
-    except (socket.timeout, ConnectionResetError):
-        pass
-    return data
-
-
 # A game through the referee: (side, bytes sent); each is relayed before
 # the next is sent. En passant, a check, a promotion with its kind,
 # castling, a move sent out of turn, one the rules refuse (forced), a
@@ -269,9 +254,9 @@ def referee_game(build, folder, ports, name, moves):
         other = "black" if side == "white" else "white"
         received[other] += read_exactly(ends[other], len(data), SECONDS)
     black.close()
-    received["white"] += drain(white)
+    received["white"] += read_until_closed(white, 0.5)
     white.close()
-    watched = drain(spectator)
+    watched = read_until_closed(spectator, 0.5)
     spectator.close()
     out, err = referee.communicate(timeout=SECONDS)
     text = open(record, "rb").read() if os.path.exists(record) else b""
@@ -321,7 +306,7 @@ def engine_game(build, folder, port):
     for move in PLAYER_MOVES:
         received += read_move(player)
         player.sendall(move_frame(move))
-    received += drain(player)
+    received += read_until_closed(player, 0.5)
     player.close()
     out, err = peer.communicate(timeout=SECONDS)
     text = open(record, "rb").read() if os.path.exists(record) else b""

@@ -91,16 +91,6 @@ TEST(CommandLine, AWrongLineIsSaidInOneLineWithAPointerToTheHelp)
          "COLOUR must be red, green or blue, not 'line\\x0abreak'"},
         {{"join", "h", "1", "Red"}, "COLOUR must be red, green or blue, not 'Red'"},
         {{"join", ""}, "HOST is empty"},
-        // Ports are whole numbers from 1 to 65535, of ASCII digits alone.
-        {{"listen", "0"}, "PORT must be a port number from 1 to 65535, not '0'"},
-        {{"listen", "65536"}, "PORT must be a port number from 1 to 65535, not '65536'"},
-        {{"listen", "-5"}, "PORT must be a port number from 1 to 65535, not '-5'"},
-        {{"listen", "+5"}, "PORT must be a port number from 1 to 65535, not '+5'"},
-        {{"listen", " 5"}, "PORT must be a port number from 1 to 65535, not ' 5'"},
-        {{"listen", "5x"}, "PORT must be a port number from 1 to 65535, not '5x'"},
-        {{"listen", "99999999999999999999"},
-         "PORT must be a port number from 1 to 65535, not '99999999999999999999'"},
-        {{"join", "h", "x"}, "PORT must be a port number from 1 to 65535, not 'x'"},
         {{"listen", "1", "--level", "10"}, "--level must be a level from 0 to 9, not '10'"},
         {{"listen", "1", "--level", "-1"}, "--level must be a level from 0 to 9, not '-1'"},
         {{"listen", "1", "--level"}, "--level needs a level from 0 to 9"},
@@ -130,6 +120,35 @@ TEST(CommandLine, AWrongLineIsSaidInOneLineWithAPointerToTheHelp)
             << shown;
         EXPECT_EQ(std::string("sample: ") + c.reason + " (try 'sample --help')", error) << shown;
         EXPECT_EQ(77, sample.port) << shown << ": the options are set only when the line is right";
+    }
+}
+
+// A port is a whole number from 1 to 65535, of ASCII digits alone, in its
+// place or after an option alike.
+TEST(CommandLine, APortIsANumberFrom1To65535)
+{
+    for (const char* bad :
+         {"0", "65536", "-5", "+5", " 5", "5 ", "5x", "x", "0x10", "", "99999999999999999999"}) {
+        const std::string rule =
+            std::string("must be a port number from 1 to 65535, not '") + bad + "'";
+        CPlain plain;
+        std::string error;
+        EXPECT_EQ(ECommandRequest::kMisuse,
+                  Read("plain", {"a", "b", "--port", bad}, DescribePlain, plain, error));
+        EXPECT_EQ(*bad ? "plain: --port " + rule + " (try 'plain --help')"
+                       : "plain: --port needs a port number from 1 to 65535 (try 'plain --help')",
+                  error);
+        CSample sample;
+        EXPECT_EQ(ECommandRequest::kMisuse,
+                  Read("sample", {"join", "h", bad}, DescribeSample, sample, error));
+        EXPECT_EQ("sample: PORT " + rule + " (try 'sample --help')", error);
+    }
+    for (const char* good : {"1", "65535", "00080"}) {
+        CPlain plain;
+        std::string error;
+        EXPECT_EQ(ECommandRequest::kRun,
+                  Read("plain", {"a", "b", "--port", good}, DescribePlain, plain, error));
+        EXPECT_EQ(std::stoi(good), plain.port);
     }
 }
 
@@ -168,23 +187,20 @@ TEST(CommandLine, ReadsWordsOptionsAndModes)
 
 TEST(CommandLine, ALineWithoutModesNamesWhatItNeeds)
 {
-    const struct {
-        std::vector<const char*> args;
-        const char* error;
-    } cases[] = {
-        {{}, "plain: say FROM and TO (try 'plain --help')"},
-        {{"a"}, "plain: say FROM and TO (try 'plain --help')"},
-        {{"a", "b", "c"}, "plain: unexpected argument 'c' (try 'plain --help')"},
-        {{"a", "b", "--port", "0"},
-         "plain: --port must be a port number from 1 to 65535, not '0' (try 'plain --help')"},
-        {{"a", "b", "--port"},
-         "plain: --port needs a port number from 1 to 65535 (try 'plain --help')"},
+    // The words given, and what is said of them.
+    const std::pair<std::vector<const char*>, const char*> cases[] = {
+        {{}, "say FROM and TO"},
+        {{"a"}, "say FROM and TO"},
+        {{"a", "--port", "1"}, "say FROM and TO"},
+        {{"a", "b", "c"}, "unexpected argument 'c'"},
+        {{"a", "b", "--port", "0"}, "--port must be a port number from 1 to 65535, not '0'"},
+        {{"a", "b", "--port"}, "--port needs a port number from 1 to 65535"},
     };
-    for (const auto& c : cases) {
+    for (const auto& [args, said] : cases) {
         CPlain plain;
         std::string error;
-        EXPECT_EQ(ECommandRequest::kMisuse, Read("plain", c.args, DescribePlain, plain, error));
-        EXPECT_EQ(c.error, error);
+        EXPECT_EQ(ECommandRequest::kMisuse, Read("plain", args, DescribePlain, plain, error));
+        EXPECT_EQ(std::string("plain: ") + said + " (try 'plain --help')", error);
     }
 }
 

@@ -15,6 +15,7 @@ import threading
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from cli_checks import check, verdict  # noqa: E402
 from child_output import draining  # noqa: E402
+from peer_wire import read_until_closed  # noqa: E402
 
 ARGS = None
 MAX_WORD = 4096
@@ -125,16 +126,7 @@ def closed_streams(binary, closed, connect):
         return process
     process, connection = connect(start)
     with connection:
-        connection.settimeout(30)
-        received = b""
-        try:
-            while True:
-                chunk = connection.recv(4096)
-                if not chunk:
-                    break
-                received += chunk
-        except (ConnectionResetError, socket.timeout):
-            pass
+        received = read_until_closed(connection, 30)
     status = process.wait(30)
     check(received == b"", "%s with %r closed sent %r into the connection"
           % (os.path.basename(binary), closed, received[:200]))
