@@ -4,7 +4,7 @@
 
 #include "glpng/glpng.h"
 
-CTextureError::CTextureError() : std::runtime_error("Unable to load texture.") {}
+CTextureError::CTextureError() : CFailure("Unable to load texture.") {}
 
 CTexture::CTexture(const std::string& file) : name(0), width(0), height(0), fileName(file)
 {

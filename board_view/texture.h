@@ -1,11 +1,12 @@
 #ifndef BOARD_VIEW_TEXTURE_H
 #define BOARD_VIEW_TEXTURE_H
 
-#include <stdexcept>
 #include <string>
 
+#include "failure/failure.h"
+
 // Raised when an image cannot be loaded; its text is "Unable to load texture.".
-class CTextureError : public std::runtime_error {
+class CTextureError : public CFailure {
 public:
     CTextureError();
 };

@@ -6,62 +6,64 @@
 #include <string>
 
 #include "chess/fatal_error.h"
+#include "command_line/command_line.h"
+#include "command_line/version.h"
+#include "failure/failure.h"
+#include "input/command_name.h"
 
-// What a program without a window answers its command line with.
-struct CProgramTexts {
-    std::string usage;    // after the error of a command line it cannot read
-    std::string help;     // for --help
-    std::string version;  // the line for --version
-};
+// A program's answer to --help (its usage, then what it does), naming the
+// command as it was started.
+using HelpText = std::string (*)(const std::string& command);
 
-namespace program_main_internal {
-
-// run(options); a failure of one of the kinds Failure, Others... (each with
-// its text in message) is written to standard error, status 1. Whatever run
-// made (an engine, a stream) is gone before the message is written.
-template <class Failure, class... Others, class Options, class Run>
-int RunReporting(const Options& options, Run& run)
+// Reads the command line as ReadCommandLine does and answers what is not a
+// run: --help with help's text and --version with VersionLine on standard
+// output, status 0; a wrong line with its one line of error on standard
+// error, status 2. Returns true, with status, when it answered; false, with
+// options read, when the program is to run.
+template <class Options>
+bool AnswerCommandLine(int argc, const char* const* argv, const char* ownName, HelpText help,
+                       void (*describe)(CCommandLine&, Options&), Options& options, int& status)
 {
-    try {
-        if constexpr (sizeof...(Others) == 0)
-            return run(options);
-        else
-            return RunReporting<Others...>(options, run);
-    } catch (const Failure& failure) {
-        std::cerr << failure.message << std::endl;
-        return 1;
+    std::string error;
+    const ECommandRequest request = ReadCommandLine(argc, argv, ownName, describe, options, error);
+    const std::string command = CommandName(argc > 0 ? argv[0] : nullptr, ownName);
+    switch (request) {
+    case ECommandRequest::kRun:
+        return false;
+    case ECommandRequest::kHelp:
+        std::cout << help(command) << std::flush;
+        status = 0;
+        return true;
+    case ECommandRequest::kVersion:
+        std::cout << VersionLine(command) << std::endl;
+        status = 0;
+        return true;
+    case ECommandRequest::kMisuse:
+        break;
     }
+    std::cerr << error << std::endl;
+    status = 2;
+    return true;
 }
 
-}  // namespace program_main_internal
-
-// The whole of such a program's main. Reads the command line with parse
-// into options (which say help and version); a line it cannot read is
-// answered by its error and the usage on standard error, status 2; --help
-// and --version by their texts on standard output, status 0. Otherwise
-// returns run(options), reporting its failures of the kinds Failures as
-// RunReporting does; a CFatalError or a std::bad_alloc out of it ends the
-// process as ExitOnFatal and ExitOutOfMemory do.
-template <class... Failures, class Options, class Run>
-int ProgramMain(int argc, const char* const* argv, const CProgramTexts& texts,
-                bool (*parse)(int, const char* const*, Options&, std::string&), Run run)
+// The whole of the main of a program without a window: its command line
+// answered as AnswerCommandLine does, or else run(options) returned; a
+// CFailure out of run is written to standard error, status 1 (whatever
+// run made, an engine or a stream, is gone by then), a CFatalError or a
+// std::bad_alloc ends the process as ExitOnFatal and ExitOutOfMemory do.
+template <class Options, class Run>
+int ProgramMain(int argc, const char* const* argv, const char* ownName, HelpText help,
+                void (*describe)(CCommandLine&, Options&), Run run)
 {
-    Options options;
-    std::string error;
-    if (!parse(argc, argv, options, error)) {
-        std::cerr << error << "\n" << texts.usage;
-        return 2;
-    }
-    if (options.help) {
-        std::cout << texts.help;
-        return 0;
-    }
-    if (options.version) {
-        std::cout << texts.version << std::endl;
-        return 0;
-    }
+    Options options{};
+    int status = 0;
+    if (AnswerCommandLine(argc, argv, ownName, help, describe, options, status))
+        return status;
     try {
-        return program_main_internal::RunReporting<Failures...>(options, run);
+        return run(options);
+    } catch (const CFailure& failure) {
+        std::cerr << failure.message << std::endl;
+        return 1;
     } catch (const CFatalError& failure) {
         ExitOnFatal(failure);
     } catch (const std::bad_alloc&) {

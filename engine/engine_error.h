@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "failure/failure.h"
+
 // What went wrong with the engine.
 enum class EngineFailure {
     kNotFound,  // no program to run, or it could not be started
@@ -13,15 +15,14 @@ enum class EngineFailure {
 
 // Raised when the engine cannot be found, started or understood, or stops
 // answering. The text says what happened, in English, without a line end.
-class CEngineError {
+class CEngineError : public CFailure {
 public:
     CEngineError(EngineFailure failureKind, const std::string& text)
-        : kind(failureKind), message(text)
+        : CFailure(text), kind(failureKind)
     {
     }
 
     EngineFailure kind;
-    std::string message;
 };
 
 #endif

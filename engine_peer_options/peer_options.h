@@ -2,11 +2,12 @@
 #define ENGINE_PEER_OPTIONS_PEER_OPTIONS_H
 
 #include <string>
+#include <vector>
+
+#include "command_line/command_line.h"
 
 // What the engine peer's command line asks for.
 struct CPeerOptions {
-    bool help = false;
-    bool version = false;
     bool server = false;  // listen and play white; otherwise connect and play black
     std::string host;     // client only
     int port = 0;
@@ -16,16 +17,27 @@ struct CPeerOptions {
     std::string pgn;  // the record file to keep; empty: none
 };
 
-// The usage text, naming the program as command.
-std::string PeerUsage(const std::string& command);
+// The name the engine peer goes by when argv[0] names nothing.
+constexpr const char* PEER_NAME = "engine_peer";
 
-// The name the program was started as (CommandName), its own name when
-// argv0 names nothing.
-std::string PeerCommandName(const char* argv0);
+// The engine peer's options as a usage shows them.
+constexpr const char* PEER_OPTIONS_SYNOPSIS =
+    "[--engine PATH] [--movetime MS] [--skill N] [--pgn FILE]";
 
-// Reads "server PORT [options]", "client HOST PORT [options]", or a line
-// holding "--help" (or "-h") or "--version". Returns false, with error
-// saying what is wrong (after the command's name), for anything else.
-bool ParsePeerOptions(int argc, const char* const* argv, CPeerOptions& options, std::string& error);
+// The usage and what the engine peer does, naming it as command.
+std::string PeerHelp(const std::string& command);
+
+// The engine and the record: "--engine PATH", "--movetime MS", "--skill
+// N", "--pgn FILE", read into options. The launcher's computer game takes
+// them too.
+void DescribePeerOptions(CArguments& arguments, CPeerOptions& options);
+
+// "server PORT [options]" or "client HOST PORT [options]", read into
+// options.
+void DescribePeerLine(CCommandLine& line, CPeerOptions& options);
+
+// The options of DescribePeerOptions that options holds other than by
+// default, as words of a command line that gives them.
+std::vector<std::string> PeerOptionWords(const CPeerOptions& options);
 
 #endif

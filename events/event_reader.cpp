@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "events/event_names.h"
+#include "input/port_number.h"
 #include "input/printable.h"
 
 namespace {
@@ -214,9 +215,9 @@ void ReadInto(const CMembers& m, CGameEvent& e)
     e.start = m.Text("start");
     e.record = m.TextOrNull("record");
     e.timeControl = m.TimeControlOrNull("time_control");
-    e.port = m.Int("port", 1, 65535);
+    e.port = m.Int("port", 1, MAX_PORT);
     e.addresses = m.Texts("addresses");
-    e.watchPort = m.IntOrNull("watch_port", 1, 65535);
+    e.watchPort = m.IntOrNull("watch_port", 1, MAX_PORT);
     e.fen = m.Text("fen");
 }
 

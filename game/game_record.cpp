@@ -50,20 +50,20 @@ CGameRecord::CGameRecord(const CPgnTags& recordTags, const std::string& recordPa
 {
 }
 
-std::vector<std::string> CGameRecord::Play(const CMove& move, int promotionKind, int sender)
+CPlayedMove CGameRecord::Play(const CMove& move, int promotionKind, int sender)
 {
-    std::vector<std::string> lines;
+    CPlayedMove played;
     // Once the sheet records no more moves the record stays as it is.
-    if (PlayUnwritten(move, promotionKind, sender, lines))
+    if (PlayUnwritten(move, promotionKind, sender, played))
         Write();
-    return lines;
+    return played;
 }
 
 bool CGameRecord::PlayUnwritten(const CMove& move, int promotionKind, int sender,
-                                std::vector<std::string>& lines)
+                                CPlayedMove& played)
 {
     const size_t recorded = sheet.Moves().size();
-    lines = sheet.Play(move, promotionKind, sender);
+    played = sheet.Play(move, promotionKind, sender);
     return sheet.Moves().size() != recorded;
 }
 

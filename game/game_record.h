@@ -5,15 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "failure/failure.h"
 #include "game/pgn_writer.h"
 #include "game/scoresheet.h"
 
 // A record file that cannot be written.
-class CRecordError {
+class CRecordError : public CFailure {
 public:
-    explicit CRecordError(const std::string& text) : message(text) {}
-
-    std::string message;
+    explicit CRecordError(const std::string& text) : CFailure(text) {}
 };
 
 // The tags of a game played now on this machine: Event "Velmora chess
@@ -50,13 +49,12 @@ public:
     // rewrites the file when the sheet recorded it, and returns the sheet's
     // lines. Throws CRecordError when the file cannot be written; the move
     // stays played.
-    std::vector<std::string> Play(const CMove& move, int promotionKind, int sender);
+    CPlayedMove Play(const CMove& move, int promotionKind, int sender);
     // As Play, but the file is left for Write: a caller that takes many
     // moves at once (a flood of them) writes the record once for them all,
     // not once per move (each rewrite takes the whole record's time).
     // Returns whether the sheet recorded the move (the file is then behind).
-    bool PlayUnwritten(const CMove& move, int promotionKind, int sender,
-                       std::vector<std::string>& lines);
+    bool PlayUnwritten(const CMove& move, int promotionKind, int sender, CPlayedMove& played);
 
     // Writes the record as it stands (also before the first move).
     void Write() const;

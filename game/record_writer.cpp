@@ -14,12 +14,12 @@ CRecordWriter::CRecordWriter(CGameRecord& gameRecord, Clock clock)
 {
 }
 
-std::vector<std::string> CRecordWriter::Play(const CMove& move, int promotionKind, int sender)
+CPlayedMove CRecordWriter::Play(const CMove& move, int promotionKind, int sender)
 {
-    std::vector<std::string> lines;
-    if (record.PlayUnwritten(move, promotionKind, sender, lines))
+    CPlayedMove played;
+    if (record.PlayUnwritten(move, promotionKind, sender, played))
         behind = true;
-    return lines;
+    return played;
 }
 
 std::vector<std::string> CRecordWriter::Settle()

@@ -36,7 +36,7 @@ public:
     // Plays a move, sent by sender, on the record's sheet
     // (CScoresheet::Play) without writing the file; returns the sheet's
     // lines.
-    std::vector<std::string> Play(const CMove& move, int promotionKind, int sender);
+    CPlayedMove Play(const CMove& move, int promotionKind, int sender);
     // Writes the file when it lacks moves and INTERVAL has passed since it
     // was last written. Returns the lines to print.
     std::vector<std::string> Settle();

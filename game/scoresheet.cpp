@@ -66,7 +66,14 @@ void CScoresheet::StartGame()
     claimable.threefold = claimable.fivefold = false;
 }
 
-std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind, int sender)
+std::vector<std::string> CPlayedMove::Lines() const
+{
+    std::vector<std::string> lines{line};
+    lines.insert(lines.end(), endings.begin(), endings.end());
+    return lines;
+}
+
+CPlayedMove CScoresheet::Play(const CMove& move, int promotionKind, int sender)
 {
     assert(sender == COLOUR_WHITE || sender == COLOUR_BLACK);
     board.promotion = promotionKind;
@@ -137,10 +144,10 @@ std::vector<std::string> CScoresheet::Play(const CMove& move, int promotionKind,
         moves.push_back(entry);
     }
 
-    std::vector<std::string> lines{MoveLine(entry)};
+    CPlayedMove played{MoveLine(entry), {}};
     for (const CEnding& ending : entry.endings)
-        lines.push_back(EndingText(ending));
-    return lines;
+        played.endings.push_back(EndingText(ending));
+    return played;
 }
 
 void CScoresheet::Judge(CSheetMove& entry, EMoverState state)

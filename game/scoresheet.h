@@ -33,6 +33,15 @@ struct CSheetMove {
     std::string fenAfter;
 };
 
+// What the sheet says of one move played, to be printed in this order.
+struct CPlayedMove {
+    std::string line;                  // the move's line (MoveLine): "12. Nf3"
+    std::vector<std::string> endings;  // a line per ending it brought about (EndingText)
+
+    // The move's line, then the endings'.
+    std::vector<std::string> Lines() const;
+};
+
 // The most moves the rules refuse that a sheet records: each one starts a
 // new game of the record, so they bound its size apart from the moves. A
 // game of real players forces a handful; only a flood reaches it.
@@ -43,14 +52,14 @@ const int MAX_REFUSED_MOVES = 256;
 // announced once, right after the move that brings it about. The game goes
 // on after an ending, as it does in the windows.
 //
-// The lines Play returns, in order:
+// The lines Play returns, the move's:
 //   "12. Nf3", "12... Nc6+", "13. Qxf7#", "20. e7e8=N", "5. O-O-O"
 //   "13. e1e8 (forced: not a legal move)"  (a move the rules refuse: forced
 //                                           with Ctrl, or of the wrong colour)
 //   "1. f2f3 (out of turn: sent by black)" (a move the side not to move sent,
 //                                           whatever piece it moves)
 //   "14. e1e8"                             (once judging has stopped)
-// then one line per ending (texts in endings.h), such as
+// and apart, one line per ending (texts in endings.h), such as
 //   "Checkmate: white wins."
 //   "Draw: insufficient material."
 //   "Threefold repetition: a draw may be claimed."
@@ -90,8 +99,8 @@ public:
     // other a queen), the move is carried out unchecked with ApplyMove, and
     // the turn passes. sender is the side whose program sent it: a move
     // sent by the side not to move is one the rules refuse. Returns the
-    // lines to print for it, in order.
-    std::vector<std::string> Play(const CMove& move, int promotionKind, int sender);
+    // lines to print for it.
+    CPlayedMove Play(const CMove& move, int promotionKind, int sender);
 
     const CBoard& Board() const { return board; }
     // The recorded moves: every move up to the one after which judging

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "failure/failure.h"
+
 // What a failing network operation met.
 enum class NetFailure {
     kFailed,    // any failure but the one below
@@ -10,15 +12,14 @@ enum class NetFailure {
 };
 
 // Raised by every failing network operation; thrown and caught by value.
-class CNetworkException {
+class CNetworkException : public CFailure {
 public:
     explicit CNetworkException(const std::string& text,
                                NetFailure failureKind = NetFailure::kFailed)
-        : message(text), kind(failureKind)
+        : CFailure(text), kind(failureKind)
     {
     }
 
-    std::string message;
     NetFailure kind;
 };
 

@@ -11,7 +11,7 @@ PACKAGES=(
   build-essential cmake ninja-build g++ clang libclang-rt-14-dev llvm-14
   libgtest-dev libgmock-dev libbenchmark-dev
   freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxtst-dev
-  libpng-dev zlib1g-dev nlohmann-json3-dev libgtkmm-4.0-dev pkg-config
+  libpng-dev zlib1g-dev nlohmann-json3-dev libgtkmm-4.0-dev libcli11-dev pkg-config
   xvfb xauth xdotool x11-apps libxfixes3 python3
   dbus dbus-x11 at-spi2-core python3-pyatspi strace
   dpkg-dev debhelper
@@ -35,7 +35,7 @@ PACKAGES=(
 # debootstrap; checking that it builds reproducibly
 # (scripts/check-reproducible.sh), faketime.
 PLAY_PACKAGES=(build-essential cmake g++ freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libx11-dev libpng-dev zlib1g-dev
-               nlohmann-json3-dev libgtkmm-4.0-dev pkg-config
+               nlohmann-json3-dev libgtkmm-4.0-dev libcli11-dev pkg-config
                stockfish)
 case "${1:-}" in
   --play) PACKAGES=("${PLAY_PACKAGES[@]}") ;;

@@ -11,6 +11,7 @@
 #include "board_view/texture.h"
 #include "chess/board.h"
 #include "chess/fatal_error.h"
+#include "command_line/program_main.h"
 #include "input/bounded_word.h"
 #include "input/decimal_number.h"
 #include "net/client_stream.h"
@@ -25,9 +26,9 @@
 #include "window_program/main_win.h"
 #include "window_program/message_pump.h"
 #include "window_program/network_failure.h"
+#include "window_program/program_line.h"
 #include "window_program/standard_streams.h"
 #include "window_program/start_up_win.h"
-#include "window_program/watch_arguments.h"
 #include "window_program/window_identity.h"
 
 bool ReadPort(std::istream& in, int& port)
@@ -55,70 +56,22 @@ struct CRoleTraits {
     int colour;        // localColour: whose pieces the local player moves
     const char* text;  // role, drawn in the main window
     bool connects;     // the connecting end; otherwise the listening one
+    HelpText help;
+    void (*describe)(CCommandLine&, CConnectionTarget&);  // its command line
 };
 
 CRoleTraits TraitsOf(ProgramRole programRole)
 {
     switch (programRole) {
     case ProgramRole::kServer:
-        return {"server", COLOUR_WHITE, "SERVEUR", false};
+        return {"server", COLOUR_WHITE, "SERVEUR", false, ServerHelp, DescribePlayerLine};
     case ProgramRole::kClient:
-        return {"client", COLOUR_BLACK, "CLIENT", true};
+        return {"client", COLOUR_BLACK, "CLIENT", true, ClientHelp, DescribePlayerLine};
     case ProgramRole::kSpectator:
-        return {"watch", COLOUR_NONE, "SPECTATEUR", true};
+        return {"watch", COLOUR_NONE, "SPECTATEUR", true, WatchHelp, DescribeWatchLine};
     }
     std::abort();
 }
-
-const char* ProgramName(ProgramRole programRole) { return TraitsOf(programRole).name; }
-
-void PrintHelp(ProgramRole programRole)
-{
-    if (programRole == ProgramRole::kSpectator)
-        std::cout << WATCH_USAGE
-                  << "Shows a chess game live, as its players see it, from the spectator port\n"
-                     "PORT of the referee at HOST (an IPv4 address or a host name). It moves\n"
-                     "no piece and sends nothing.\n";
-    else
-        std::cout << "usage: " << ProgramName(programRole) << " [--help | --version]\n";
-    if (programRole == ProgramRole::kClient)
-        std::cout << "Plays black in a chess game for two players over TCP: connects to the\n"
-                     "server program of the white player, then opens the game window.\n"
-                     "It takes no arguments: it asks on the terminal for the server's IPv4\n"
-                     "address or host name and for its port.\n";
-    else if (programRole == ProgramRole::kServer)
-        std::cout << "Plays white in a chess game for two players over TCP: waits on a port\n"
-                     "for the client program of the black player, then opens the game window.\n"
-                     "It takes no arguments: it asks on the terminal for the port to listen on.\n";
-    std::cout << "The images are read from images/ in the working folder.\n"
-                 "  --help     print this text and end\n"
-                 "  --version  print the program's name and version and end\n"
-              << std::flush;
-}
-
-// The two arguments answered before anything else; true when argv is one.
-bool AnswerInformationArgument(ProgramRole programRole, int argc, char** argv)
-{
-    if (argc != 2)
-        return false;
-    const std::string argument = argv[1];
-    if (argument == "--help") {
-        PrintHelp(programRole);
-        return true;
-    }
-    if (argument == "--version") {
-        std::cout << ProgramName(programRole) << " (Velmora chess) " << PROJECT_VERSION
-                  << std::endl;
-        return true;
-    }
-    return false;
-}
-
-// Where to connect or listen.
-struct CConnectionTarget {
-    std::string address;  // the connecting end only
-    int port = 0;
-};
 
 // The players' dialogue on the terminal.
 CConnectionTarget AskTarget(bool connects)
@@ -139,26 +92,13 @@ CConnectionTarget AskTarget(bool connects)
     return target;
 }
 
-// The spectator's arguments; bad ones end the program here.
-CConnectionTarget TargetFromArguments(int argc, char** argv)
-{
-    CWatchArguments arguments;
-    std::string error;
-    if (!ParseWatchArguments(argc, argv, arguments, error)) {
-        std::cerr << error << "\n" << WATCH_USAGE << std::flush;
-        exit(2);
-    }
-    return {arguments.host, arguments.port};
-}
-
-// Dialogue or arguments, stream and connection; returns when the peer is
-// connected.
-void Connect(ProgramRole programRole, int argc, char** argv)
+// Dialogue (for a player; a spectator's target is given), stream and
+// connection; returns when the peer is connected.
+void Connect(ProgramRole programRole, const CConnectionTarget& given)
 {
     const CRoleTraits traits = TraitsOf(programRole);
-    const CConnectionTarget target = programRole == ProgramRole::kSpectator
-                                         ? TargetFromArguments(argc, argv)
-                                         : AskTarget(traits.connects);
+    const CConnectionTarget target =
+        programRole == ProgramRole::kSpectator ? given : AskTarget(traits.connects);
 
     localColour = traits.colour;
     role = traits.text;
@@ -199,11 +139,14 @@ void OpenWindows(int& argc, char** argv)
 int RunProgram(ProgramRole programRole, int argc, char** argv)
 {
     OpenClosedStandardStreams();
-    if (AnswerInformationArgument(programRole, argc, argv))
-        return 0;
+    const CRoleTraits traits = TraitsOf(programRole);
+    CConnectionTarget target;
+    int status = 0;
+    if (AnswerCommandLine(argc, argv, traits.name, traits.help, traits.describe, target, status))
+        return status;
     try {
         RunOrExitOnFatal([&] {
-            Connect(programRole, argc, argv);
+            Connect(programRole, target);
             OpenWindows(argc, argv);
             StartReceiving();
             glutMainLoop();
@@ -211,7 +154,7 @@ int RunProgram(ProgramRole programRole, int argc, char** argv)
     } catch (const CNetworkException& error) {
         ExitOnNetworkFailure(error.message);
     } catch (const CTextureError& error) {
-        ExitOnFatal(CFatalError(std::string(error.what()) + "\n"));
+        ExitOnFatal(CFatalError(error.message + "\n"));
     }
     return 0;
 }

@@ -15,12 +15,13 @@ enum class ProgramRole { kServer, kClient, kSpectator };
 bool ReadPort(std::istream& in, int& port);
 
 // The whole start-up of one program: closed standard streams opened on
-// /dev/null; "--help" or "--version" as the only argument answered (status
-// 0, nothing else done); otherwise the terminal dialogue (for a spectator
-// its arguments instead, see ParseWatchArguments), the connection, the
-// windows, the receiving thread and the GLUT main loop. Failures end the
-// process with status 1, a spectator's bad arguments with status 2; the
-// space bar ends it with status 0.
+// /dev/null; the command line answered as the command-line front answers
+// it (AnswerCommandLine: --help and --version status 0, a wrong line
+// status 2, nothing else done; a player takes no other argument, a
+// spectator HOST PORT); then for a player the terminal dialogue, the
+// connection, the windows, the receiving thread and the GLUT main loop.
+// Failures end the process with status 1; the space bar ends it with
+// status 0.
 int RunProgram(ProgramRole programRole, int argc, char** argv);
 
 #endif

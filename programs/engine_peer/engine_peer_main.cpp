@@ -77,12 +77,7 @@ int Run(const CPeerOptions& options)
 
 int main(int argc, char** argv)
 {
-    const std::string command = PeerCommandName(argc > 0 ? argv[0] : nullptr);
-    CProgramTexts texts;
-    texts.usage = texts.help = PeerUsage(command);
-    texts.version = command + " " + VELMORA_VERSION;
     // A failure is reported once the engine and the stream are gone, the
     // engine reaped.
-    return ProgramMain<CEngineError, CGameError, CRecordError, CNetworkException>(
-        argc, argv, texts, ParsePeerOptions, Run);
+    return ProgramMain(argc, argv, PEER_NAME, PeerHelp, DescribePeerLine, Run);
 }

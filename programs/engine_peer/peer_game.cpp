@@ -82,12 +82,9 @@ void CPeerGame::Print(const std::vector<std::string>& lines)
 void CPeerGame::Played(const CUciMove& m, int sender)
 {
     out << UciMoveText(m.move, m.promotion) << std::endl;
-    // The sheet's first line is the move in its own notation: only the
-    // endings after it are told.
-    std::vector<std::string> lines =
-        record.Play(m.move, m.promotion == -1 ? KIND_QUEEN : m.promotion, sender);
-    lines.erase(lines.begin());
-    Print(lines);
+    // The move is told in coordinates above: of the sheet's lines, only the
+    // endings.
+    Print(record.Play(m.move, m.promotion == -1 ? KIND_QUEEN : m.promotion, sender).endings);
     Print(record.Settle());
 }
 

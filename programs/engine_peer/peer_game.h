@@ -7,17 +7,16 @@
 
 #include "chess/board.h"
 #include "engine/uci_engine.h"
+#include "failure/failure.h"
 #include "game/record_writer.h"
 #include "net/net_stream.h"
 #include "notation/fen.h"
 #include "notation/uci_move.h"
 
 // Raised when the peer's moves lead to a position the engine cannot play.
-class CGameError {
+class CGameError : public CFailure {
 public:
-    explicit CGameError(const std::string& text) : message(text) {}
-
-    std::string message;
+    explicit CGameError(const std::string& text) : CFailure(text) {}
 };
 
 // One game for the engine against the peer at the other end of stream.

@@ -3,14 +3,15 @@
 
 #include <sys/types.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "failure/failure.h"
+
 // A program that cannot be started: what was tried and why it failed.
-class CLaunchError : public std::runtime_error {
+class CLaunchError : public CFailure {
 public:
-    explicit CLaunchError(const std::string& text) : std::runtime_error(text) {}
+    explicit CLaunchError(const std::string& text) : CFailure(text) {}
 };
 
 // One program started by the launcher, with its standard input, output and

@@ -1,193 +1,190 @@
 #include "programs/launcher/launch_options.h"
 
 #include <cassert>
-#include <cstddef>
-
-#include "engine_peer_options/peer_options.h"
-
-const char* const LAUNCHER_USAGE =
-    "usage: velmora [--watch] [--no-referee]\n"
-    "       velmora computer [white|black] [--engine PATH] [--movetime MS] [--skill N]\n"
-    "                        [--pgn FILE]\n"
-    "       velmora server [PORT] [--no-referee]\n"
-    "       velmora client [HOST [PORT]]\n"
-    "       velmora watch HOST PORT\n"
-    "       velmora --help | --version\n"
-    "Starts a game of chess:\n"
-    "  (no mode)     two windows on this machine, side by side, through the referee;\n"
-    "                --watch opens a third, watching window\n"
-    "  computer      your window (white unless black is given) against the computer\n"
-    "  server        the white player of a network game, waiting on PORT (default: a\n"
-    "                free port) behind the referee; spectators connect to PORT + 1\n"
-    "  client        the black player, connecting to the server at HOST on PORT\n"
-    "                (what is not given is asked on the terminal)\n"
-    "  watch         a spectator's window on the game of the server at HOST, whose\n"
-    "                spectator port is PORT\n"
-    "  --no-referee  the two players' programs connect to each other directly\n";
 
 namespace {
 
-bool IsOption(const std::string& arg) { return !arg.empty() && arg[0] == '-'; }
-
-// What each mode is called in the messages and what it takes: how many
-// positional arguments (at least, at most), and whether --no-referee and
-// --watch have a meaning with it.
-struct CModeRule {
+// One way of starting a game: what the line says and what it starts.
+struct CModeRow {
     LaunchMode mode;
-    const char* name;
-    std::size_t least, most;
-    bool refereeChoice, watchChoice;
+    const char* word;      // the mode's first word; empty for no mode
+    const char* synopsis;  // its arguments in the usage, after the word
+    const char* about;     // what it starts, in the help
+    bool refereeChoice;    // --no-referee has a meaning with it
+    bool watchChoice;      // --watch has a meaning with it
+    int programs;          // how many programs it starts, the referee apart
+    // Adds its arguments to its part of the line, read into options.
+    void (*describe)(CArguments& mode, CLaunchOptions& options);
 };
 
-constexpr CModeRule MODE_RULES[] = {
-    {LaunchMode::kTwoWindows, "two windows", 0, 0, true, true},
-    {LaunchMode::kComputer, "computer", 0, 0, false, false},  // its options: ParseComputer
-    {LaunchMode::kServer, "server", 0, 1, true, false},
-    {LaunchMode::kClient, "client", 0, 2, false, false},
-    {LaunchMode::kWatch, "watch", 2, 2, false, false},
-};
-
-const CModeRule& RuleOf(LaunchMode mode)
+// Refuses a host that is more than one word: the programs read it as one.
+void RequireOneWordHost(CArguments& mode, CLaunchOptions& options)
 {
-    for (const CModeRule& rule : MODE_RULES)
-        if (rule.mode == mode)
-            return rule;
-    assert(!"every launch mode has a row in MODE_RULES");
-    return MODE_RULES[0];
+    mode.Rule([&options] {
+        return options.host.find_first_of(" \t\n\r\v\f") == std::string::npos
+                   ? ""
+                   : "a host name is one word, not " + Quoted(options.host);
+    });
 }
 
-// The engine peer's options after "computer [colour]", checked by the
-// engine peer's own reader, so that a wrong one is refused before anything
-// starts.
-LaunchRequest ParseComputer(const std::vector<std::string>& args, std::size_t next,
-                            CLaunchOptions& options, std::string& error)
+void DescribeNothing(CArguments&, CLaunchOptions&) {}
+
+void DescribeComputer(CArguments& mode, CLaunchOptions& options)
 {
-    if (next < args.size() && !IsOption(args[next])) {
-        if (args[next] != "white" && args[next] != "black") {
-            error = "velmora: the colour is white or black, not \"" + args[next] + "\"";
-            return LaunchRequest::kMisuse;
+    mode.Choice("COLOUR", {"white", "black"}, options.colour, EGiven::kOptional);
+    DescribePeerOptions(mode, options.engine);
+    mode.Rule([&options] {
+        options.playerIsWhite = options.colour == "white";
+        options.engineArgs = PeerOptionWords(options.engine);
+        return "";
+    });
+}
+
+void DescribeServer(CArguments& mode, CLaunchOptions& options)
+{
+    mode.Port("PORT", options.port, EGiven::kOptional);
+    // The spectator port is the game port + 1.
+    mode.Rule([&options] {
+        return !options.noReferee && options.port == MAX_PORT
+                   ? "port " + std::to_string(MAX_PORT)
+                         + " leaves no spectator port (the game port + 1): choose a lower one"
+                   : "";
+    });
+}
+
+void DescribeClient(CArguments& mode, CLaunchOptions& options)
+{
+    mode.Word("HOST", options.host, EGiven::kOptional);
+    mode.Port("PORT", options.port, EGiven::kOptional);
+    RequireOneWordHost(mode, options);
+}
+
+void DescribeWatch(CArguments& mode, CLaunchOptions& options)
+{
+    mode.Word("HOST", options.host);
+    mode.Port("PORT", options.port);
+    RequireOneWordHost(mode, options);
+}
+
+const std::string COMPUTER_SYNOPSIS = std::string("[white|black] ") + PEER_OPTIONS_SYNOPSIS;
+
+const CModeRow MODES[] = {
+    {LaunchMode::kTwoWindows, "", "[--watch] [--no-referee]",
+     "two windows on this machine, side by side, through the referee;\n"
+     "--watch opens a third, watching window",
+     true, true, 2, DescribeNothing},
+    {LaunchMode::kComputer, "computer", COMPUTER_SYNOPSIS.c_str(),
+     "your window (white unless black is given) against the computer", false, false, 2,
+     DescribeComputer},
+    {LaunchMode::kServer, "server", "[PORT] [--no-referee]",
+     "the white player of a network game, waiting on PORT (default: a\n"
+     "free port) behind the referee; spectators connect to PORT + 1",
+     true, false, 1, DescribeServer},
+    {LaunchMode::kClient, "client", "[HOST [PORT]]",
+     "the black player, connecting to the server at HOST on PORT\n"
+     "(what is not given is asked on the terminal)",
+     false, false, 1, DescribeClient},
+    {LaunchMode::kWatch, "watch", "HOST PORT",
+     "a spectator's window on the game of the server at HOST, whose\n"
+     "spectator port is PORT",
+     false, false, 1, DescribeWatch},
+};
+
+const CModeRow& RowOf(LaunchMode mode)
+{
+    for (const CModeRow& row : MODES)
+        if (row.mode == mode)
+            return row;
+    assert(!"every launch mode has a row in MODES");
+    return MODES[0];
+}
+
+// text with each line after the first indented by indent, and a line end.
+std::string Indented(const std::string& text, const std::string& indent)
+{
+    std::string out;
+    for (const char c : text)
+        out += c == '\n' ? "\n" + indent : std::string(1, c);
+    return out + "\n";
+}
+
+// A usage line, "velmora computer [white|black] [--engine PATH] ...",
+// folded before 80 columns under its first argument.
+std::string UsageLine(const std::string& start, const std::string& arguments)
+{
+    const size_t width = 80;
+    std::string line = start, indent(start.size(), ' ');
+    size_t column = line.size();
+    size_t at = 0;
+    while (at < arguments.size()) {
+        // The next bracketed group or word, kept whole.
+        size_t end = at;
+        int depth = 0;
+        while (end < arguments.size() && (depth > 0 || arguments[end] != ' ')) {
+            depth += arguments[end] == '[' ? 1 : arguments[end] == ']' ? -1 : 0;
+            ++end;
         }
-        options.playerIsWhite = args[next] == "white";
-        ++next;
+        const std::string piece = arguments.substr(at, end - at);
+        if (column + 1 + piece.size() >= width && column > start.size()) {
+            line += "\n" + indent;
+            column = indent.size();
+        }
+        line += " " + piece;
+        column += 1 + piece.size();
+        at = end + 1;
     }
-    options.engineArgs.assign(args.begin() + next, args.end());
-    for (const std::string& arg : options.engineArgs)
-        if (arg == "--help" || arg == "-h")
-            return LaunchRequest::kHelp;
-    std::vector<const char*> peerArgs = {"velmora computer", "client", "127.0.0.1", "1"};
-    for (const std::string& arg : options.engineArgs)
-        peerArgs.push_back(arg.c_str());
-    CPeerOptions peer;
-    if (!ParsePeerOptions((int)peerArgs.size(), peerArgs.data(), peer, error))
-        return LaunchRequest::kMisuse;
-    return LaunchRequest::kRun;
+    return line + "\n";
 }
 
 }  // namespace
 
-bool ParseLaunchPort(const std::string& text, int& port)
+std::string LauncherHelp(const std::string& command)
 {
-    if (text.empty() || text.size() > 5)
-        return false;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + (c - '0');
+    std::string text;
+    for (const CModeRow& row : MODES) {
+        const std::string start = (text.empty() ? "usage: " : "       ") + command
+                                  + (*row.word ? std::string(" ") + row.word : "");
+        text += UsageLine(start, row.synopsis);
     }
-    if (value < 1 || value > 65535)
-        return false;
-    port = value;
-    return true;
+    text += "       " + command + " --help | --version\n";
+    text += "Starts a game of chess:\n";
+    for (const CModeRow& row : MODES) {
+        std::string name = *row.word ? row.word : "(no mode)";
+        name.resize(14, ' ');
+        text += "  " + name + Indented(row.about, std::string(16, ' '));
+    }
+    text += "  --no-referee  the two players' programs connect to each other directly\n";
+    return text;
 }
 
-LaunchRequest ParseLaunchOptions(const std::vector<std::string>& args, CLaunchOptions& options,
-                                 std::string& error)
+void DescribeLaunchLine(CCommandLine& line, CLaunchOptions& options)
 {
-    CLaunchOptions parsed;
-    bool modeGiven = false;
-    std::vector<std::string> positional;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h")
-            return LaunchRequest::kHelp;
-        if (arg == "--version")
-            return LaunchRequest::kVersion;
-        if (arg == "--no-referee") {
-            parsed.noReferee = true;
-        } else if (arg == "--watch") {
-            parsed.watch = true;
-        } else if (IsOption(arg)) {
-            error = "velmora: unknown option " + arg;
-            return LaunchRequest::kMisuse;
-        } else if (!modeGiven) {
-            modeGiven = true;
-            if (arg == "computer") {
-                parsed.mode = LaunchMode::kComputer;
-                LaunchRequest request = ParseComputer(args, i + 1, parsed, error);
-                if (request == LaunchRequest::kRun && (parsed.noReferee || parsed.watch)) {
-                    error = std::string("velmora: ") + (parsed.watch ? "--watch" : "--no-referee")
-                            + " has no meaning with computer";
-                    return LaunchRequest::kMisuse;
-                }
-                if (request == LaunchRequest::kRun)
-                    options = parsed;
-                return request;
-            }
-            if (arg == "server") {
-                parsed.mode = LaunchMode::kServer;
-            } else if (arg == "client") {
-                parsed.mode = LaunchMode::kClient;
-            } else if (arg == "watch") {
-                parsed.mode = LaunchMode::kWatch;
-            } else {
-                error = "velmora: unknown mode \"" + arg + "\"";
-                return LaunchRequest::kMisuse;
-            }
-        } else {
-            positional.push_back(arg);
-        }
+    line.Flag("--watch", options.watch);
+    line.Flag("--no-referee", options.noReferee);
+    std::vector<const CArguments*> given;
+    for (const CModeRow& row : MODES) {
+        CArguments& part = *row.word ? line.Mode(row.word) : line;
+        row.describe(part, options);
+        given.push_back(*row.word ? &part : nullptr);
     }
+    line.Rule([&options, given] {
+        for (size_t i = 0; i < given.size(); ++i)
+            if (given[i] && given[i]->Given())
+                options.mode = MODES[i].mode;
+        const CModeRow& row = RowOf(options.mode);
+        const std::string name = *row.word ? row.word : "two windows";
+        if (options.watch && !row.watchChoice)
+            return "--watch has no meaning with " + name;
+        if (options.noReferee && !row.refereeChoice)
+            return "--no-referee has no meaning with " + name;
+        if (options.watch && options.noReferee)
+            return std::string("--watch needs the referee: the spectators watch through it");
+        return std::string();
+    });
+}
 
-    const CModeRule& rule = RuleOf(parsed.mode);
-    if (positional.size() > rule.most) {
-        error = "velmora: unexpected argument \"" + positional[rule.most] + "\"";
-        return LaunchRequest::kMisuse;
-    }
-    if (positional.size() < rule.least) {
-        error = std::string("velmora: ") + rule.name + " needs a HOST and a PORT";
-        return LaunchRequest::kMisuse;
-    }
-    if ((parsed.noReferee && !rule.refereeChoice) || (parsed.watch && !rule.watchChoice)) {
-        error = std::string("velmora: ")
-                + (parsed.watch && !rule.watchChoice ? "--watch" : "--no-referee")
-                + " has no meaning with " + rule.name;
-        return LaunchRequest::kMisuse;
-    }
-    if (parsed.watch && parsed.noReferee) {
-        error = "velmora: --watch needs the referee: the spectators watch through it";
-        return LaunchRequest::kMisuse;
-    }
-    // The host comes before the port, in client and watch modes alike.
-    const bool hostFirst = parsed.mode != LaunchMode::kServer;
-    if (hostFirst && !positional.empty()) {
-        parsed.host = positional[0];
-        if (parsed.host.empty() || parsed.host.find_first_of(" \t\n\r\v\f") != std::string::npos) {
-            error = "velmora: a host name is one word, not \"" + parsed.host + "\"";
-            return LaunchRequest::kMisuse;
-        }
-    }
-    const std::size_t portAt = hostFirst ? 1 : 0;
-    if (positional.size() > portAt && !ParseLaunchPort(positional[portAt], parsed.port)) {
-        error = "velmora: the port must be a number from 1 to 65535, not \"" + positional[portAt]
-                + "\"";
-        return LaunchRequest::kMisuse;
-    }
-    if (parsed.mode == LaunchMode::kServer && !parsed.noReferee && parsed.port == 65535) {
-        error =
-            "velmora: port 65535 leaves no spectator port (the game port + 1): choose a lower one";
-        return LaunchRequest::kMisuse;
-    }
-    options = parsed;
-    return LaunchRequest::kRun;
+bool SeveralPrograms(const CLaunchOptions& options)
+{
+    const CModeRow& row = RowOf(options.mode);
+    return row.programs + (row.refereeChoice && !options.noReferee ? 1 : 0) > 1;
 }

@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
-// What the launcher is asked to start.
+#include "command_line/command_line.h"
+#include "engine_peer_options/peer_options.h"
+
+// What the launcher is asked to start (its modes: one row each in the
+// table of launch_options.cpp).
 enum class LaunchMode {
     kTwoWindows,  // both players' windows on this machine
     kComputer,    // the player's window against the engine peer
@@ -15,25 +19,29 @@ enum class LaunchMode {
 
 struct CLaunchOptions {
     LaunchMode mode = LaunchMode::kTwoWindows;
-    bool playerIsWhite = true;            // computer: the colour of the player's window
-    std::vector<std::string> engineArgs;  // computer: passed on to the engine peer
+    std::string colour = "white";         // computer: the colour of the player's window
+    bool playerIsWhite = true;            // the same, read
+    CPeerOptions engine;                  // computer: the engine peer's options
+    std::vector<std::string> engineArgs;  // the same, passed on to the engine peer
     std::string host;                     // client (when given), watch
     int port = 0;                         // 0: not given
     bool noReferee = false;               // play direct, without the referee between
     bool watch = false;                   // two windows: a third, watching window
 };
 
-enum class LaunchRequest { kRun, kHelp, kVersion, kMisuse };
+// The name the launcher goes by when argv[0] names nothing.
+constexpr const char* LAUNCHER_NAME = "velmora";
 
-extern const char* const LAUNCHER_USAGE;
+// The usage and what each mode starts, naming the launcher as command.
+std::string LauncherHelp(const std::string& command);
 
-// Reads the launcher's arguments (without the program name). On Misuse,
-// error says what is wrong in one line.
-LaunchRequest ParseLaunchOptions(const std::vector<std::string>& args, CLaunchOptions& options,
-                                 std::string& error);
+// The launcher's arguments: no mode (two windows), or a mode's word and its
+// arguments (its row), and the flags --watch and --no-referee where they
+// have a meaning; read into options.
+void DescribeLaunchLine(CCommandLine& line, CLaunchOptions& options);
 
-// A port typed to the launcher: a decimal number from 1 to 65535, nothing
-// else (no sign, no blank, no other digits around it).
-bool ParseLaunchPort(const std::string& text, int& port);
+// Whether the programs a launch starts are more than one, so that they
+// share the terminal.
+bool SeveralPrograms(const CLaunchOptions& options);
 
 #endif

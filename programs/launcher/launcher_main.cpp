@@ -1,5 +1,5 @@
 // velmora: starts a game of chess, the programs it takes and their windows,
-// from one command (see LAUNCHER_USAGE).
+// from one command (see LauncherHelp).
 #include <X11/Xlib.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line/program_main.h"
 #include "output/bounded_output.h"
 #include "output/output_stream.h"
 #include "programs/launcher/child_program.h"
@@ -19,10 +20,6 @@
 #include "programs/launcher/session.h"
 #include "programs/launcher/window_placement.h"
 #include "window_program/dialogue_texts.h"
-
-#ifndef VELMORA_VERSION
-#error "VELMORA_VERSION: the game's version"
-#endif
 
 namespace {
 
@@ -80,39 +77,38 @@ public:
     }
 
 private:
-    static bool SeveralPrograms(const CLaunchOptions& launch)
+    // A program of the game, named name in the session, with its purpose
+    // (for the message when it is missing); it runs in the user's folder.
+    CProgramStart Program(const std::string& name, const char* program, const char* purpose)
     {
-        switch (launch.mode) {
-        case LaunchMode::kTwoWindows:
-        case LaunchMode::kComputer:
-            return true;
-        case LaunchMode::kServer:
-            return !launch.noReferee;
-        case LaunchMode::kClient:
-        case LaunchMode::kWatch:
-            return false;
-        }
-        return false;
+        CProgramStart start;
+        start.name = name;
+        start.path = files.Program(program, purpose);
+        return start;
+    }
+
+    // A program that shows a window: it runs in the data folder.
+    CProgramStart Window(const std::string& name, const char* program, const char* purpose)
+    {
+        CProgramStart start = Program(name, program, purpose);
+        start.window = true;
+        start.cwd = data;
+        return start;
     }
 
     CProgramStart ServerWindow(const std::string& name, int port)
     {
-        return {name,
-                true,
-                files.Program("server", "the white player's window"),
-                {},
-                data,
-                std::to_string(port) + "\n",
-                {SERVER_PORT_PROMPT},
-                false};
+        CProgramStart start = Window(name, "server", "the white player's window");
+        start.answers = std::to_string(port) + "\n";
+        start.prompts = {SERVER_PORT_PROMPT};
+        return start;
     }
 
     // host or port empty or 0: asked on the terminal, as the client does.
     CProgramStart ClientWindow(const std::string& name, const std::string& host, int port)
     {
-        CProgramStart start{name, true, files.Program("client", "the black player's window"),
-                            {},   data, "",
-                            {},   true};
+        CProgramStart start = Window(name, "client", "the black player's window");
+        start.terminalInput = true;
         if (!host.empty()) {
             start.answers += host + "\n";
             start.prompts.push_back(std::string(CLIENT_HOST_PROMPT) + "\n");
@@ -127,14 +123,8 @@ private:
 
     CProgramStart Referee(int listenPort, int serverPort, int watchPort)
     {
-        CProgramStart start{"referee",
-                            false,
-                            files.Program("referee", "the referee between the players"),
-                            {std::to_string(listenPort), "127.0.0.1", std::to_string(serverPort)},
-                            ".",
-                            "",
-                            {},
-                            false};
+        CProgramStart start = Program("referee", "referee", "the referee between the players");
+        start.args = {std::to_string(listenPort), "127.0.0.1", std::to_string(serverPort)};
         if (watchPort) {
             start.args.push_back("--watch");
             start.args.push_back(std::to_string(watchPort));
@@ -144,14 +134,9 @@ private:
 
     CProgramStart Watcher(const std::string& host, int port)
     {
-        return {"watch",
-                true,
-                files.Program("watch", "the spectator's window"),
-                {host, std::to_string(port)},
-                data,
-                "",
-                {},
-                false};
+        CProgramStart start = Window("watch", "watch", "the spectator's window");
+        start.args = {host, std::to_string(port)};
+        return start;
     }
 
     // Waits until the program just started listens on port; false (with
@@ -254,10 +239,9 @@ private:
 
     int Computer()
     {
-        const std::string enginePeer = files.Program("engine_peer", "the computer opponent");
+        CProgramStart peer = Program("computer", "engine_peer", "the computer opponent");
         int status = 0;
         const int port = FreePort(false);
-        CProgramStart peer{"computer", false, enginePeer, {}, ".", "", {}, false};
         if (options.playerIsWhite)
             peer.args = {"client", "127.0.0.1", std::to_string(port)};
         else
@@ -362,31 +346,19 @@ private:
 
 int main(int argc, char** argv)
 {
-    CLaunchOptions options;
-    std::string error;
-    switch (ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-    case LaunchRequest::kHelp:
-        std::cout << LAUNCHER_USAGE;
-        return 0;
-    case LaunchRequest::kVersion:
-        std::cout << "velmora " << VELMORA_VERSION << std::endl;
-        return 0;
-    case LaunchRequest::kMisuse:
-        std::cerr << error << "\n" << LAUNCHER_USAGE;
-        return 2;
-    case LaunchRequest::kRun:
-        break;
-    }
-    const std::string noDisplay = NoDisplay();
-    if (!noDisplay.empty()) {
-        std::cerr << noDisplay << std::endl;
-        return 1;
-    }
-    try {
-        CLauncher launcher(options);
-        return launcher.Run();
-    } catch (const CLaunchError& failure) {
-        std::cerr << "velmora: " << failure.what() << std::endl;
-    }
-    return 1;
+    return ProgramMain(argc, argv, LAUNCHER_NAME, LauncherHelp, DescribeLaunchLine,
+                       [](const CLaunchOptions& options) {
+                           const std::string noDisplay = NoDisplay();
+                           if (!noDisplay.empty()) {
+                               std::cerr << noDisplay << std::endl;
+                               return 1;
+                           }
+                           try {
+                               CLauncher launcher(options);
+                               return launcher.Run();
+                           } catch (const CLaunchError& failure) {
+                               std::cerr << "velmora: " << failure.message << std::endl;
+                           }
+                           return 1;
+                       });
 }

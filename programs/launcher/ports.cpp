@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "input/port_number.h"
 #include "net/socket.h"
 #include "programs/launcher/child_program.h"
 
@@ -50,7 +51,7 @@ int FreePort(bool nextFree, const std::vector<int>& avoid)
         const int port = probe.port;
         if (!avoided(port)
             && (!nextFree
-                || (port < 65535 && !avoided(port + 1) && TryBind(port + 1).port == port + 1)))
+                || (port < MAX_PORT && !avoided(port + 1) && TryBind(port + 1).port == port + 1)))
             return port;
         passedOver.push_back(std::move(probe.sock));
     }

@@ -12,16 +12,17 @@
 #include "programs/launcher/child_program.h"
 #include "programs/launcher/output_relay.h"
 
-// One program of a session and what it is to the session.
+// One program of a session and what it is to the session, filled field by
+// field.
 struct CProgramStart {
-    std::string name;  // "white", "black", "computer", "referee", "watch"
-    bool window;       // shows a window (a player's or a spectator's)
+    std::string name;     // "white", "black", "computer", "referee", "watch"
+    bool window = false;  // shows a window (a player's or a spectator's)
     std::string path;
     std::vector<std::string> args;
-    std::string cwd;
+    std::string cwd = ".";
     std::string answers;               // written to its input at once
     std::vector<std::string> prompts;  // the prompts those answers answer, not shown
-    bool terminalInput;                // the launcher's own input goes on to it
+    bool terminalInput = false;        // the launcher's own input goes on to it
 };
 
 // A descriptor the session's loop watches beside its programs' (the

@@ -114,8 +114,8 @@ void OpenDisplay(const std::string& command)
 {
     if (!gtk_init_check()) {
         const char* display = std::getenv("DISPLAY");
-        throw CPanelFailure{command + ": cannot open the display"
-                            + (display && *display ? std::string(" ") + display : "")};
+        throw CPanelFailure(command + ": cannot open the display"
+                            + (display && *display ? std::string(" ") + display : ""));
     }
 }
 

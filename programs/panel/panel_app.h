@@ -3,11 +3,13 @@
 
 #include <string>
 
+#include "failure/failure.h"
 #include "programs/panel/panel_options.h"
 
 // A failure that ends the program before a window opens (no display).
-struct CPanelFailure {
-    std::string message;
+class CPanelFailure : public CFailure {
+public:
+    explicit CPanelFailure(const std::string& text) : CFailure(text) {}
 };
 
 // Runs the panel of the feed the options name until its window is closed;

@@ -3,19 +3,16 @@
 #include <string>
 
 #include "command_line/program_main.h"
+#include "input/command_name.h"
 #include "programs/panel/panel_app.h"
 #include "programs/panel/panel_options.h"
 
 int main(int argc, char** argv)
 {
-    const std::string command = PanelCommandName(argc > 0 ? argv[0] : nullptr);
-    CProgramTexts texts;
-    texts.usage = PanelUsage(command);
-    texts.help = texts.usage + PANEL_HELP;
-    texts.version = command + " " + PROJECT_VERSION;
-    return ProgramMain<CPanelFailure>(
-        argc, argv, texts, ParsePanelOptions, [&](const CPanelOptions& options) {
-            return options.message ? RunMessage(options.messageText, command)
-                                   : RunPanel(options, command);
+    const std::string command = CommandName(argc > 0 ? argv[0] : nullptr, PANEL_NAME);
+    return ProgramMain(
+        argc, argv, PANEL_NAME, PanelHelp, DescribePanelLine, [&](const CPanelOptions& options) {
+            return options.messageText.empty() ? RunPanel(options, command)
+                                               : RunMessage(options.messageText, command);
         });
 }

@@ -3,27 +3,22 @@
 
 #include <string>
 
+#include "command_line/command_line.h"
+
 // What the panel's command line asks for: a feed to show, or a message.
 struct CPanelOptions {
-    bool help = false;
-    bool version = false;
-    std::string host;      // the referee's machine
-    int port = 0;          // its events port
-    bool message = false;  // --message: show messageText in a dialog, no feed
-    std::string messageText;
+    std::string host;         // the referee's machine
+    int port = 0;             // its events port
+    std::string messageText;  // --message: shown in a dialog, no feed; empty: a feed
 };
 
-// The name the program was started as (CommandName), its own name when
-// argv0 names nothing.
-std::string PanelCommandName(const char* argv0);
-// The usage text, naming the program as command.
-std::string PanelUsage(const std::string& command);
-// What --help adds to the usage.
-extern const char* const PANEL_HELP;
+// The name the panel goes by when argv[0] names nothing.
+constexpr const char* PANEL_NAME = "panel";
 
-// Reads "HOST PORT", "--message TEXT", "--help" or "--version". Returns
-// false, with error saying what is wrong, for anything else.
-bool ParsePanelOptions(int argc, const char* const* argv, CPanelOptions& options,
-                       std::string& error);
+// The usage and what the panel does, naming it as command.
+std::string PanelHelp(const std::string& command);
+
+// "HOST PORT" or "--message TEXT", read into options.
+void DescribePanelLine(CCommandLine& line, CPanelOptions& options);
 
 #endif

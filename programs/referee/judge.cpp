@@ -74,7 +74,7 @@ void CJudge::Judge(int side, const CFrameReader& frame, std::vector<std::string>
     if (!move)
         return;
     const std::vector<std::string> played =
-        keeper.Play(MoveInPayload(frame.Kept()), sentKind[side], side);
+        keeper.Play(MoveInPayload(frame.Kept()), sentKind[side], side).Lines();
     lines.insert(lines.end(), played.begin(), played.end());
 }
 

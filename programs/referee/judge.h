@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chess/board.h"
+#include "game/scoresheet.h"
 #include "net/frame_reader.h"
 
 // The two sides of the relay: white is the server, black the client.
@@ -22,7 +23,7 @@ public:
     // One move, in relay order, sent by side, with the kind a pawn it
     // promotes becomes on the receiving board. Returns the lines to print
     // for it.
-    virtual std::vector<std::string> Play(const CMove& move, int promotionKind, int side) = 0;
+    virtual CPlayedMove Play(const CMove& move, int promotionKind, int side) = 0;
     // Called after the moves of one batch of bytes, and whenever
     // MillisecondsToSettle has passed: what they changed may be saved now,
     // once for them all. Returns the lines to print.

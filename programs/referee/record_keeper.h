@@ -14,7 +14,7 @@ class CRecordKeeper : public CMoveKeeper {
 public:
     explicit CRecordKeeper(CRecordWriter& recordWriter) : writer(recordWriter) {}
 
-    std::vector<std::string> Play(const CMove& move, int promotionKind, int side) override;
+    CPlayedMove Play(const CMove& move, int promotionKind, int side) override;
     std::vector<std::string> Settle() override { return writer.Settle(); }
     int MillisecondsToSettle() const override { return writer.MillisecondsToDue(); }
     std::vector<std::string> Finish() override { return writer.Flush(); }

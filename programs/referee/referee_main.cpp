@@ -33,7 +33,7 @@ int Run(const CRefereeOptions& options)
     COutputStream lines(output);
     RequireRecordFolder(options.pgnPath);
     CSeats seats;
-    seats.seats = options.maxSpectators;
+    seats.seats = (size_t)options.maxSpectators;
     // Every seat a connection, and the program's own descriptors besides.
     AllowDescriptors(seats.seats + 32);
     // Both ports are taken before the server is joined: a port that cannot
@@ -62,11 +62,5 @@ int Run(const CRefereeOptions& options)
 
 int main(int argc, char** argv)
 {
-    const std::string command = RefereeCommandName(argc > 0 ? argv[0] : nullptr);
-    CProgramTexts texts;
-    texts.usage = RefereeUsage(command);
-    texts.help = texts.usage + REFEREE_HELP;
-    texts.version = command + " (Velmora chess) " + PROJECT_VERSION;
-    return ProgramMain<CNetworkException, CRecordError>(argc, argv, texts, ParseRefereeOptions,
-                                                        Run);
+    return ProgramMain(argc, argv, REFEREE_NAME, RefereeHelp, DescribeRefereeLine, Run);
 }

@@ -42,7 +42,7 @@ protected:
         try {
             const_cast<CSectionBoard&>(section).LoadTextures();
         } catch (const CTextureError& error) {
-            return error.what();
+            return error.message;
         }
         return "<no error>";
     }
@@ -95,7 +95,7 @@ TEST_F(TextureTest, UnloadableFileThrowsItsText)
             CTexture texture(file);
             ADD_FAILURE() << "no error for " << file;
         } catch (const CTextureError& error) {
-            EXPECT_STREQ(error.what(), "Unable to load texture.");
+            EXPECT_EQ(error.message, "Unable to load texture.");
         }
         EXPECT_EQ(LiveTextureNames(), before);
     }

@@ -9,30 +9,23 @@
 namespace {
 
 struct COptions {
-    bool help = false;
-    bool version = false;
     std::string word;
 };
 
-// Takes "--help", "--version" or one plain word; anything else is wrong.
-bool Parse(int argc, const char* const* argv, COptions& options, std::string& error)
+// Takes one plain word.
+void Describe(CCommandLine& line, COptions& options) { line.Word("WORD", options.word); }
+
+std::string Help(const std::string& command)
 {
-    if (argc != 2 || argv[1][0] == '\0') {
-        error = "test: say one word";
-        return false;
-    }
-    const std::string arg = argv[1];
-    options.help = arg == "--help";
-    options.version = arg == "--version";
-    options.word = arg;
-    return true;
+    return "usage: " + command + " WORD\nsays a word\n";
 }
 
-struct CFirstFailure {
-    std::string message;
+// Two kinds of failure, both reported through their base.
+struct CFirstFailure : CFailure {
+    using CFailure::CFailure;
 };
-struct CSecondFailure {
-    std::string message;
+struct CSecondFailure : CFailure {
+    using CFailure::CFailure;
 };
 
 // What a program run through ProgramMain exits with and writes.
@@ -48,9 +41,9 @@ struct COutcome {
 int RunWord(const COptions& options)
 {
     if (options.word == "first")
-        throw CFirstFailure{"the first went wrong"};
+        throw CFirstFailure("the first went wrong");
     if (options.word == "second")
-        throw CSecondFailure{"the second went wrong"};
+        throw CSecondFailure("the second went wrong");
     if (options.word == "fatal")
         throw CFatalError("fatal text\n");
     if (options.word == "memory")
@@ -58,15 +51,6 @@ int RunWord(const COptions& options)
     if (options.word == "other")
         throw std::runtime_error("other");
     return 7;
-}
-
-CProgramTexts Texts()
-{
-    CProgramTexts texts;
-    texts.usage = "usage: test WORD\n";
-    texts.help = "usage: test WORD\nsays a word\n";
-    texts.version = "test 1.2";
-    return texts;
 }
 
 // Sends what a stream writes to a text instead, while it lives.
@@ -92,8 +76,7 @@ COutcome Main(const char* word)
 {
     const char* argv[] = {"test", word, nullptr};
     CCapture out(std::cout), err(std::cerr);
-    const int status =
-        ProgramMain<CFirstFailure, CSecondFailure>(word ? 2 : 1, argv, Texts(), Parse, RunWord);
+    const int status = ProgramMain(word ? 2 : 1, argv, "test", Help, Describe, RunWord);
     return {status, out.Text(), err.Text()};
 }
 
@@ -103,9 +86,11 @@ TEST(ProgramMain, AnswersTheCommandLine)
         const char* word;
         COutcome outcome;
     } cases[] = {
-        {nullptr, {2, "", "test: say one word\nusage: test WORD\n"}},
+        {nullptr, {2, "", "test: say WORD (try 'test --help')\n"}},
+        {"-x", {2, "", "test: unknown option '-x' (try 'test --help')\n"}},
         {"--help", {0, "usage: test WORD\nsays a word\n", ""}},
-        {"--version", {0, "test 1.2\n", ""}},
+        {"-h", {0, "usage: test WORD\nsays a word\n", ""}},
+        {"--version", {0, VersionLine("test") + "\n", ""}},
         {"fine", {7, "", ""}},
         {"first", {1, "", "the first went wrong\n"}},
         {"second", {1, "", "the second went wrong\n"}},

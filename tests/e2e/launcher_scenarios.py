@@ -129,7 +129,7 @@ def scenario_launcher_faults():
         taken_port = taken.getsockname()[1]
         closed.bind(("127.0.0.1", 0))  # bound, never listening: connecting is refused
         closed_port = closed.getsockname()[1]
-        usage = "usage: velmora"
+        pointer = " (try 'velmora --help')"
         # (what, args, environment, status, stderr's first line, where the
         # program's message shows or None)
         rows = [
@@ -142,17 +142,17 @@ def scenario_launcher_faults():
             ("a display that does not answer", ["server"], dead_display, 1,
              'velmora: cannot open the display DISPLAY=":987654": the game\'s windows need an X '
              "display.", None),
-            ("bad mode", ["chess"], None, 2, 'velmora: unknown mode "chess"', None),
+            ("bad mode", ["chess"], None, 2, "velmora: unknown mode 'chess'" + pointer, None),
             ("bad colour", ["computer", "blue"], None, 2,
-             'velmora: the colour is white or black, not "blue"', None),
-            ("bad option", ["--fast"], None, 2, "velmora: unknown option --fast", None),
+             "velmora: COLOUR must be white or black, not 'blue'" + pointer, None),
+            ("bad option", ["--fast"], None, 2, "velmora: unknown option '--fast'" + pointer, None),
             ("bad engine option", ["computer", "--skill", "99"], None, 2, None, None),
             ("port 0", ["server", "0"], None, 2,
-             'velmora: the port must be a number from 1 to 65535, not "0"', None),
+             "velmora: PORT must be a port number from 1 to 65535, not '0'" + pointer, None),
             ("port 65536", ["client", "127.0.0.1", "65536"], None, 2,
-             'velmora: the port must be a number from 1 to 65535, not "65536"', None),
+             "velmora: PORT must be a port number from 1 to 65535, not '65536'" + pointer, None),
             ("port not a number", ["watch", "127.0.0.1", "40o0"], None, 2,
-             'velmora: the port must be a number from 1 to 65535, not "40o0"', None),
+             "velmora: PORT must be a port number from 1 to 65535, not '40o0'" + pointer, None),
             ("failing engine", ["computer", "--engine", "/nonexistent/engine"], None, 1, None,
              ("computer: ", "/nonexistent/engine")),
             ("port taken", ["server", str(taken_port), "--no-referee"], None, 1, None,
@@ -168,8 +168,10 @@ def scenario_launcher_faults():
             if first is not None:
                 check(err.split("\n")[0] == first, "%s: stderr %r" % (what, err))
             if status == 2:
-                check(usage in err and launcher.stdout() == "",
-                      "%s: no usage: stdout %r stderr %r" % (what, launcher.stdout(), err))
+                check(err.endswith(pointer + "\n") and err.count("\n") == 1
+                      and launcher.stdout() == "",
+                      "%s: not one line with a pointer to the help: stdout %r stderr %r"
+                      % (what, launcher.stdout(), err))
                 if first is None:
                     check(args[-1] in err.split("\n")[0], "%s: stderr %r" % (what, err))
             if status == 1 and first is not None:

@@ -113,42 +113,46 @@ def shows_after_input(board, expected, what):
 
 
 def scenario_watch_arguments():
-    """The watch program's command line: faults give a usage line and
-    status 2, a failed connection its text and status 1, --help and
-    --version status 0. None of them opens a window (no display is given)."""
+    """The watch program's command line: a fault gives one line and status
+    2, a failed connection its text and status 1, --help and --version
+    (wherever they stand) status 0. None of them opens a window (no display
+    is given)."""
     check(ARGS.watch, "no watch program given")
     usage = re.escape("usage: watch HOST PORT\n")
+    help_pointer = re.escape(" (try 'watch --help')") + r"\n"
     port = free_port()  # bound and closed again: nobody listens there
     name, address = identity()
     identity_line = re.escape('Je suis "%s" a %s\n\n' % (name, address))
     cases = [
         # arguments, status, standard output and standard error (regular
         # expressions, matched whole)
-        ([], 2, "", r"watch: give the referee's HOST and its spectator PORT\n" + usage),
-        (["127.0.0.1"], 2, "", r"watch: give .*\n" + usage),
-        (["127.0.0.1", "4000", "extra"], 2, "", r'watch: unexpected argument "extra"\n' + usage),
-        (["--watch", "127.0.0.1", "4000"], 2, "", r'watch: unknown option "--watch"\n' + usage),
-        (["-display", ":0"], 2, "", r'watch: unknown option "-display"\n' + usage),
-        (["", "4000"], 2, "", r"watch: the HOST is empty\n" + usage),
-        # Answered only as the one argument, as by the game programs.
-        (["127.0.0.1", "--help"], 2, "", r'watch: unknown option "--help"\n' + usage),
+        ([], 2, "", r"watch: say HOST and PORT" + help_pointer),
+        (["127.0.0.1"], 2, "", r"watch: say HOST and PORT" + help_pointer),
+        (["127.0.0.1", "4000", "extra"], 2, "", r"watch: unexpected argument 'extra'" + help_pointer),
+        (["--watch", "127.0.0.1", "4000"], 2, "", r"watch: unknown option '--watch'" + help_pointer),
+        (["-display", ":0"], 2, "", r"watch: unknown option '-display'" + help_pointer),
+        (["", "4000"], 2, "", r"watch: HOST is empty" + help_pointer),
     ]
-    # The port is read as the client's dialogue reads it, given whole.
+    # The port is a number from 1 to 65535, given whole, as every program's
+    # command line takes one.
     for bad in ("abc", "0", "65536", "-1", "+4000", "4000x", " 4000", "4000 ", "", "99999999999",
-                "0" * 4096 + "4000"):
+                "9" * 5000, str(port + 65536)):
         cases.append((["127.0.0.1", bad], 2, "",
-                      r'watch: "%s" is not a port number\n' % re.escape(bad) + usage))
+                      r"watch: PORT must be a port number from 1 to 65535, not '%s'" % re.escape(bad)
+                      + help_pointer))
+    for args in (["--help"], ["-h"], ["127.0.0.1", "--help"], ["--bogus", "-h"]):
+        cases.append((args, 0, usage + r"(.*\n)*.*--version.*\n(.*\n)*", ""))
     cases += [
-        (["--help"], 0, usage + r"(.*\n)*.*--version.*\n(.*\n)*", ""),
         (["--version"], 0, r"watch \(Velmora chess\) \d+\.\d+\.\d+\n", ""),
+        (["127.0.0.1", "0", "--version"], 0, r"watch \(Velmora chess\) \d+\.\d+\.\d+\n", ""),
         (["::1", "4000"], 1, identity_line + re.escape("IPv6 addresses are not supported: ::1\n"),
          ""),
         (["no-such-host.invalid", "4000"], 1,
          identity_line + re.escape("Unable to resolve no-such-host.invalid.\n"), ""),
         (["127.0.0.1", str(port)], 1,
          identity_line + re.escape("Unable to connect :Connection refused\n"), ""),
-        # Ports above 65535 use their low 16 bits, as the client's do.
-        (["127.0.0.1", str(port + 65536)], 1,
+        # However many zeros lead it, a number is its digits.
+        (["127.0.0.1", "0" * 5000 + str(port)], 1,
          identity_line + re.escape("Unable to connect :Connection refused\n"), ""),
     ]
     for args, status, out, err in cases:

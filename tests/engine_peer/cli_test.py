@@ -41,27 +41,26 @@ def wrapper(folder, name, replies):
 
 def test_bad_arguments():
     usage = "usage: engine_peer server PORT [options]\n"
-    for args, first_line in (
-            ([], "engine_peer: say server or client"),
-            (["server"], "engine_peer: server needs a PORT"),
-            (["server", "4000", "--skill", "30"],
-             'engine_peer: --skill takes a level from 0 to 20, not "30"'),
-            (["client", "localhost", "4000", "--ponder"], "engine_peer: unknown option --ponder"),
-            (["server", "4000", "--pgn"], "engine_peer: --pgn needs a value"),
-            (["server", "4000", "--pgn", ""], "engine_peer: --pgn needs a file name"),
+    for args, fault in (
+            ([], "say server or client"),
+            (["server"], "server needs PORT"),
+            (["server", "4000", "--skill", "30"], "--skill must be a level from 0 to 20, not '30'"),
+            (["client", "localhost", "4000", "--ponder"], "unknown option '--ponder'"),
+            (["server", "4000", "--pgn"], "--pgn needs a file name"),
+            (["server", "4000", "--pgn", ""], "--pgn needs a file name"),
             # Refused before any engine is looked for.
-            (["client", "", "4999", "--engine", "/nonexistent/engine"],
-             "engine_peer: HOST is empty")):
+            (["client", "", "4999", "--engine", "/nonexistent/engine"], "HOST is empty")):
         status, out, err = run(args)
         check(status == 2, "%r: status %r" % (args, status))
-        check(err.startswith(first_line + "\n" + usage), "%r: stderr %r" % (args, err))
+        check(err == "engine_peer: %s (try 'engine_peer --help')\n" % fault,
+              "%r: stderr %r" % (args, err))
         check(out == "", "%r: stdout %r" % (args, out))
-    for args in (["--help"], ["-h"], ["server", "4000", "--help"]):
+    for args in (["--help"], ["-h"], ["server", "4000", "--help"], ["serve", "-h"]):
         status, out, err = run(args)
         check(status == 0 and out.startswith(usage) and "a UCI\nchess engine chooses the moves" in out
               and err == "", "%r: %r %r %r" % (args, status, out, err))
     status, out, err = run(["--version"])
-    check(status == 0 and out == "engine_peer %s\n" % ARGS.version and err == "",
+    check(status == 0 and out == "engine_peer (Velmora chess) %s\n" % ARGS.version and err == "",
           "--version: %r %r %r" % (status, out, err))
 
 
@@ -71,13 +70,15 @@ def test_usage_names_the_command(folder):
     link = os.path.join(folder, "velmora-computer")
     os.symlink(os.path.abspath(ARGS.peer), link)
     status, out, err = run(["serve"], program=link)
-    check(status == 2 and err.startswith(
-        'velmora-computer: the first argument must be server or client, not "serve"\n'
+    check(status == 2 and err == "velmora-computer: unknown mode 'serve'"
+          " (try 'velmora-computer --help')\n", "renamed: %r %r" % (status, err))
+    status, out, err = run(["--help"], program=link)
+    check(status == 0 and out.startswith(
         "usage: velmora-computer server PORT [options]\n"
-        "       velmora-computer client HOST PORT [options]\n"), "renamed: %r %r" % (status, err))
-    check("engine_peer" not in err, "renamed: stderr %r" % err)
+        "       velmora-computer client HOST PORT [options]\n")
+        and "engine_peer" not in out, "renamed --help: %r %r" % (status, out))
     status, out, err = run(["--version"], program=link)
-    check(status == 0 and out == "velmora-computer %s\n" % ARGS.version,
+    check(status == 0 and out == "velmora-computer (Velmora chess) %s\n" % ARGS.version,
           "renamed --version: %r %r" % (status, out))
 
 

@@ -10,7 +10,9 @@ namespace {
 bool Parse(std::vector<const char*> args, CPeerOptions& options, std::string& error)
 {
     args.insert(args.begin(), "engine_peer");
-    return ParsePeerOptions((int)args.size(), args.data(), options, error);
+    return ReadCommandLine((int)args.size(), args.data(), PEER_NAME, DescribePeerLine, options,
+                           error)
+           == ECommandRequest::kRun;
 }
 
 TEST(PeerOptions, RolesPortsAndOptions)
@@ -40,13 +42,13 @@ TEST(PeerOptions, RolesPortsAndOptions)
          "",
          3600000,
          7},
-        {{"server", "4000", "--skill", "1", "--skill", "20"}, true, "", 4000, "", 500, 20},
+        // A mode's word in the place of a host is the host.
+        {{"client", "server", "1"}, false, "server", 1, "", 500, 20},
     };
     for (const auto& c : cases) {
         CPeerOptions options;
         std::string error;
         ASSERT_TRUE(Parse(c.args, options, error)) << error;
-        EXPECT_FALSE(options.help);
         EXPECT_EQ(c.server, options.server);
         EXPECT_EQ(c.host, options.host);
         EXPECT_EQ(c.port, options.port);
@@ -54,10 +56,6 @@ TEST(PeerOptions, RolesPortsAndOptions)
         EXPECT_EQ(c.movetime, options.movetimeMs);
         EXPECT_EQ(c.skill, options.skill);
     }
-    CPeerOptions options;
-    std::string error;
-    ASSERT_TRUE(Parse({"--help"}, options, error));
-    EXPECT_TRUE(options.help);
 }
 
 TEST(PeerOptions, BadArgumentsSayWhatIsWrong)
@@ -66,35 +64,34 @@ TEST(PeerOptions, BadArgumentsSayWhatIsWrong)
         std::vector<const char*> args;
         const char* error;
     } cases[] = {
-        {{}, "engine_peer: say server or client"},
-        {{"serve", "4000"},
-         "engine_peer: the first argument must be server or client, not \"serve\""},
-        {{"server"}, "engine_peer: server needs a PORT"},
-        {{"client", "4000"}, "engine_peer: client needs a HOST and a PORT"},
-        {{"server", "4000", "5000"}, "engine_peer: unexpected argument \"5000\""},
-        {{"server", "0"}, "engine_peer: the port must be a number from 1 to 65535, not \"0\""},
-        {{"server", "65536"},
-         "engine_peer: the port must be a number from 1 to 65535, not \"65536\""},
-        {{"server", "40x"}, "engine_peer: the port must be a number from 1 to 65535, not \"40x\""},
-        {{"server", "+40"}, "engine_peer: the port must be a number from 1 to 65535, not \"+40\""},
-        {{"server", "4000", "--depth", "3"}, "engine_peer: unknown option --depth"},
-        {{"server", "4000", "--engine"}, "engine_peer: --engine needs a value"},
-        {{"server", "4000", "--engine", ""}, "engine_peer: --engine needs a path"},
+        {{}, "say server or client"},
+        {{"serve", "4000"}, "unknown mode 'serve'"},
+        {{"server"}, "server needs PORT"},
+        {{"client", "4000"}, "client needs HOST and PORT"},
+        {{"server", "4000", "5000"}, "unexpected argument '5000'"},
+        {{"server", "0"}, "PORT must be a port number from 1 to 65535, not '0'"},
+        {{"server", "65536"}, "PORT must be a port number from 1 to 65535, not '65536'"},
+        {{"server", "40x"}, "PORT must be a port number from 1 to 65535, not '40x'"},
+        {{"server", "+40"}, "PORT must be a port number from 1 to 65535, not '+40'"},
+        {{"client", "", "4000"}, "HOST is empty"},
+        {{"server", "4000", "--depth", "3"}, "unknown option '--depth'"},
+        {{"server", "4000", "--engine"}, "--engine needs a path"},
+        {{"server", "4000", "--engine", ""}, "--engine needs a path"},
         {{"server", "4000", "--movetime", "0"},
-         "engine_peer: --movetime takes milliseconds from 1 to 3600000, not \"0\""},
+         "--movetime must be milliseconds from 1 to 3600000, not '0'"},
         {{"server", "4000", "--movetime", "-5"},
-         "engine_peer: --movetime takes milliseconds from 1 to 3600000, not \"-5\""},
-        {{"server", "4000", "--skill", "21"},
-         "engine_peer: --skill takes a level from 0 to 20, not \"21\""},
+         "--movetime must be milliseconds from 1 to 3600000, not '-5'"},
+        {{"server", "4000", "--skill", "21"}, "--skill must be a level from 0 to 20, not '21'"},
         {{"server", "4000", "--skill", "99999999999999999999"},
-         "engine_peer: --skill takes a level from 0 to 20, not \"99999999999999999999\""},
+         "--skill must be a level from 0 to 20, not '99999999999999999999'"},
+        {{"server", "4000", "--skill", "1", "--skill", "20"}, "--skill is given twice"},
     };
     for (const auto& c : cases) {
         CPeerOptions options;
         options.port = 77;
         std::string error;
         EXPECT_FALSE(Parse(c.args, options, error)) << c.error;
-        EXPECT_EQ(c.error, error);
+        EXPECT_EQ(std::string("engine_peer: ") + c.error + " (try 'engine_peer --help')", error);
         EXPECT_EQ(77, options.port);  // unchanged
     }
 }
@@ -114,13 +111,50 @@ TEST(PeerOptions, NumbersAreDigitsOnly)
             CPeerOptions options;
             std::string error;
             EXPECT_FALSE(Parse({"server", "4000", option, value}, options, error));
-            EXPECT_NE(error.find(std::string("not \"") + value + "\""), std::string::npos) << error;
+            EXPECT_NE(error.find("not " + Quoted(value)), std::string::npos) << error;
         }
     }
     for (const char* port : {"\t4000", "4000 ", "4000\n"}) {
         CPeerOptions options;
         std::string error;
         EXPECT_FALSE(Parse({"server", port}, options, error)) << port;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The words the launcher passes on give the engine peer the options it
+// read: every option, the defaults left out.
+TEST(PeerOptions, TheWordsOfTheOptionsReadBackTheSame)
+{
+    const struct {
+        std::vector<const char*> given;
+        size_t words;  // how many words pass them on
+    } cases[] = {
+        {{}, 0},
+        {{"--engine", "/opt/an engine", "--movetime", "1", "--skill", "0", "--pgn", "g.pgn"}, 8},
+        {{"--skill", "20", "--movetime", "500"}, 0},  // the defaults
+        {{"--pgn", "-"}, 2},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> args = {"server", "4000"};
+        args.insert(args.end(), c.given.begin(), c.given.end());
+        CPeerOptions options;
+        std::string error;
+        ASSERT_TRUE(Parse(args, options, error)) << error;
+        const std::vector<std::string> words = PeerOptionWords(options);
+        std::vector<const char*> again = {"server", "4000"};
+        for (const std::string& word : words)
+            again.push_back(word.c_str());
+        CPeerOptions read;
+        ASSERT_TRUE(Parse(again, read, error)) << error;
+        EXPECT_EQ(options.engine, read.engine);
+        EXPECT_EQ(options.movetimeMs, read.movetimeMs);
+        EXPECT_EQ(options.skill, read.skill);
+        EXPECT_EQ(options.pgn, read.pgn);
+        EXPECT_EQ(c.words, words.size());
     }
 }
 

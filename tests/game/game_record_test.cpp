@@ -100,9 +100,8 @@ TEST(GameRecord, RewritesTheWholeRecordAfterEveryMove)
     record.Write();
     EXPECT_EQ(PgnText(record.Sheet(), Tags()), ReadText(path));
     for (const char* move : {"e2e4", "e7e5", "e1e3", "b8c6"}) {
-        const std::vector<std::string> lines =
-            record.Play(Mv(move), KIND_QUEEN, record.Sheet().Board().turn);
-        EXPECT_FALSE(lines.empty());
+        const CPlayedMove played = record.Play(Mv(move), KIND_QUEEN, record.Sheet().Board().turn);
+        EXPECT_FALSE(played.line.empty());
         EXPECT_EQ(PgnText(record.Sheet(), Tags()), ReadText(path)) << move;
         EXPECT_EQ(std::vector<std::string>{"game.pgn"}, FilesIn(dir.path)) << move;
     }
@@ -144,7 +143,7 @@ TEST(GameRecord, WithoutAPathKeepsNoFile)
 {
     CGameRecord record(Tags(), "");
     EXPECT_EQ(std::vector<std::string>{"1. e4"},
-              record.Play(Mv("e2e4"), KIND_QUEEN, record.Sheet().Board().turn));
+              record.Play(Mv("e2e4"), KIND_QUEEN, record.Sheet().Board().turn).Lines());
     EXPECT_EQ(1u, record.Sheet().Moves().size());
 }
 

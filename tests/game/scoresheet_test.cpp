@@ -202,10 +202,27 @@ TEST(Scoresheet, AMoveOffTheBoardIsRefusedAndPassesTheTurn)
 {
     CScoresheet sheet;
     EXPECT_EQ(std::vector<std::string>{"1. 0000 (forced: not a legal move)"},
-              sheet.Play(CMove(0x08, 0x14), KIND_QUEEN, sheet.Board().turn));
+              sheet.Play(CMove(0x08, 0x14), KIND_QUEEN, sheet.Board().turn).Lines());
     EXPECT_EQ(COLOUR_BLACK, sheet.Board().turn);
     EXPECT_EQ(std::vector<std::string>{"1... e5"},
-              sheet.Play(Mv("e7e5"), KIND_QUEEN, sheet.Board().turn));
+              sheet.Play(Mv("e7e5"), KIND_QUEEN, sheet.Board().turn).Lines());
+}
+
+// Play gives the move's line apart from the endings it brings about: a
+// caller that tells the move its own way keeps the endings alone.
+TEST(Scoresheet, PlayGivesTheMoveLineApartFromTheEndings)
+{
+    CScoresheet sheet;
+    PlayMoves(sheet, "f2f3 e7e5 g2g4");
+    const CPlayedMove mate = sheet.Play(Mv("d8h4"), KIND_QUEEN, sheet.Board().turn);
+    EXPECT_EQ("2... Qh4#", mate.line);
+    EXPECT_EQ(std::vector<std::string>{"Checkmate: black wins."}, mate.endings);
+    EXPECT_EQ((std::vector<std::string>{"2... Qh4#", "Checkmate: black wins."}), mate.Lines());
+    const CPlayedMove after = sheet.Play(Mv("a2a3"), KIND_QUEEN, sheet.Board().turn);
+    EXPECT_EQ("3. a2a3 (forced: not a legal move)", after.line);
+    EXPECT_EQ(
+        std::vector<std::string>{"No longer chess: white is in check although it is black's turn."},
+        after.endings);
 }
 
 // A promotion kind sent by a type-2 message is the piece the board makes,
@@ -215,7 +232,7 @@ TEST(Scoresheet, UnderPromotionIsThePieceOnTheBoard)
     CScoresheet sheet;
     PlayMoves(sheet, "h2h4 g7g5 h4g5 g8f6 g5g6 f6e4 g6g7 e4d6");
     EXPECT_EQ(std::vector<std::string>{"5. gxh8=N"},
-              sheet.Play(Mv("g7h8"), KIND_KNIGHT, sheet.Board().turn));
+              sheet.Play(Mv("g7h8"), KIND_KNIGHT, sheet.Board().turn).Lines());
     EXPECT_EQ(KIND_KNIGHT, PieceOn(sheet.Board(), Sq("h8")).GetKind());
     EXPECT_EQ(COLOUR_WHITE, PieceOn(sheet.Board(), Sq("h8")).colour);
     EXPECT_EQ("rnbqkb1N/pppppp1p/3n4/8/8/8/PPPPPPP1/RNBQKBNR b KQq - 0 5", sheet.Fen());
@@ -360,10 +377,11 @@ void ExpectFills(CScoresheet& sheet, const char* const (&round)[4], int limit,
     for (int ply = 0; ply + 1 < limit; ++ply)
         sheet.Play(Mv(round[ply % 4]), KIND_QUEEN, sheet.Board().turn);
     EXPECT_FALSE(sheet.HasStoppedJudging());
-    EXPECT_EQ(filled, sheet.Play(Mv(round[(limit - 1) % 4]), KIND_QUEEN, sheet.Board().turn));
+    EXPECT_EQ(filled,
+              sheet.Play(Mv(round[(limit - 1) % 4]), KIND_QUEEN, sheet.Board().turn).Lines());
     EXPECT_TRUE(sheet.HasStoppedJudging());
     EXPECT_EQ(std::vector<std::string>{next},
-              sheet.Play(Mv(round[0]), KIND_QUEEN, sheet.Board().turn));
+              sheet.Play(Mv(round[0]), KIND_QUEEN, sheet.Board().turn).Lines());
     EXPECT_EQ((size_t)limit, sheet.Moves().size());
 }
 
@@ -377,7 +395,7 @@ TEST(Scoresheet, AFullSheetStopsJudgingAndRecording)
                  "Scoresheet full: 20000 moves recorded; the moves after them are not judged."},
                 "10001. g1f3");
     EXPECT_EQ(std::vector<std::string>{"10001... e7e5"},
-              sheet.Play(Mv("e7e5"), KIND_QUEEN, sheet.Board().turn));
+              sheet.Play(Mv("e7e5"), KIND_QUEEN, sheet.Board().turn).Lines());
     EXPECT_EQ((size_t)MAX_RECORDED_PLIES, sheet.Moves().size());
     std::string pgn = PgnText(sheet, CPgnTags());
     std::replace(pgn.begin(), pgn.end(), '\n', ' ');  // wherever the lines break

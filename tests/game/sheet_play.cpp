@@ -24,7 +24,7 @@ std::string PlayMoves(CScoresheet& sheet, const std::string& moves)
                    : text[4] == 'b' ? KIND_BISHOP
                    : text[4] == 'r' ? KIND_CASTLE
                                     : KIND_QUEEN;
-        for (const std::string& line : sheet.Play(Mv(text.c_str()), kind, sender))
+        for (const std::string& line : sheet.Play(Mv(text.c_str()), kind, sender).Lines())
             lines += line + "\n";
     }
     return lines;

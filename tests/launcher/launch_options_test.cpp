@@ -7,38 +7,49 @@
 
 namespace {
 
+ECommandRequest Parse(std::vector<std::string> args, CLaunchOptions& options, std::string& error)
+{
+    std::vector<const char*> argv = {"velmora"};
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    return ReadCommandLine((int)argv.size(), argv.data(), LAUNCHER_NAME, DescribeLaunchLine,
+                           options, error);
+}
+
 struct CRefusal {
     std::vector<std::string> args;
-    std::string error;  // the whole one-line error
+    std::string error;  // the one-line error, without its pointer to the help
 };
 
 TEST(LaunchOptions, RefusesWithAOneLineReason)
 {
     const CRefusal refusals[] = {
-        {{"chess"}, "velmora: unknown mode \"chess\""},
-        {{"--fast"}, "velmora: unknown option --fast"},
-        {{"server", "-v"}, "velmora: unknown option -v"},
-        {{"computer", "blue"}, "velmora: the colour is white or black, not \"blue\""},
-        {{"computer", "White"}, "velmora: the colour is white or black, not \"White\""},
-        {{"server", "0"}, "velmora: the port must be a number from 1 to 65535, not \"0\""},
-        {{"server", "65536"}, "velmora: the port must be a number from 1 to 65535, not \"65536\""},
-        {{"server", "4000x"}, "velmora: the port must be a number from 1 to 65535, not \"4000x\""},
-        {{"server", "+4000"}, "velmora: the port must be a number from 1 to 65535, not \"+4000\""},
+        {{"chess"}, "velmora: unknown mode 'chess'"},
+        {{"--fast"}, "velmora: unknown option '--fast'"},
+        {{"server", "-v"}, "velmora: unknown option '-v'"},
+        {{"computer", "blue"}, "velmora: COLOUR must be white or black, not 'blue'"},
+        {{"computer", "White"}, "velmora: COLOUR must be white or black, not 'White'"},
+        {{"server", "0"}, "velmora: PORT must be a port number from 1 to 65535, not '0'"},
+        {{"server", "65536"}, "velmora: PORT must be a port number from 1 to 65535, not '65536'"},
+        {{"server", "4000x"}, "velmora: PORT must be a port number from 1 to 65535, not '4000x'"},
+        {{"server", "+4000"}, "velmora: PORT must be a port number from 1 to 65535, not '+4000'"},
         {{"client", "h", "99999999999"},
-         "velmora: the port must be a number from 1 to 65535, not \"99999999999\""},
-        {{"watch", "h", "0"}, "velmora: the port must be a number from 1 to 65535, not \"0\""},
-        {{"watch", "h"}, "velmora: watch needs a HOST and a PORT"},
-        {{"watch"}, "velmora: watch needs a HOST and a PORT"},
-        {{"server", "4000", "4001"}, "velmora: unexpected argument \"4001\""},
-        {{"client", "h", "1", "2"}, "velmora: unexpected argument \"2\""},
-        {{"client", "two words"}, "velmora: a host name is one word, not \"two words\""},
-        {{"client", ""}, "velmora: a host name is one word, not \"\""},
+         "velmora: PORT must be a port number from 1 to 65535, not '99999999999'"},
+        {{"watch", "h", "0"}, "velmora: PORT must be a port number from 1 to 65535, not '0'"},
+        {{"watch", "h"}, "velmora: watch needs HOST and PORT"},
+        {{"watch"}, "velmora: watch needs HOST and PORT"},
+        {{"server", "4000", "4001"}, "velmora: unexpected argument '4001'"},
+        {{"client", "h", "1", "2"}, "velmora: unexpected argument '2'"},
+        {{"client", "two words"}, "velmora: a host name is one word, not 'two words'"},
+        {{"client", ""}, "velmora: HOST is empty"},
         {{"client", "--watch"}, "velmora: --watch has no meaning with client"},
         {{"server", "--watch"}, "velmora: --watch has no meaning with server"},
         {{"watch", "h", "1", "--no-referee"}, "velmora: --no-referee has no meaning with watch"},
         {{"--watch", "--no-referee"},
          "velmora: --watch needs the referee: the spectators watch through it"},
         {{"--no-referee", "computer"}, "velmora: --no-referee has no meaning with computer"},
+        {{"--watch", "--watch"}, "velmora: --watch is given twice"},
+        {{"server", "client"}, "velmora: PORT must be a port number from 1 to 65535, not 'client'"},
         // The spectator port is the game port + 1.
         {{"server", "65535"},
          "velmora: port 65535 leaves no spectator port (the game port + 1): choose a lower one"},
@@ -46,15 +57,14 @@ TEST(LaunchOptions, RefusesWithAOneLineReason)
     for (const CRefusal& refusal : refusals) {
         CLaunchOptions options;
         std::string error;
-        EXPECT_EQ(ParseLaunchOptions(refusal.args, options, error), LaunchRequest::kMisuse)
-            << refusal.error;
-        EXPECT_EQ(error, refusal.error);
+        EXPECT_EQ(Parse(refusal.args, options, error), ECommandRequest::kMisuse) << refusal.error;
+        EXPECT_EQ(error, refusal.error + " (try 'velmora --help')");
     }
 }
 
 TEST(LaunchOptions, ComputerOptionsAreCheckedBeforeAnythingStarts)
 {
-    // The engine peer's own reader judges them; its texts name the value.
+    // The engine peer's own arguments judge them; their texts name the value.
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"computer", "--skill", "99"},
                                                {"computer", "black", "--movetime", "0"},
@@ -63,7 +73,7 @@ TEST(LaunchOptions, ComputerOptionsAreCheckedBeforeAnythingStarts)
                                                {"computer", "--engine"}}) {
         CLaunchOptions options;
         std::string error;
-        EXPECT_EQ(ParseLaunchOptions(args, options, error), LaunchRequest::kMisuse) << args.back();
+        EXPECT_EQ(Parse(args, options, error), ECommandRequest::kMisuse) << args.back();
         EXPECT_NE(error.find(args.back()), std::string::npos) << error;
     }
 }
@@ -72,56 +82,112 @@ TEST(LaunchOptions, ReadsEachMode)
 {
     CLaunchOptions options;
     std::string error;
-    ASSERT_EQ(ParseLaunchOptions({}, options, error), LaunchRequest::kRun);
+    ASSERT_EQ(Parse({}, options, error), ECommandRequest::kRun);
     EXPECT_EQ(options.mode, LaunchMode::kTwoWindows);
     EXPECT_FALSE(options.noReferee || options.watch);
 
-    ASSERT_EQ(ParseLaunchOptions({"--watch"}, options, error), LaunchRequest::kRun);
+    ASSERT_EQ(Parse({"--watch"}, options, error), ECommandRequest::kRun);
     EXPECT_TRUE(options.watch);
 
-    ASSERT_EQ(ParseLaunchOptions({"computer", "black", "--skill", "3", "--movetime", "2000"},
-                                 options, error),
-              LaunchRequest::kRun);
+    ASSERT_EQ(Parse({"computer", "black", "--skill", "3", "--movetime", "2000"}, options, error),
+              ECommandRequest::kRun);
     EXPECT_EQ(options.mode, LaunchMode::kComputer);
     EXPECT_FALSE(options.playerIsWhite);
-    EXPECT_EQ(options.engineArgs, (std::vector<std::string>{"--skill", "3", "--movetime", "2000"}));
+    EXPECT_EQ(options.engineArgs, (std::vector<std::string>{"--movetime", "2000", "--skill", "3"}));
 
-    ASSERT_EQ(ParseLaunchOptions({"computer", "--pgn", "game.pgn"}, options, error),
-              LaunchRequest::kRun);
+    ASSERT_EQ(Parse({"computer", "--pgn", "game.pgn"}, options, error), ECommandRequest::kRun);
     EXPECT_EQ(options.engineArgs, (std::vector<std::string>{"--pgn", "game.pgn"}));
 
-    ASSERT_EQ(ParseLaunchOptions({"computer"}, options, error), LaunchRequest::kRun);
+    ASSERT_EQ(Parse({"computer"}, options, error), ECommandRequest::kRun);
     EXPECT_TRUE(options.playerIsWhite);
     EXPECT_TRUE(options.engineArgs.empty());
 
-    ASSERT_EQ(ParseLaunchOptions({"server"}, options, error), LaunchRequest::kRun);
+    ASSERT_EQ(Parse({"server"}, options, error), ECommandRequest::kRun);
     EXPECT_EQ(options.mode, LaunchMode::kServer);
     EXPECT_EQ(options.port, 0);  // a free one is taken
-    ASSERT_EQ(ParseLaunchOptions({"server", "65535", "--no-referee"}, options, error),
-              LaunchRequest::kRun);
+    ASSERT_EQ(Parse({"server", "65535", "--no-referee"}, options, error), ECommandRequest::kRun);
     EXPECT_EQ(options.port, 65535);
     EXPECT_TRUE(options.noReferee);
 
-    ASSERT_EQ(ParseLaunchOptions({"client", "192.168.1.20"}, options, error), LaunchRequest::kRun);
+    ASSERT_EQ(Parse({"client", "192.168.1.20"}, options, error), ECommandRequest::kRun);
     EXPECT_EQ(options.host, "192.168.1.20");
     EXPECT_EQ(options.port, 0);  // asked on the terminal
-    ASSERT_EQ(ParseLaunchOptions({"client", "h", "1"}, options, error), LaunchRequest::kRun);
+    ASSERT_EQ(Parse({"client", "h", "1"}, options, error), ECommandRequest::kRun);
     EXPECT_EQ(options.port, 1);
 
-    ASSERT_EQ(ParseLaunchOptions({"watch", "h", "4001"}, options, error), LaunchRequest::kRun);
+    ASSERT_EQ(Parse({"watch", "h", "4001"}, options, error), ECommandRequest::kRun);
     EXPECT_EQ(options.mode, LaunchMode::kWatch);
     EXPECT_EQ(options.host, "h");
     EXPECT_EQ(options.port, 4001);
+}
+
+// The options passed on to the engine peer are those given, each once,
+// whatever the order they were given in.
+TEST(LaunchOptions, TheEngineOptionsArePassedOnAsRead)
+{
+    CLaunchOptions options;
+    std::string error;
+    ASSERT_EQ(Parse({"computer", "--pgn", "a b.pgn", "--skill", "0", "white", "--engine", "/e",
+                     "--movetime", "1"},
+                    options, error),
+              ECommandRequest::kRun)
+        << error;
+    EXPECT_TRUE(options.playerIsWhite);
+    EXPECT_EQ(options.engineArgs, (std::vector<std::string>{"--engine", "/e", "--movetime", "1",
+                                                            "--skill", "0", "--pgn", "a b.pgn"}));
+}
+
+TEST(LaunchOptions, TheProgramsOfAModeShareTheTerminalWhenTheyAreSeveral)
+{
+    const struct {
+        std::vector<std::string> args;
+        bool several;
+    } cases[] = {
+        {{}, true},
+        {{"--no-referee"}, true},
+        {{"computer"}, true},
+        {{"server"}, true},  // the server's window and the referee
+        {{"server", "--no-referee"}, false},
+        {{"client"}, false},
+        {{"watch", "h", "1"}, false},
+    };
+    for (const auto& c : cases) {
+        CLaunchOptions options;
+        std::string error;
+        ASSERT_EQ(Parse(c.args, options, error), ECommandRequest::kRun) << error;
+        EXPECT_EQ(c.several, SeveralPrograms(options)) << testing::PrintToString(c.args);
+    }
+}
+
+// The usage names the command as it was started, every mode with its
+// arguments, folded before 80 columns however long the name.
+TEST(LaunchOptions, TheHelpNamesEachModeWithinEightyColumns)
+{
+    for (const std::string command : {"velmora", "/usr/local/games/velmora-chess-launcher"}) {
+        const std::string help = LauncherHelp(command);
+        EXPECT_EQ(0u, help.find("usage: " + command + " [--watch] [--no-referee]\n")) << help;
+        for (const char* mode : {" computer [white|black]", " server [PORT]",
+                                 " client [HOST [PORT]]", " watch HOST PORT"})
+            EXPECT_NE(help.find("       " + command + mode), std::string::npos) << mode;
+        EXPECT_NE(help.find("[--engine PATH]"), std::string::npos);
+        EXPECT_NE(help.find("[--pgn FILE]"), std::string::npos);
+        size_t start = 0;
+        while (start < help.size()) {
+            const size_t end = help.find('\n', start);
+            EXPECT_LT(end - start, 80u) << help.substr(start, end - start);
+            start = end + 1;
+        }
+    }
 }
 
 TEST(LaunchOptions, HelpAndVersion)
 {
     CLaunchOptions options;
     std::string error;
-    EXPECT_EQ(ParseLaunchOptions({"--help"}, options, error), LaunchRequest::kHelp);
-    EXPECT_EQ(ParseLaunchOptions({"server", "-h"}, options, error), LaunchRequest::kHelp);
-    EXPECT_EQ(ParseLaunchOptions({"computer", "--help"}, options, error), LaunchRequest::kHelp);
-    EXPECT_EQ(ParseLaunchOptions({"--version"}, options, error), LaunchRequest::kVersion);
+    EXPECT_EQ(Parse({"--help"}, options, error), ECommandRequest::kHelp);
+    EXPECT_EQ(Parse({"server", "-h"}, options, error), ECommandRequest::kHelp);
+    EXPECT_EQ(Parse({"computer", "--help"}, options, error), ECommandRequest::kHelp);
+    EXPECT_EQ(Parse({"--version"}, options, error), ECommandRequest::kVersion);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ std::string InOwnNetwork(int width, const std::function<std::string()>& body)
         try {
             return body();
         } catch (const CLaunchError& failure) {
-            return std::string("error: ") + failure.what();
+            return "error: " + failure.message;
         }
     });
 }

@@ -321,7 +321,7 @@ exit 7
 """
 
 
-def check_commands(root, scratch, commands, kinds, version):
+def check_commands(root, scratch, commands, kinds):
     """How each command finds and runs its program, in a copy of the tree
     where each program is a stand-in: a program that opens a window runs in
     the data folder, any other in the caller's folder (where the files it is
@@ -368,9 +368,9 @@ def check_commands(root, scratch, commands, kinds, version):
             check(result.stderr == "", "%s: stderr %r" % (what, result.stderr))
         os.remove(chain)
 
-        # --version is answered by the command, without the program.
-        result = run([real, "--version"], cwd=elsewhere)
-        check(result.returncode == 0 and result.stdout == "%s %s\n" % (command, version),
+        # --version too is the program's to answer, as any argument.
+        result = run([real, "--version"], cwd=elsewhere, stdin=subprocess.DEVNULL)
+        check(result.returncode == 7 and "arg [--version]\n" in result.stdout,
               "%s --version: status %r, output %r" % (command, result.returncode, result.stdout))
 
     # A program that is missing is reported, not run.
@@ -386,14 +386,15 @@ def check_commands(root, scratch, commands, kinds, version):
 
 def check_answers(root, commands, version):
     """What the real unpacked commands answer to --version and --help: the
-    version, and what the program does, without running its dialogue or
-    opening a window (no display is given)."""
+    version, and what the program does, each naming the command, without
+    running its dialogue or opening a window (no display is given)."""
     env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
     for command in sorted(commands):
         path = os.path.join(root, COMMAND_DIR, command)
         result = subprocess.run([path, "--version"], stdin=subprocess.DEVNULL, env=env,
                                 capture_output=True, text=True, timeout=30)
-        check(result.returncode == 0 and result.stdout == "%s %s\n" % (command, version)
+        check(result.returncode == 0
+              and result.stdout == "%s (Velmora chess) %s\n" % (command, version)
               and result.stderr == "", "%s --version: status %r, stdout %r, stderr %r"
               % (command, result.returncode, result.stdout, result.stderr))
         result = subprocess.run([path, "--help"], stdin=subprocess.DEVNULL, env=env,
@@ -402,10 +403,9 @@ def check_answers(root, commands, version):
         check(result.returncode == 0 and usage and "Entrez" not in result.stdout
               and result.stderr == "", "%s --help: status %r, stdout %r, stderr %r"
               % (command, result.returncode, result.stdout, result.stderr))
-        # The launcher and the computer's usage name the command they were
-        # started as, not the program's file in the programs' folder.
-        if command in (LAUNCHER, ENGINE_COMMAND):
-            check(usage[0] == command, "%s --help names %r" % (command, usage[0]))
+        # Every usage names the command it was started as, not the
+        # program's file in the programs' folder.
+        check(usage and usage[0] == command, "%s --help names %r" % (command, usage))
 
 
 def findings(args):
@@ -531,7 +531,7 @@ def main():
             check_desktop(package, root)
             check_programs_built(root, debug_root, commands, args.built_in, scratch)
             lint(args.changes, version, root)
-            check_commands(root, scratch, commands, kinds, version)
+            check_commands(root, scratch, commands, kinds)
             check_answers(root, commands, version)
             if ENGINE_COMMAND in commands:
                 check_relative_engine(root, scratch)

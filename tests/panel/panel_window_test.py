@@ -348,22 +348,29 @@ def scenario_window_class():
 
 
 def scenario_command_line():
-    """--help and --version answer with status 0, a wrong line with status
-    2 and the usage, a missing display with status 1; none opens a window."""
+    """--help and --version answer with status 0 wherever they stand, a
+    wrong line with status 2 and one line, a missing display with status 1;
+    none opens a window."""
     env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    wrong = "panel: %s (try 'panel --help')\n"
     cases = [
+        # arguments, status, the start of standard output, standard error
         (["--help"], 0, "usage: panel HOST PORT\n", ""),
-        (["--version"], 0, "panel ", ""),
-        ([], 2, "", "panel: say HOST and PORT\nusage: panel HOST PORT\n"),
-        (["127.0.0.1"], 2, "", "panel: say HOST and PORT\n"),
-        (["127.0.0.1", "4002", "x"], 2, "", "panel: unexpected argument \"x\"\n"),
-        (["127.0.0.1", "0"], 2, "", "panel: PORT must be a number from 1 to 65535, not \"0\"\n"),
-        (["127.0.0.1", "65536"], 2, "", "panel: PORT must be a number from 1 to 65535"),
-        (["127.0.0.1", "+5"], 2, "", "panel: PORT must be a number"),
-        (["", "4002"], 2, "", "panel: HOST is empty\n"),
-        (["--pgn", "4002"], 2, "", "panel: unknown option --pgn\n"),
-        (["--message"], 2, "", "panel: --message needs a value\n"),
-        (["--message", "a", "b"], 2, "", "panel: unexpected argument \"b\"\n"),
+        (["127.0.0.1", "--help"], 0, "usage: panel HOST PORT\n", ""),
+        (["--version"], 0, "panel (Velmora chess) ", ""),
+        (["--message", "--version"], 0, "panel (Velmora chess) ", ""),
+        ([], 2, "", wrong % "say HOST and PORT"),
+        (["127.0.0.1"], 2, "", wrong % "say HOST and PORT"),
+        (["127.0.0.1", "4002", "x"], 2, "", wrong % "unexpected argument 'x'"),
+        (["127.0.0.1", "0"], 2, "",
+         wrong % "PORT must be a port number from 1 to 65535, not '0'"),
+        (["127.0.0.1", "65536"], 2, "",
+         wrong % "PORT must be a port number from 1 to 65535, not '65536'"),
+        (["127.0.0.1", "+5"], 2, "", wrong % "PORT must be a port number from 1 to 65535, not '+5'"),
+        (["", "4002"], 2, "", wrong % "HOST is empty"),
+        (["--pgn", "4002"], 2, "", wrong % "unknown option '--pgn'"),
+        (["--message"], 2, "", wrong % "--message needs a text"),
+        (["--message", "a", "b"], 2, "", wrong % "unexpected argument 'b'"),
         (["127.0.0.1", "4002"], 1, "", "panel: cannot open the display\n"),
         (["--message", "text"], 1, "", "panel: cannot open the display\n"),
     ]
@@ -372,7 +379,7 @@ def scenario_command_line():
         result = subprocess.run([ARGS.panel] + args, env=env, capture_output=True, text=True,
                                 timeout=ph.seconds(30))
         if (result.returncode != status or not result.stdout.startswith(out)
-                or not result.stderr.startswith(err) or (not err and result.stderr)):
+                or result.stderr != err):
             failures.append("%r: status %r, stdout %r, stderr %r"
                             % (args, result.returncode, result.stdout[:200], result.stderr[:200]))
     check(not failures, "\n".join(failures))

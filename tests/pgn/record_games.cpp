@@ -192,7 +192,7 @@ int main(int argc, char** argv)
                 return 1;
             }
             for (const std::string& line :
-                 record.Play(m.move, KindOf(m), record.Sheet().Board().turn))
+                 record.Play(m.move, KindOf(m), record.Sheet().Board().turn).Lines())
                 lines << line << "\n";
             if (fens.size() < record.Sheet().Moves().size())
                 fens.push_back(record.Sheet().Fen());

@@ -4,7 +4,7 @@ is refused before any connection, and a short game between this script's
 two loopback ends (playing the server and the client) with its scoresheet,
 its record and its end when a side leaves.
 
-Usage: cli_test.py --referee BIN
+Usage: cli_test.py --referee BIN --version VERSION
 """
 import argparse
 import ctypes
@@ -51,40 +51,51 @@ def nobody_connected(server):
 
 
 def test_arguments():
-    code, out, err = run([])
-    check(code == 2 and "usage: referee LISTEN_PORT SERVER_HOST SERVER_PORT" in err,
-          "no argument: usage and status 2 (%d, %r)" % (code, err))
+    """A wrong line is said in one line, naming what is wrong, with a
+    pointer to the help, status 2; --help and --version are answered
+    wherever they stand."""
+    port_rule = "must be a port number from 1 to 65535, not "
     bad = [
-        ["0", "127.0.0.1", "4000"],
-        ["65536", "127.0.0.1", "4000"],
-        ["+4000", "127.0.0.1", "4000"],
-        ["4000", "127.0.0.1", "4x"],
-        ["4000", "", "4001"],
-        ["4000", "127.0.0.1"],
-        ["4000", "127.0.0.1", "4001", "extra"],
-        ["4000", "127.0.0.1", "4001", "--pgn"],
-        ["4000", "127.0.0.1", "4001", "--pgn", ""],
-        ["4000", "127.0.0.1", "4001", "--watch", "0"],
-        ["4000", "127.0.0.1", "4001", "--watch", "4000"],
-        ["4000", "127.0.0.1", "4001", "--watch", "4002", "--watch", "4003"],
-        ["4000", "127.0.0.1", "4001", "--colour", "white"],
-        ["4000", "127.0.0.1", "4001", "--max-spectators", "0"],
-        ["4000", "127.0.0.1", "4001", "--max-spectators", "1025"],
-        ["4000", "127.0.0.1", "4001", "--max-spectators", "many"],
-        ["4000", "127.0.0.1", "4001", "--max-spectators"],
-        ["4000", "127.0.0.1", "4001", "--max-spectators", "2", "--max-spectators", "3"],
-        ["--help", "4000"],
+        ([], "say LISTEN_PORT, SERVER_HOST and SERVER_PORT"),
+        (["4000", "127.0.0.1"], "say LISTEN_PORT, SERVER_HOST and SERVER_PORT"),
+        (["0", "127.0.0.1", "4000"], "LISTEN_PORT " + port_rule + "'0'"),
+        (["65536", "127.0.0.1", "4000"], "LISTEN_PORT " + port_rule + "'65536'"),
+        (["+4000", "127.0.0.1", "4000"], "LISTEN_PORT " + port_rule + "'+4000'"),
+        (["4000", "127.0.0.1", "4x"], "SERVER_PORT " + port_rule + "'4x'"),
+        (["4000", "", "4001"], "SERVER_HOST is empty"),
+        (["4000", "127.0.0.1", "4001", "extra"], "unexpected argument 'extra'"),
+        (["4000", "127.0.0.1", "4001", "--pgn"], "--pgn needs a file name"),
+        (["4000", "127.0.0.1", "4001", "--pgn", ""], "--pgn needs a file name"),
+        (["4000", "127.0.0.1", "4001", "--watch", "0"], "--watch " + port_rule + "'0'"),
+        (["4000", "127.0.0.1", "4001", "--watch", "4000"],
+         "the spectator port must differ from LISTEN_PORT"),
+        (["4000", "127.0.0.1", "4001", "--watch", "4002", "--watch", "4003"],
+         "--watch is given twice"),
+        (["4000", "127.0.0.1", "4001", "--colour", "white"], "unknown option '--colour'"),
+        (["4000", "127.0.0.1", "4001", "--max-spectators", "0"],
+         "--max-spectators must be a number of spectators from 1 to 1024, not '0'"),
+        (["4000", "127.0.0.1", "4001", "--max-spectators", "1025"],
+         "--max-spectators must be a number of spectators from 1 to 1024, not '1025'"),
+        (["4000", "127.0.0.1", "4001", "--max-spectators", "many"],
+         "--max-spectators must be a number of spectators from 1 to 1024, not 'many'"),
+        (["4000", "127.0.0.1", "4001", "--max-spectators"],
+         "--max-spectators needs a number of spectators from 1 to 1024"),
+        (["4000", "127.0.0.1", "4001", "--max-spectators", "2", "--max-spectators", "3"],
+         "--max-spectators is given twice"),
     ]
-    for args in bad:
+    for args, fault in bad:
         code, out, err = run(args)
-        check(code == 2 and err.startswith("referee: ") and "usage:" in err and out == "",
-              "%s: a reason, the usage and status 2 (%d, %r)" % (args, code, err))
-    code, out, err = run(["--help"])
-    check(code == 0 and out.startswith("usage: referee") and "--watch WATCH_PORT" in out
-          and "--pgn FILE" in out and err == "", "--help: usage and what it does (%d)" % code)
-    code, out, err = run(["--version"])
-    check(code == 0 and out == "referee (Velmora chess) 1.0.0\n",
-          "--version: name and version (%d, %r)" % (code, out))
+        check(code == 2 and err == "referee: %s (try 'referee --help')\n" % fault and out == "",
+              "%s: one line and status 2 (%r, %r)" % (args, code, err))
+    for args in (["--help"], ["-h"], ["--help", "4000"], ["4000", "h", "0", "-h"]):
+        code, out, err = run(args)
+        check(code == 0 and out.startswith("usage: referee") and "--watch WATCH_PORT" in out
+              and "--pgn FILE" in out and err == "",
+              "%s: usage and what it does (%r, %r)" % (args, code, err))
+    for args in (["--version"], ["--bogus", "--version"]):
+        code, out, err = run(args)
+        check(code == 0 and out == "referee (Velmora chess) %s\n" % ARGS.version and err == "",
+              "%s: name and version (%r, %r)" % (args, code, out))
 
 
 def test_failures_before_any_connection():
@@ -421,6 +432,7 @@ def main():
     global ARGS
     parser = argparse.ArgumentParser()
     parser.add_argument("--referee", required=True)
+    parser.add_argument("--version", required=True, help="the project's version")
     ARGS = parser.parse_args()
     test_arguments()
     test_failures_before_any_connection()

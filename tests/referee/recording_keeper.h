@@ -12,11 +12,11 @@
 // and the side that sent each.
 class CRecordingKeeper : public CMoveKeeper {
 public:
-    std::vector<std::string> Play(const CMove& move, int promotionKind, int side) override
+    CPlayedMove Play(const CMove& move, int promotionKind, int side) override
     {
         played.push_back(UciMoveText(move) + "/" + std::to_string(promotionKind));
         senders.push_back(side);
-        return {played.back()};
+        return {played.back(), {}};
     }
 
     std::vector<std::string> played;

@@ -81,6 +81,22 @@ def read_exactly(sock, count, seconds=30):
     return data
 
 
+def read_until_closed(sock, seconds=30):
+    """What sock receives until it closes or is reset, or until a wait of
+    more than seconds for the next byte."""
+    sock.settimeout(seconds)
+    data = b""
+    try:
+        while True:
+            chunk = sock.recv(65536)
+            if not chunk:
+                break
+            data += chunk
+    except (ConnectionResetError, socket.timeout):
+        pass
+    return data
+
+
 def free_port():
     """A port of 127.0.0.1 that nothing listens on now."""
     with socket.socket() as s:

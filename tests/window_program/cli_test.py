@@ -15,6 +15,7 @@ import threading
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from cli_checks import check, verdict  # noqa: E402
 from child_output import draining  # noqa: E402
+from peer_wire import read_until_closed  # noqa: E402
 
 ARGS = None
 MAX_WORD = 4096
@@ -77,23 +78,34 @@ def identity():
 
 
 def test_help_and_version():
+    # Answered wherever they stand, whatever else the line holds, without
+    # the dialogue.
     for binary, name in ((ARGS.server, "server"), (ARGS.client, "client")):
-        status, out, err = run(binary, ["--help"], b"abc\n")
-        check(status == 0, "%s --help: status %r" % (name, status))
-        check(out.startswith("usage: %s" % name), "%s --help: %r" % (name, out))
-        check("asks on the terminal" in out, "%s --help does not say it asks: %r" % (name, out))
-        check("Entrez" not in out, "%s --help ran the dialogue: %r" % (name, out))
-        check(err == "", "%s --help: stderr %r" % (name, err))
-        status, out, err = run(binary, ["--version"], b"abc\n")
-        check(status == 0, "%s --version: status %r" % (name, status))
-        check(out == "%s (Velmora chess) %s\n" % (name, ARGS.version),
-              "%s --version: %r" % (name, out))
-        check(err == "", "%s --version: stderr %r" % (name, err))
-    # Anything else is no argument of theirs: the dialogue runs as always.
-    for args in (["--help", "x"], ["-h"], ["--versions"], ["help"]):
-        status, out, err = run(ARGS.server, args, b"abc\n")
-        check(status == 1 and out == PORT_PROMPT + "Invalid port number.\n",
-              "server %r: status %r, %r" % (args, status, out))
+        for args in (["--help"], ["-h"], ["x", "--help"], ["--help", "--version"]):
+            status, out, err = run(binary, args, b"abc\n")
+            check(status == 0, "%s %r: status %r" % (name, args, status))
+            check(out.startswith("usage: %s [--help | --version]\n" % name),
+                  "%s %r: %r" % (name, args, out))
+            check("asks on the terminal" in out, "%s --help does not say it asks: %r" % (name, out))
+            check("Entrez" not in out, "%s --help ran the dialogue: %r" % (name, out))
+            check(err == "", "%s --help: stderr %r" % (name, err))
+        for args in (["--version"], ["-x", "--version"]):
+            status, out, err = run(binary, args, b"abc\n")
+            check(status == 0, "%s %r: status %r" % (name, args, status))
+            check(out == "%s (Velmora chess) %s\n" % (name, ARGS.version),
+                  "%s %r: %r" % (name, args, out))
+            check(err == "", "%s --version: stderr %r" % (name, err))
+    # Anything else is no argument of theirs: one line says so, and the
+    # dialogue does not run.
+    for args, fault in ((["--versions"], "unknown option '--versions'"),
+                        (["-display", ":0"], "unknown option '-display'"),
+                        (["help"], "unexpected argument 'help'"),
+                        (["4000"], "unexpected argument '4000'")):
+        for binary, name in ((ARGS.server, "server"), (ARGS.client, "client")):
+            status, out, err = run(binary, args, b"abc\n")
+            check(status == 2 and out == ""
+                  and err == "%s: %s (try '%s --help')\n" % (name, fault, name),
+                  "%s %r: status %r, %r, %r" % (name, args, status, out, err))
 
 
 def closed_streams(binary, closed, connect):
@@ -114,16 +126,7 @@ def closed_streams(binary, closed, connect):
         return process
     process, connection = connect(start)
     with connection:
-        connection.settimeout(30)
-        received = b""
-        try:
-            while True:
-                chunk = connection.recv(4096)
-                if not chunk:
-                    break
-                received += chunk
-        except (ConnectionResetError, socket.timeout):
-            pass
+        received = read_until_closed(connection, 30)
     status = process.wait(30)
     check(received == b"", "%s with %r closed sent %r into the connection"
           % (os.path.basename(binary), closed, received[:200]))

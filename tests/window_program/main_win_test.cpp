@@ -239,7 +239,7 @@ TEST(MainWinConstruction, UnloadablePieceImageFailsAndFreesTheSection)
     try {
         CMainWin window("Main Window", -1, -1);
     } catch (const CTextureError& error) {
-        message = error.what();
+        message = error.message;
     }
     std::filesystem::current_path(previous);
     EXPECT_EQ(message, "Unable to load texture.");
