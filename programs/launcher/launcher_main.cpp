@@ -17,6 +17,7 @@
 #include "programs/launcher/launch_options.h"
 #include "programs/launcher/ports.h"
 #include "programs/launcher/session.h"
+#include "programs/launcher/shared_output.h"
 #include "programs/launcher/window_placement.h"
 #include "window_program/dialogue_texts.h"
 
@@ -56,9 +57,11 @@ public:
           data(files.DataFolder()),
           standardOutput(STDOUT_FILENO),
           standardError(STDERR_FILENO),
-          out(standardOutput),
-          err(standardError),
-          session(SeveralPrograms(launch), standardOutput, standardError)
+          sharedOutput(standardOutput),
+          sharedError(standardError),
+          out(sharedOutput),
+          err(sharedError),
+          session(SeveralPrograms(launch), sharedOutput, sharedError)
     {
     }
 
@@ -188,7 +191,9 @@ private:
         out.flush();
         err.flush();
         if (!normalEnd)
-            standardError.Write(line);
+            sharedError.Write(line);
+        sharedOutput.PassAll();
+        sharedError.PassAll();
         standardOutput.Close(CBoundedOutput::CLOSING_MS);
         standardError.Close(CBoundedOutput::CLOSING_MS);
         std::exit(status);
@@ -354,6 +359,9 @@ private:
     // waited for.
     CBoundedOutput standardOutput;
     CBoundedOutput standardError;
+    // Each line on them one writer's: a program's, or the launcher's own.
+    CSharedOutput sharedOutput;
+    CSharedOutput sharedError;
     COutputStream out;
     COutputStream err;
     CSession session;

@@ -74,7 +74,7 @@ const double END_SECONDS = 2.0;
 
 }  // namespace
 
-CSession::CSession(bool prefix, CBoundedOutput& output, CBoundedOutput& errors)
+CSession::CSession(bool prefix, CSharedOutput& output, CSharedOutput& errors)
     : prefixLines(prefix), out(output), err(errors), over(false), status(0), inputOpen(true)
 {
     if (signalPipe[0] < 0) {
@@ -111,19 +111,19 @@ std::vector<pid_t> CSession::WindowProcesses() const
     return pids;
 }
 
-void CSession::Relay(int& fd, COutputRelay& relay, CBoundedOutput& to)
+void CSession::Relay(int& fd, COutputRelay& relay, CSharedOutput& to)
 {
     char buffer[4096];
     ssize_t got = read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR)
         return;
     if (got <= 0) {
-        to.Write(relay.Finish());
+        to.Relay(relay, relay.Finish());
         close(fd);
         fd = -1;
         return;
     }
-    to.Write(relay.Feed(std::string(buffer, (size_t)got)));
+    to.Relay(relay, relay.Feed(std::string(buffer, (size_t)got)));
 }
 
 void CSession::Sweep()
@@ -178,6 +178,12 @@ void CSession::Turn(int timeoutMs, const CWatchedInput* watched)
     const bool readInput = inputOpen && inputTarget;
     if (readInput)
         fds.push_back({0, POLLIN, 0});
+    // What waits for another program's open line is due at a time of its own.
+    for (const CSharedOutput* shared : {&out, &err}) {
+        const int dueMs = shared->MsUntilDue();
+        if (dueMs >= 0 && (timeoutMs < 0 || dueMs < timeoutMs))
+            timeoutMs = dueMs;
+    }
     int ready = poll(fds.data(), fds.size(), timeoutMs);
     // A program's end and an ending signal come through the signal pipe:
     // the programs are looked at only then.
@@ -210,6 +216,8 @@ void CSession::Turn(int timeoutMs, const CWatchedInput* watched)
         if (watching && fds[1].revents)
             watched->ready();
     }
+    out.PassDue();
+    err.PassDue();
     if (signalled)
         Sweep();
 }
@@ -284,9 +292,11 @@ int CSession::Finish(int failureStatus)
     TurnUntil([this] { return AllOutputClosed(); }, 1.0);
     for (auto& part : parts) {
         if (part->program.output >= 0)
-            out.Write(part->out.Finish());
+            out.Relay(part->out, part->out.Finish());
         if (part->program.errors >= 0)
-            err.Write(part->err.Finish());
+            err.Relay(part->err, part->err.Finish());
     }
+    out.PassAll();
+    err.PassAll();
     return status;
 }

@@ -1,6 +1,5 @@
 #include "output/bounded_output.h"
 
-#include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
 #include <termios.h>
@@ -15,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/test_pipe.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -22,57 +23,6 @@ using namespace std::chrono_literals;
 // How long a step that must not wait on the output may take before the
 // test calls it stuck: far more than it takes, far less than for ever.
 const auto STUCK = 20s;
-
-// A pipe whose ends the test owns; its buffer made as small as the system
-// allows (one page) where the size of what fits in it matters.
-struct CPipe {
-    explicit CPipe(bool small = false)
-    {
-        EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
-        if (small) {
-            EXPECT_GT(fcntl(ends[1], F_SETPIPE_SZ, 4096), 0);
-        }
-    }
-    ~CPipe()
-    {
-        CloseRead();
-        CloseWrite();
-    }
-    CPipe(const CPipe&) = delete;
-    CPipe& operator=(const CPipe&) = delete;
-
-    void CloseRead()
-    {
-        if (ends[0] >= 0)
-            close(ends[0]);
-        ends[0] = -1;
-    }
-    void CloseWrite()
-    {
-        if (ends[1] >= 0)
-            close(ends[1]);
-        ends[1] = -1;
-    }
-    // Everything until the write end is closed.
-    std::string ReadToEnd()
-    {
-        std::string text;
-        char buffer[65536];
-        ssize_t got;
-        while ((got = read(ends[0], buffer, sizeof buffer)) > 0)
-            text.append(buffer, (size_t)got);
-        return text;
-    }
-    // What one read gets, waiting for the first byte.
-    std::string ReadSome()
-    {
-        char buffer[65536];
-        const ssize_t got = read(ends[0], buffer, sizeof buffer);
-        return got > 0 ? std::string(buffer, (size_t)got) : "";
-    }
-
-    int ends[2] = {-1, -1};
-};
 
 // Runs step on a thread of its own: true when it ended within STUCK (a
 // step that blocks for ever leaves its thread behind).
@@ -196,7 +146,7 @@ TEST(BoundedOutput, NotShownLineCountsTheLines)
 
 TEST(BoundedOutput, EverythingIsWrittenInOrderWhenRead)
 {
-    CPipe pipe;
+    CTestPipe pipe;
     std::string written;
     std::future<std::string> reader =
         std::async(std::launch::async, [&] { return pipe.ReadToEnd(); });
@@ -235,7 +185,7 @@ TEST(BoundedOutput, UnreadPipeDropsWholeLinesAndSaysHowMany)
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.what);
-        CPipe pipe(c.smallPipe);
+        CTestPipe pipe(c.smallPipe);
         CBoundedOutput output(pipe.ends[1], c.capacity);
         ASSERT_TRUE(EndsByItself([&] {
             for (int i = 0; i < c.lines; ++i)
@@ -263,7 +213,7 @@ TEST(BoundedOutput, UnreadPipeDropsWholeLinesAndSaysHowMany)
         EXPECT_EQ(seen.numbers.size() + notShown, (uint64_t)c.lines);
         // What waited was bounded: the capacity, and what the pipe held
         // (the short lines telling what was dropped aside).
-        const size_t pipeSize = c.smallPipe ? 4096 : 65536;
+        const size_t pipeSize = c.smallPipe ? CTestPipe::SMALL_SIZE : 65536;
         EXPECT_LE(shownBytes, c.capacity + pipeSize);
     }
 }
@@ -273,7 +223,7 @@ TEST(BoundedOutput, UnreadPipeDropsWholeLinesAndSaysHowMany)
 // follow it with no other.
 TEST(BoundedOutput, NoticeComesOnceTheReaderCatchesUp)
 {
-    CPipe pipe(true);
+    CTestPipe pipe(true);
     CBoundedOutput output(pipe.ends[1], 200);
     const int unread = 1000, later = 3;
     ASSERT_TRUE(EndsByItself([&] {
@@ -311,7 +261,7 @@ TEST(BoundedOutput, NoticeComesOnceTheReaderCatchesUp)
 
 TEST(BoundedOutput, PromptIsWrittenAtOnce)
 {
-    CPipe pipe;
+    CTestPipe pipe;
     CBoundedOutput output(pipe.ends[1]);
     output.Write("Entrez le port a ecouter: ");
     std::string shown;
@@ -324,7 +274,7 @@ TEST(BoundedOutput, PromptIsWrittenAtOnce)
 // even when room comes back meanwhile.
 TEST(BoundedOutput, LineCutWhereItsRestDoesNotFit)
 {
-    CPipe pipe(true);
+    CTestPipe pipe(true);
     const size_t capacity = 64;
     CBoundedOutput output(pipe.ends[1], capacity);
     // Fills the pipe's page and the capacity, nobody reading.
@@ -372,7 +322,7 @@ TEST(BoundedOutput, ReaderThatWentAwayEndsNothing)
     byDefault.sa_handler = SIG_DFL;
     sigaction(SIGPIPE, &byDefault, &before);
     {
-        CPipe pipe;
+        CTestPipe pipe;
         pipe.CloseRead();
         CBoundedOutput output(pipe.ends[1]);
         ASSERT_TRUE(EndsByItself([&] {
@@ -389,7 +339,7 @@ TEST(BoundedOutput, ReaderThatWentAwayEndsNothing)
 // what was taken before the close once somebody reads (nothing after it).
 TEST(BoundedOutput, CloseGivesUpOnAnUnreadPipe)
 {
-    CPipe pipe(true);
+    CTestPipe pipe(true);
     std::string first, second;
     for (int i = 0; i < 500; ++i) {
         first += Line(i);
