@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "process/child_process.h"
 #include "programs/launcher/child_program.h"
 #include "programs/launcher/output_relay.h"
 #include "programs/launcher/shared_output.h"
@@ -77,7 +78,8 @@ private:
     void Turn(int timeoutMs, const CWatchedInput* watched = nullptr);
     // Turns until done() holds or seconds have passed.
     void TurnUntil(const std::function<bool()>& done, double seconds);
-    void Relay(int& fd, COutputRelay& relay, CSharedOutput& to);
+    // Passes on what one of a program's streams has (its end too).
+    void Relay(CPart& part, CChildProcess::Stream stream);
     void Sweep();
     bool AllEnded(bool helpersOnly) const;
     bool AllOutputClosed() const;

@@ -1,7 +1,13 @@
 #include "programs/launcher/session.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <future>
 #include <string>
@@ -122,6 +128,87 @@ TEST(Session, TwoProgramsNeverShareALine)
         EXPECT_EQ(errors.Text(), c.shown);
         EXPECT_EQ(output.Text(), "");
         EXPECT_EQ(status, c.status);
+    }
+}
+
+struct CInputCase {
+    const char* what;
+    std::string answers;  // written to the program at its start
+    std::string typed;    // on the launcher's input, for the program
+};
+
+// A program that never reads its input: the answers written to it at its
+// start and the typing the launcher passes on wait for it, and nothing
+// else does: the other program's lines go on, and its end ends the
+// session.
+TEST(Session, AProgramThatNeverReadsItsInputHoldsNothingBack)
+{
+    const CInputCase cases[] = {
+        {"answers longer than a pipe holds", std::string(256 * 1024, 'a'), ""},
+        {"typing longer than a pipe holds", "", std::string(1024 * 1024, 't')},
+    };
+    for (const CInputCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTempDir folder;
+        CCapture output("", "");
+        CCapture errors("", "");
+        // The launcher's input: a pipe the test writes c.typed to.
+        CTestPipe typing;
+        const int ownInput = dup(STDIN_FILENO);
+        ASSERT_GE(ownInput, 0);
+        ASSERT_EQ(dup2(typing.ends[0], STDIN_FILENO), STDIN_FILENO);
+        typing.CloseRead();
+        // Once this much is typed, the launcher has taken more than the
+        // program's input pipe holds (the two pipes are alike): "typed".
+        const int typedInto = typing.ends[1];
+        const size_t takenAll = 2 * (size_t)fcntl(typedInto, F_GETPIPE_SZ) + 1;
+        const std::string typedFlag = folder.File("typed");
+        std::future<void> typist =
+            std::async(std::launch::async, [&c, typedInto, takenAll, typedFlag] {
+                size_t done = 0;
+                while (done < c.typed.size()) {
+                    const ssize_t n = write(typedInto, c.typed.data() + done,
+                                            std::min<size_t>(4096, c.typed.size() - done));
+                    if (n <= 0)
+                        return;  // the launcher's input was closed
+                    done += (size_t)n;
+                    if (done >= takenAll && done - (size_t)n < takenAll)
+                        std::ofstream(typedFlag.c_str()).put('\n');
+                }
+            });
+
+        CProgramStart white = Script("white", "echo $$ >pid; : >a; exec sleep 300", folder.path);
+        white.window = true;
+        white.answers = c.answers;
+        white.terminalInput = !c.typed.empty();
+        const CProgramStart black =
+            Script("black", Await(c.typed.empty() ? "a" : "typed") + "printf 'black is done\\n'",
+                   folder.path);
+        std::future<int> status = std::async(std::launch::async, [&] {
+            CBoundedOutput standardOutput(output.WriteEnd());
+            CBoundedOutput standardError(errors.WriteEnd());
+            CSharedOutput sharedOutput(standardOutput);
+            CSharedOutput sharedError(standardError);
+            CSession session(true, sharedOutput, sharedError);
+            session.Start(white);
+            session.Start(black);
+            return session.Run();
+        });
+        const bool ended = status.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        if (!ended) {
+            // Held: the program that never reads is ended, which frees it.
+            std::ifstream pidFile(folder.File("pid"));
+            pid_t pid = 0;
+            if (pidFile >> pid && pid > 0)
+                kill(pid, SIGKILL);
+        }
+        EXPECT_TRUE(ended) << "the session was held by its program's input";
+        EXPECT_EQ(status.get(), 0);
+        ASSERT_EQ(dup2(ownInput, STDIN_FILENO), STDIN_FILENO);
+        close(ownInput);
+        typist.get();
+        EXPECT_EQ(output.Text(), "black: black is done\n");
+        EXPECT_EQ(errors.Text(), "");
     }
 }
 

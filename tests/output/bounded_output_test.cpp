@@ -14,28 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/ends_by_itself.h"
 #include "tests/support/test_pipe.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// How long a step that must not wait on the output may take before the
-// test calls it stuck: far more than it takes, far less than for ever.
-const auto STUCK = 20s;
-
-// Runs step on a thread of its own: true when it ended within STUCK (a
-// step that blocks for ever leaves its thread behind).
-bool EndsByItself(std::function<void()> step)
-{
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> ended = done->get_future();
-    std::thread([step, done] {
-        step();
-        done->set_value();
-    }).detach();
-    return ended.wait_for(STUCK) == std::future_status::ready;
-}
 
 std::string Line(int number)
 {
