@@ -331,6 +331,6 @@ int CRelay::End()
     }
     clientPort.Close();
     spectators.TakeForClosing(closing);
-    CloseAll(closing, CLOSING_MS);
+    CloseConnections(closing, CLOSING_MS);
     return leaver;
 }
