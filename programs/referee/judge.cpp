@@ -3,8 +3,7 @@
 #include <cassert>
 
 #include "net/net_message.h"
-
-const char* SideName(int side) { return side == SIDE_WHITE ? "white" : "black"; }
+#include "notation/notation.h"
 
 CJudge::CJudge(CMoveKeeper& moveKeeper)
     : keeper(moveKeeper), sentKind{KIND_QUEEN, KIND_QUEEN}, watchedKind(KIND_QUEEN)
@@ -78,7 +77,7 @@ void CJudge::Judge(int side, const CFrame& frame, std::vector<std::string>& line
     if (!judging)
         return;
     if (frame.length > MAX_JUDGED_PAYLOAD) {
-        StopJudging(std::string("Judging ends: ") + SideName(side) + " sent a frame of "
+        StopJudging(std::string("Judging ends: ") + ColourName(side) + " sent a frame of "
                         + std::to_string(frame.length)
                         + " payload bytes, more than the game's 65536; relaying goes on.",
                     lines);

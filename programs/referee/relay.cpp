@@ -11,6 +11,7 @@
 #include "net/net_exception.h"
 
 #include "net/socket_options.h"
+#include "notation/notation.h"
 
 CRelay::CRelay(int serverSock, int clientListenSock, int watchListenSock, CJudge& gameJudge,
                std::ostream& out, const CSeats& seats)
@@ -128,7 +129,7 @@ void CRelay::Left(int side)
     if (leaver >= 0)
         return;
     leaver = side;
-    toPrint.push_back(std::string(SideName(side)) + " has left.");
+    toPrint.push_back(std::string(ColourName(side)) + " has left.");
 }
 
 bool CRelay::Replaceable() const
