@@ -5,6 +5,11 @@ screenshots of the display.
 
 Usage: e2e.py [--server BIN] [--client BIN] --root DIR [--slow N]
               [--engine-peer BIN --replay BIN] SCENARIO
+       e2e.py --list
+
+--list prints the scenarios, one a line, each after the program it needs
+beyond the game's ("launcher", or "-" for none) and a space: the build adds
+a test for each.
 
 The programs run in DIR, which holds their images/ unless they find them
 themselves (the installed commands). The scenarios live in the
@@ -30,9 +35,23 @@ SCENARIOS = {name[len(SCENARIO_PREFIX):]: function
              for scenario_module in SCENARIO_MODULES
              for name, function in vars(scenario_module).items()
              if name.startswith(SCENARIO_PREFIX) and callable(function)}
+# The modules whose scenarios need a program that is not always built.
+NEEDS = {launcher_scenarios: "launcher"}
+
+
+def list_scenarios():
+    """Each scenario, in the order of its module's file, after what it
+    needs."""
+    for scenario_module in SCENARIO_MODULES:
+        for name, function in vars(scenario_module).items():
+            if name.startswith(SCENARIO_PREFIX) and callable(function):
+                print("%s %s" % (NEEDS.get(scenario_module, "-"), name[len(SCENARIO_PREFIX):]))
 
 
 def main():
+    if sys.argv[1:] == ["--list"]:
+        list_scenarios()
+        return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("--server", help="the server program (most scenarios)")
     parser.add_argument("--client", help="the client program (most scenarios)")
