@@ -10,7 +10,21 @@ from programs import Program, identity, start_server
 from xserver import Xvfb
 
 
-class Game:
+class Programs:
+    """What a scenario starts together: a with block's end, however it
+    comes, ends it all (close)."""
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *error):
+        self.close()
+
+    def close(self):
+        raise NotImplementedError
+
+
+class Game(Programs):
     """A server and a client connected over 127.0.0.1, each on its own Xvfb;
     a with block's end, however it comes, ends them."""
 
@@ -42,12 +56,6 @@ class Game:
         program = Program(binary, x, answers, name, cwd)
         self.programs.append(program)
         return program
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *error):
-        self.close()
 
     def close(self):
         for program in self.programs:

@@ -8,7 +8,7 @@ import subprocess
 import time
 
 from checks import ARGS, FORBIDDEN_STDERR, STARTED, check, fail, liveness
-from child_output import draining
+from child_output import draining, held_by
 from peer_wire import free_port
 
 
@@ -87,17 +87,7 @@ class Program:
 
     def unread_output(self):
         """What the unread pipe holds (taken once the program has ended)."""
-        os.set_blocking(self.unread, False)
-        data = b""
-        try:
-            while True:
-                chunk = os.read(self.unread, 65536)
-                if not chunk:
-                    break
-                data += chunk
-        except BlockingIOError:
-            pass
-        return data.decode(errors="replace")
+        return held_by(self.unread)
 
     def stderr(self):
         return bytes(self.err).decode(errors="replace")

@@ -13,7 +13,7 @@ import time
 
 from board_screen import Board, looks_like, sq, wait_for, wait_stable
 from checks import ARGS, check, fail, liveness
-from games import move_frame
+from games import Programs, move_frame
 from peer_scenarios import same_position
 from peer_wire import free_port
 from programs import Program, listening, start_server
@@ -23,7 +23,7 @@ from xserver import Xvfb
 MAX_GROWTH_KIB = 16 * 1024  # the referee's memory stays within this of its start
 
 
-class RefereeGame:
+class RefereeGame(Programs):
     """A server, a referee connected to it, and a client (a window, or a bare
     socket when client_window is False) that joins through the referee; a
     with block's end, however it comes, ends them."""
@@ -62,12 +62,6 @@ class RefereeGame:
         x = Xvfb()
         self.xs.append(x)
         return x
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *error):
-        self.close()
 
     def close(self):
         for program in (self.server, self.client, self.referee):
