@@ -4,20 +4,15 @@
 
 #include "chess/board.h"
 #include "chess/pieces.h"
+#include "fixtures/square_names.h"
 #include "tools/perft/perft.h"
 
 namespace {
 
-CMove MoveOf(const char* text)
-{
-    return CMove(SquareCode(text[0] - 'a', text[1] - '1'),
-                 SquareCode(text[2] - 'a', text[3] - '1'));
-}
-
 void Play(CBoard& board, std::initializer_list<const char*> moves)
 {
     for (const char* move : moves)
-        board.ApplyMove(MoveOf(move));
+        board.ApplyMove(MoveNamed(move));
 }
 
 void Empty(CBoard& board, int x, int y)
@@ -49,7 +44,7 @@ void BM_IsValidMove(benchmark::State& state)
         Empty(board, 5, 0);
         Empty(board, 6, 0);
     }
-    const CMove m = MoveOf(c.move);
+    const CMove m = MoveNamed(c.move);
     const CBasePiece& piece = PieceOn(board, m.from);
     bool legal = false;
     for (auto _ : state) {
@@ -73,7 +68,7 @@ BENCHMARK(BM_CopyBoard);
 void BM_CopyAndApplyMove(benchmark::State& state)
 {
     const CBoard board;
-    const CMove m = MoveOf("e2e4");
+    const CMove m = MoveNamed("e2e4");
     for (auto _ : state) {
         CBoard copy(board);
         copy.ApplyMove(m);

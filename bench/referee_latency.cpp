@@ -2,6 +2,8 @@
 // direct between two loopback ends, through a referee, and through a
 // referee with 16 spectators connected (one of them never reading), all in
 // one run, frame by frame in turn so that all three meet the same machine.
+// The spectators read in a process of their own, as they would on other
+// machines: their reading does not take the measuring process's time.
 //
 // Each end writes a frame as the game programs do (type, length, payload
 // in three writes) and the time is taken from the first write to the
@@ -16,15 +18,17 @@
 //   build/bench/referee_latency [--referee build/bin/referee] [--frames N]
 //                               [--game-frames N] [--pause MS]
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -112,8 +116,7 @@ struct CGame {
     int white = -1;
     int black = -1;
     pid_t referee = -1;
-    std::vector<int> spectators;
-    std::vector<std::thread> readers;
+    pid_t spectators = -1;          // the process of the spectators, if any
     std::vector<double> latencies;  // microseconds
 };
 
@@ -132,6 +135,62 @@ void Direct(CGame& game)
     game.black = Connect(PortOf(port));
     game.white = accept4(port, nullptr, nullptr, SOCK_CLOEXEC);
     close(port);
+}
+
+// Runs count spectators of the referee's watchPort in a process of their
+// own, and returns once they are all connected. The first never reads: a
+// small receive buffer, soon full. Each connects from a loopback address
+// of its own (the referee seats no more than 8 from one). The others read
+// until the referee ends their connections, and the process ends then.
+pid_t StartSpectators(int watchPort, int count)
+{
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0)
+        Fail("pipe");
+    std::fflush(stdout);  // the child must not write what is buffered again
+    const pid_t pid = fork();
+    if (pid < 0)
+        Fail("fork");
+    if (pid > 0) {
+        close(ready[1]);
+        char byte;
+        if (read(ready[0], &byte, 1) != 1)
+            Fail("the spectators did not connect");
+        close(ready[0]);
+        return pid;
+    }
+    // The games' ends are the measuring process's: held open here too, a
+    // game's connections would outlive its end.
+    if (ready[1] > 3)
+        close_range(3, (unsigned)ready[1] - 1, 0);
+    close_range((unsigned)ready[1] + 1, ~0U, 0);
+    std::vector<pollfd> reading;
+    for (int i = 0; i < count; ++i) {
+        const std::string from = "127.0.1." + std::to_string(i + 1);
+        const int sock = Connect(watchPort, i == 0 ? 4096 : 0, from.c_str());
+        if (i > 0)
+            reading.push_back({sock, POLLIN, 0});
+    }
+    const char byte = 1;
+    if (write(ready[1], &byte, 1) != 1)
+        _exit(1);
+    close(ready[1]);
+    size_t open = reading.size();
+    while (open > 0) {
+        if (poll(reading.data(), reading.size(), -1) < 0 && errno != EINTR)
+            _exit(1);
+        for (pollfd& spectator : reading) {
+            if (spectator.fd < 0 || spectator.revents == 0)
+                continue;
+            char dropped[4096];
+            if (recv(spectator.fd, dropped, sizeof dropped, 0) <= 0) {
+                close(spectator.fd);
+                spectator.fd = -1;
+                --open;
+            }
+        }
+    }
+    _exit(0);
 }
 
 void ThroughReferee(CGame& game, const std::string& referee, int spectators)
@@ -160,21 +219,8 @@ void ThroughReferee(CGame& game, const std::string& referee, int spectators)
     game.white = accept4(serverPort, nullptr, nullptr, SOCK_CLOEXEC);
     close(serverPort);
     game.black = Connect(listenPort);
-    for (int i = 0; i < spectators; ++i) {
-        // The first never reads: a small receive buffer, soon full. Each
-        // from a loopback address of its own: the referee seats no more
-        // than 8 from one.
-        const std::string from = "127.0.1." + std::to_string(i + 1);
-        const int sock = Connect(watchPort, i == 0 ? 4096 : 0, from.c_str());
-        game.spectators.push_back(sock);
-        if (i > 0) {
-            game.readers.emplace_back([sock] {
-                char dropped[4096];
-                while (recv(sock, dropped, sizeof dropped, 0) > 0) {
-                }
-            });
-        }
-    }
+    if (spectators > 0)
+        game.spectators = StartSpectators(watchPort, spectators);
 }
 
 // One frame from one end to the other, written as the game programs write
@@ -206,12 +252,9 @@ void End(CGame& game)
     close(game.black);
     if (game.referee > 0)
         waitpid(game.referee, nullptr, 0);
-    for (int sock : game.spectators)
-        shutdown(sock, SHUT_RDWR);
-    for (std::thread& reader : game.readers)
-        reader.join();
-    for (int sock : game.spectators)
-        close(sock);
+    // The referee has ended their connections, and so them.
+    if (game.spectators > 0)
+        waitpid(game.spectators, nullptr, 0);
 }
 
 // Plays frames in the three games, frame by frame in turn, and prints

@@ -11,17 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/square_names.h"
 #include "game/game_record.h"
 #include "game/pgn_writer.h"
 #include "game/scoresheet.h"
 
 namespace {
-
-CMove MoveOf(const char* text)
-{
-    return CMove(SquareCode(text[0] - 'a', text[1] - '1'),
-                 SquareCode(text[2] - 'a', text[3] - '1'));
-}
 
 // A real game of 38 plies: both castlings, en passant, promotions, a mate.
 const char* const GAME[] = {"e2e4", "g8f6", "e4e5", "d7d5", "e5d6", "d8d6", "g1f3", "c8g4",
@@ -39,7 +34,7 @@ void BM_JudgeAMove(benchmark::State& state)
         CScoresheet* sheet = new CScoresheet;
         state.ResumeTiming();
         for (int ply = 0; ply < GAME_PLIES; ++ply)
-            benchmark::DoNotOptimize(sheet->Play(MoveOf(GAME[ply]),
+            benchmark::DoNotOptimize(sheet->Play(MoveNamed(GAME[ply]),
                                                  ply == KNIGHT_PROMOTION ? KIND_KNIGHT : KIND_QUEEN,
                                                  sheet->Board().turn));
         state.PauseTiming();
@@ -56,7 +51,7 @@ void Shuffle(CScoresheet& sheet, int plies)
 {
     static const char* const ROUND[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
     for (int ply = 0; ply < plies; ++ply)
-        sheet.Play(MoveOf(ROUND[ply % 4]), KIND_QUEEN, sheet.Board().turn);
+        sheet.Play(MoveNamed(ROUND[ply % 4]), KIND_QUEEN, sheet.Board().turn);
 }
 
 void BM_PgnText(benchmark::State& state)
@@ -86,9 +81,9 @@ void BM_RecordAMove(benchmark::State& state)
     static const char* const ROUND[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
     int ply = 0;
     for (; ply < state.range(0); ++ply)
-        record.Play(MoveOf(ROUND[ply % 4]), KIND_QUEEN, record.Sheet().Board().turn);
+        record.Play(MoveNamed(ROUND[ply % 4]), KIND_QUEEN, record.Sheet().Board().turn);
     for (auto _ : state)
-        record.Play(MoveOf(ROUND[ply++ % 4]), KIND_QUEEN, record.Sheet().Board().turn);
+        record.Play(MoveNamed(ROUND[ply++ % 4]), KIND_QUEEN, record.Sheet().Board().turn);
     unlink(path.c_str());
     rmdir(folder);
 }

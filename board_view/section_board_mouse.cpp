@@ -36,22 +36,18 @@ unsigned char PointerSquare(const CSectionBoard& section)
     return SquareCode(PointerColumn(section), PointerRow(section));
 }
 
-CBasePiece* PieceAt(CSectionBoard& section, unsigned char code)
-{
-    return section.board.squares[SquareX(code)][SquareY(code)];
-}
-
 void PickUp(CSectionBoard& section)
 {
     int column = PointerColumn(section);
     int row = PointerRow(section);
-    CBasePiece* piece = section.board.squares[column][row];
-    if (piece->colour != section.board.turn || piece->colour != localColour)
+    const unsigned char square = SquareCode(column, row);
+    const CBasePiece& piece = PieceOn(section.board, square);
+    if (piece.colour != section.board.turn || piece.colour != localColour)
         return;
-    section.move.from = section.move.to = SquareCode(column, row);
+    section.move.from = section.move.to = square;
     delete section.heldPiece;
     section.heldPiece = nullptr;
-    RunOrExitOnFatal([&] { section.heldPiece = piece->Clone(nullptr); });
+    RunOrExitOnFatal([&] { section.heldPiece = piece.Clone(nullptr); });
     section.grabX = section.pointerX - (float)column;
     section.grabY = section.pointerY - (float)row;
     glutSetCursor(GLUT_CURSOR_DESTROY);
@@ -83,7 +79,7 @@ void Drop(CSectionBoard& section, int px, int py)
     section.move.to = PointerSquare(section);
     if (section.move.to == section.move.from)
         return;
-    if (!PieceAt(section, section.move.from)->IsValidMove(section.move)
+    if (!PieceOn(section.board, section.move.from).IsValidMove(section.move)
         && glutGetModifiers() != GLUT_ACTIVE_CTRL)
         return;
     section.board.ApplyMove(section.move);
@@ -123,7 +119,7 @@ void CSectionBoard::Motion(int px, int py)
     if (square != move.to) {
         move.to = square;
         if (heldPiece) {
-            bool legal = PieceAt(*this, move.from)->IsValidMove(move);
+            bool legal = PieceOn(board, move.from).IsValidMove(move);
             glutSetCursor(legal ? GLUT_CURSOR_CROSSHAIR : GLUT_CURSOR_DESTROY);
         }
     }

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "engine/engine_error.h"
 #include "input/printable.h"
+#include "process/child_error.h"
 
 namespace {
 
@@ -61,16 +63,49 @@ COptionLine ReadOption(const std::string& line)
 // Option names are matched without regard to case.
 bool SameName(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
+// The engine as a child: its standard error is ours, and it runs in a
+// process group of its own, so that stopping it ends what it started too.
+CChildProcess::COptions EngineChild(const std::vector<std::string>& command, int stopGraceMs)
+{
+    if (command.empty() || command[0].empty())
+        throw CEngineError(EngineFailure::kNotFound, "No engine program given");
+    CChildProcess::COptions options;
+    options.argv = command;
+    options.ownProcessGroup = true;
+    options.stopGraceMs = stopGraceMs;
+    return options;
+}
+
+std::string SystemError(const std::string& what, int error)
+{
+    return what + ": " + std::strerror(error);
+}
+
+// What the system refused, said of the engine at path.
+CEngineError EngineErrorOf(const CChildError& failure, const std::string& path)
+{
+    switch (failure.step) {
+    case CChildError::Step::kPipe:
+        return {EngineFailure::kNotFound,
+                SystemError("Unable to make a pipe for the engine", failure.error)};
+    case CChildError::Step::kFork:
+    case CChildError::Step::kExec:
+        return {EngineFailure::kNotFound,
+                SystemError("Unable to start the engine " + path, failure.error)};
+    case CChildError::Step::kWait:
+        return {EngineFailure::kEnded, SystemError("Unable to wait for the engine", failure.error)};
+    case CChildError::Step::kRead:
+        break;
+    }
+    return {EngineFailure::kEnded, SystemError("Unable to read from the engine", failure.error)};
+}
+
 }  // namespace
 
 CUciEngine::CUciEngine(const std::vector<std::string>& command, int skillLevel, int graceMs,
                        int stopGraceMs)
-    : path(command.empty() ? std::string() : command[0]),
-      grace(graceMs),
-      stopGrace(stopGraceMs),
-      child(command, stopGraceMs),
-      name(Printable(path))
-{
+try : path(command.empty() ? std::string() : command[0]), grace(graceMs), stopGrace(stopGraceMs),
+    child(EngineChild(command, stopGraceMs)), name(Printable(path)) {
     Send("uci");
     const auto deadline = Clock::now() + std::chrono::milliseconds(grace);
     const std::string timeoutText = "The engine " + path
@@ -99,6 +134,10 @@ CUciEngine::CUciEngine(const std::vector<std::string>& command, int skillLevel, 
     Send("ucinewgame");
     Send("isready");
     WaitFor("readyok", grace, "\"isready\"");
+} catch (const CChildError& failure) {
+    // Only the start throws it here (NextLine says the rest): the members
+    // are gone, the command is not.
+    throw EngineErrorOf(failure, command[0]);
 }
 
 CUciEngine::~CUciEngine()
@@ -184,7 +223,16 @@ std::string CUciEngine::WaitFor(const std::string& word, int waitMs, const std::
 CChildProcess::ReadResult CUciEngine::NextLine(std::string& line, Clock::time_point deadline,
                                                const std::string& timeoutText, int watched)
 {
-    const CChildProcess::ReadResult result = child.ReadLine(line, deadline, watched);
+    CChildProcess::ReadResult result;
+    try {
+        result = child.ReadLine(line, deadline, watched);
+    } catch (const CChildError& failure) {
+        throw EngineErrorOf(failure, path);
+    }
+    if (result == CChildProcess::ReadResult::kTooLong)
+        throw CEngineError(EngineFailure::kProtocol, "The engine wrote a line longer than "
+                                                         + std::to_string(CChildProcess::MAX_LINE)
+                                                         + " bytes");
     if (result == CChildProcess::ReadResult::kEnd)
         Ended();
     if (result == CChildProcess::ReadResult::kTimeout)

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/child_process.h"
+#include "process/child_process.h"
 
 // A chess engine that speaks UCI on its standard streams, run as a child
 // process. Every wait for an answer, and every write to it, has a deadline,

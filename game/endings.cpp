@@ -54,6 +54,10 @@ const char* EndingResult(const CEnding& ending)
     }
 }
 
+bool IsSeventyFiveMoves(int halfMoves) { return halfMoves >= 150; }
+
+bool IsFiftyMoveClaim(int halfMoves) { return halfMoves >= 100 && !IsSeventyFiveMoves(halfMoves); }
+
 bool IsInsufficientMaterial(const CBoard& board)
 {
     int knights = 0, bishops = 0;

@@ -53,6 +53,13 @@ bool IsAutomaticDraw(const CEnding& ending);
 // longer chess, a full sheet).
 const char* EndingResult(const CEnding& ending);
 
+// The draws that the count of half-moves without a capture or a pawn move
+// brings: the game is drawn after seventy-five moves (150 half-moves), and
+// a draw may be claimed after fifty (100), until the seventy-five moves
+// have come.
+bool IsSeventyFiveMoves(int halfMoves);
+bool IsFiftyMoveClaim(int halfMoves);
+
 // Dead position by lack of material: king against king; king and bishop or
 // king and knight against king; kings and bishops only, every bishop on
 // squares of one colour.

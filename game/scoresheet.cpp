@@ -61,8 +61,8 @@ void CScoresheet::StartGame()
     seen[PositionKey(board, passed)] = 1;
     // What already holds in the starting position is not news.
     deadPosition = IsInsufficientMaterial(board);
-    claimable.seventyFive = clocks.halfMoves >= 150;
-    claimable.fifty = clocks.halfMoves >= 100 && !claimable.seventyFive;
+    claimable.seventyFive = IsSeventyFiveMoves(clocks.halfMoves);
+    claimable.fifty = IsFiftyMoveClaim(clocks.halfMoves);
     claimable.threefold = claimable.fivefold = false;
 }
 
@@ -170,9 +170,8 @@ void CScoresheet::Judge(CSheetMove& entry, EMoverState state)
         before = now;
     };
     onset(IsInsufficientMaterial(board), deadPosition, EEnding::kInsufficientMaterial);
-    onset(clocks.halfMoves >= 150, claimable.seventyFive, EEnding::kSeventyFiveMoves);
-    onset(clocks.halfMoves >= 100 && !claimable.seventyFive, claimable.fifty,
-          EEnding::kFiftyMoveClaim);
+    onset(IsSeventyFiveMoves(clocks.halfMoves), claimable.seventyFive, EEnding::kSeventyFiveMoves);
+    onset(IsFiftyMoveClaim(clocks.halfMoves), claimable.fifty, EEnding::kFiftyMoveClaim);
     onset(repeated >= 5, claimable.fivefold, EEnding::kFivefoldRepetition);
     onset(repeated >= 3 && !claimable.fivefold, claimable.threefold, EEnding::kThreefoldClaim);
 }

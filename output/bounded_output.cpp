@@ -54,8 +54,6 @@ std::string CBoundedOutput::NotShownLine(uint64_t count)
            + " not shown: the output was not read.)\n";
 }
 
-void CBoundedOutput::Write(const std::string& text) { Write(text.data(), text.size()); }
-
 void CBoundedOutput::Write(const char* text, size_t size)
 {
     CState& s = *state;

@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "output/text_output.h"
+
 // Text for a descriptor (a program's standard output or error) that its
 // writer never waits for: Write hands the text to a thread of its own,
 // which does the blocking writes, so a terminal stopped with Ctrl-S or a
@@ -20,7 +22,7 @@
 // whose start was written already when its rest did not fit is ended
 // there, and counted too. Text without a line end (a prompt) is written
 // at once, as far as it fits.
-class CBoundedOutput {
+class CBoundedOutput : public CTextOutput {
 public:
     static constexpr size_t CAPACITY = 1024 * 1024;
     // How long the destructor waits for the text still waiting to be
@@ -30,13 +32,13 @@ public:
     // fd stays open and stays the caller's.
     explicit CBoundedOutput(int fd, size_t capacity = CAPACITY);
     // Close(CLOSING_MS).
-    ~CBoundedOutput();
+    ~CBoundedOutput() override;
     CBoundedOutput(const CBoundedOutput&) = delete;
     CBoundedOutput& operator=(const CBoundedOutput&) = delete;
 
     // Never waits for the descriptor.
-    void Write(const std::string& text);
-    void Write(const char* text, size_t size);
+    using CTextOutput::Write;
+    void Write(const char* text, size_t size) override;
     // Waits up to timeoutMs for everything written so far (and the line of
     // what was dropped) to be written, then stops: what is written after
     // is dropped. True when it all was written (or the descriptor failed,

@@ -7,7 +7,7 @@ const size_t HELD_BYTES = 4096;
 
 }  // namespace
 
-COutputStream::COutputStream(CBoundedOutput& output) : std::ostream(nullptr), buffer(output)
+COutputStream::COutputStream(CTextOutput& output) : std::ostream(nullptr), buffer(output)
 {
     rdbuf(&buffer);
 }

@@ -5,14 +5,14 @@
 #include <streambuf>
 #include <string>
 
-#include "output/bounded_output.h"
+#include "output/text_output.h"
 
-// A std::ostream onto a CBoundedOutput, for code that writes its lines to
+// A std::ostream onto a CTextOutput (a CBoundedOutput), for code that writes its lines to
 // an ostream: what is written goes on at each flush (std::endl), and
 // past a few KiB, so it never waits for the descriptor.
 class COutputStream : public std::ostream {
 public:
-    explicit COutputStream(CBoundedOutput& output);
+    explicit COutputStream(CTextOutput& output);
     ~COutputStream() override;
     COutputStream(const COutputStream&) = delete;
     COutputStream& operator=(const COutputStream&) = delete;
@@ -20,7 +20,7 @@ public:
 private:
     class CBuffer : public std::streambuf {
     public:
-        explicit CBuffer(CBoundedOutput& target) : output(target) {}
+        explicit CBuffer(CTextOutput& target) : output(target) {}
 
     protected:
         int_type overflow(int_type c) override;
@@ -33,7 +33,7 @@ private:
         // here too.
         void PassOnIfLong();
 
-        CBoundedOutput& output;
+        CTextOutput& output;
         std::string text;  // not passed on yet
     };
 

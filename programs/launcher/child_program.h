@@ -1,53 +1,25 @@
 #ifndef PROGRAMS_LAUNCHER_CHILD_PROGRAM_H
 #define PROGRAMS_LAUNCHER_CHILD_PROGRAM_H
 
-#include <sys/types.h>
-
 #include <string>
-#include <vector>
 
 #include "failure/failure.h"
+#include "process/child_error.h"
+#include "process/child_process.h"
 
-// A program that cannot be started: what was tried and why it failed.
+// A program that cannot be started, or anything else that keeps the
+// launcher from starting a game: what was tried and why it failed.
 class CLaunchError : public CFailure {
 public:
     explicit CLaunchError(const std::string& text) : CFailure(text) {}
 };
 
-// One program started by the launcher, with its standard input, output and
-// error on pipes to the launcher. Owns the process: the destructor kills
-// one still running and reaps it, and closes the pipes.
-class CChildProgram {
-public:
-    // Starts path with args (argv[0] is path) in the folder cwd. Throws
-    // CLaunchError when it cannot be started, with the system's reason.
-    CChildProgram(const std::string& path, const std::vector<std::string>& args,
-                  const std::string& cwd);
-    ~CChildProgram();
-    CChildProgram(const CChildProgram&) = delete;
-    CChildProgram& operator=(const CChildProgram&) = delete;
+// What the system refused when the program at path was started, in the
+// launcher's words.
+CLaunchError LaunchErrorOf(const CChildError& failure, const std::string& path);
 
-    // Reaps the process if it has ended: true, with its wait status.
-    bool Reap();
-    bool Ended() const { return ended; }
-    int WaitStatus() const { return waitStatus; }
-    // Asks a running process to end (SIGTERM), or ends it (SIGKILL).
-    void Signal(int signalNumber);
-
-    void CloseInput();
-
-    pid_t pid;
-    int input;   // write end of its standard input, -1 once closed
-    int output;  // read end of its standard output, -1 once at its end
-    int errors;  // read end of its standard error, -1 once at its end
-
-private:
-    bool ended;
-    int waitStatus;
-};
-
-// The launcher's exit status for a program's wait status: its own exit
-// status, or 128 + the signal that ended it.
-int ExitStatusOf(int waitStatus);
+// The launcher's exit status for how one of its programs ended: its own
+// exit status, or 128 + the signal that ended it.
+int ExitStatusOf(const CChildProcess::CEnd& end);
 
 #endif

@@ -18,6 +18,7 @@
 #include "programs/launcher/launch_options.h"
 #include "programs/launcher/ports.h"
 #include "programs/launcher/session.h"
+#include "programs/launcher/shared_output.h"
 #include "programs/launcher/window_placement.h"
 #include "window_program/dialogue_texts.h"
 
@@ -53,9 +54,11 @@ public:
           data(files.DataFolder()),
           standardOutput(STDOUT_FILENO),
           standardError(STDERR_FILENO),
-          out(standardOutput),
-          err(standardError),
-          session(SeveralPrograms(launch), standardOutput, standardError)
+          sharedOutput(standardOutput),
+          sharedError(standardError),
+          out(sharedOutput),
+          err(sharedError),
+          session(SeveralPrograms(launch), sharedOutput, sharedError)
     {
     }
 
@@ -173,7 +176,9 @@ private:
         out.flush();
         err.flush();
         if (!normalEnd)
-            standardError.Write(line);
+            sharedError.Write(line);
+        sharedOutput.PassAll();
+        sharedError.PassAll();
         standardOutput.Close(CBoundedOutput::CLOSING_MS);
         standardError.Close(CBoundedOutput::CLOSING_MS);
         std::exit(status);
@@ -337,6 +342,9 @@ private:
     // waited for.
     CBoundedOutput standardOutput;
     CBoundedOutput standardError;
+    // Each line on them one writer's: a program's, or the launcher's own.
+    CSharedOutput sharedOutput;
+    CSharedOutput sharedError;
     COutputStream out;
     COutputStream err;
     CSession session;

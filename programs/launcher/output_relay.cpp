@@ -2,7 +2,11 @@
 
 COutputRelay::COutputRelay(const std::string& linePrefix,
                            const std::vector<std::string>& answeredPrompts)
-    : prefix(linePrefix), prompts(answeredPrompts), atLineStart(true), lineOpen(false)
+    : prefix(linePrefix),
+      prompts(answeredPrompts),
+      atLineStart(true),
+      lineOpen(false),
+      lineEnded(false)
 {
 }
 
@@ -18,12 +22,13 @@ void COutputRelay::Emit(char c, std::string& out)
 {
     if (c == '\n') {
         // An empty line is left out when lines carry a prefix.
-        if (lineOpen || prefix.empty())
+        if (lineOpen || (prefix.empty() && !lineEnded))
             out += '\n';
-        lineOpen = false;
+        lineOpen = lineEnded = false;
         atLineStart = true;
         return;
     }
+    lineEnded = false;
     if (!lineOpen) {
         out += prefix;
         lineOpen = true;
@@ -61,6 +66,14 @@ std::string COutputRelay::Feed(const std::string& bytes)
     return out;
 }
 
+void COutputRelay::LineEndedForOthers()
+{
+    if (!lineOpen)
+        return;
+    lineOpen = false;
+    lineEnded = true;
+}
+
 std::string COutputRelay::Finish()
 {
     std::string out;
@@ -69,7 +82,7 @@ std::string COutputRelay::Finish()
     held.clear();
     if (lineOpen && !prefix.empty())
         out += '\n';
-    lineOpen = false;
+    lineOpen = lineEnded = false;
     atLineStart = true;
     return out;
 }

@@ -20,6 +20,10 @@ public:
     // The text to write once the program's stream has ended: what was held
     // back, and a line end after an unfinished line with a prefix.
     std::string Finish();
+    // The current line was ended for another writer's (CSharedOutput): its
+    // rest starts a line of its own, after the prefix; a line end that
+    // comes next ends nothing more.
+    void LineEndedForOthers();
 
 private:
     // True while held could still become one of the prompts.
@@ -32,6 +36,7 @@ private:
     std::string held;  // the start of a line, held back while it may be a prompt
     bool atLineStart;  // nothing of the current line was passed on yet
     bool lineOpen;     // the current line's prefix was written
+    bool lineEnded;    // the current line was ended for another writer's
 };
 
 #endif

@@ -5,11 +5,30 @@
 #include <poll.h>
 #include <signal.h>
 #include <string.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <iostream>
+
+#include "process/child_error.h"
+
+namespace {
+
+// A program of the session as a child: its three standard streams on
+// pipes, in the launcher's process group (the terminal's signals reach
+// it), killed at once when the session ends it.
+CChildProcess::COptions ProgramChild(const CProgramStart& start)
+{
+    CChildProcess::COptions options;
+    options.argv.push_back(start.path);
+    options.argv.insert(options.argv.end(), start.args.begin(), start.args.end());
+    options.folder = start.cwd;
+    options.errorsOnPipe = true;
+    options.stopGraceMs = 0;
+    return options;
+}
+
+}  // namespace
 
 struct CSession::CPart {
     CPart(const CProgramStart& start, const std::string& prefix)
@@ -18,7 +37,7 @@ struct CSession::CPart {
           terminalInput(start.terminalInput),
           out(prefix, start.prompts),
           err(prefix, {}),
-          program(start.path, start.args, start.cwd)
+          program(ProgramChild(start))
     {
     }
     std::string name;
@@ -26,7 +45,7 @@ struct CSession::CPart {
     bool terminalInput;
     COutputRelay out;
     COutputRelay err;
-    CChildProgram program;
+    CChildProcess program;
 };
 
 namespace {
@@ -46,20 +65,6 @@ void OnSignal(int signalNumber)
     errno = saved;
 }
 
-// Writes text to a program's input.
-void WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t written = write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;  // the terminal is gone: nothing to tell
-        done += (size_t)written;
-    }
-}
-
 double Now()
 {
     timespec now;
@@ -74,7 +79,7 @@ const double END_SECONDS = 2.0;
 
 }  // namespace
 
-CSession::CSession(bool prefix, CBoundedOutput& output, CBoundedOutput& errors)
+CSession::CSession(bool prefix, CSharedOutput& output, CSharedOutput& errors)
     : prefixLines(prefix), out(output), err(errors), over(false), status(0), inputOpen(true)
 {
     if (signalPipe[0] < 0) {
@@ -95,11 +100,17 @@ CSession::~CSession() = default;  // each part kills and reaps its program
 
 void CSession::Start(const CProgramStart& start)
 {
-    parts.emplace_back(new CPart(start, prefixLines ? start.name + ": " : ""));
-    CChildProgram& program = parts.back()->program;
-    WriteAll(program.input, start.answers);
+    try {
+        parts.emplace_back(new CPart(start, prefixLines ? start.name + ": " : ""));
+    } catch (const CChildError& failure) {
+        throw LaunchErrorOf(failure, start.path);
+    }
+    // Written as the program takes them: one that never reads its input
+    // holds nothing back.
+    CChildProcess& program = parts.back()->program;
+    program.QueueInput(start.answers);
     if (!start.terminalInput)
-        program.CloseInput();
+        program.CloseInputWhenWritten();
 }
 
 std::vector<pid_t> CSession::WindowProcesses() const
@@ -107,30 +118,27 @@ std::vector<pid_t> CSession::WindowProcesses() const
     std::vector<pid_t> pids;
     for (const auto& part : parts)
         if (part->window)
-            pids.push_back(part->program.pid);
+            pids.push_back(part->program.Pid());
     return pids;
 }
 
-void CSession::Relay(int& fd, COutputRelay& relay, CBoundedOutput& to)
+void CSession::Relay(CPart& part, CChildProcess::Stream stream)
 {
-    char buffer[4096];
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR)
-        return;
-    if (got <= 0) {
-        to.Write(relay.Finish());
-        close(fd);
-        fd = -1;
-        return;
-    }
-    to.Write(relay.Feed(std::string(buffer, (size_t)got)));
+    const bool isOutput = stream == CChildProcess::Stream::kOutput;
+    COutputRelay& relay = isOutput ? part.out : part.err;
+    CSharedOutput& to = isOutput ? out : err;
+    std::string bytes;
+    if (!part.program.ReadSome(stream, bytes))
+        to.Relay(relay, relay.Finish());
+    else if (!bytes.empty())
+        to.Relay(relay, relay.Feed(bytes));
 }
 
 void CSession::Sweep()
 {
     std::vector<CPart*> endedNow;
     for (auto& part : parts)
-        if (!part->program.Ended() && part->program.Reap())
+        if (!part->program.Ended() && part->program.HasEnded())
             endedNow.push_back(part.get());
     if (over)
         return;
@@ -145,39 +153,63 @@ void CSession::Sweep()
     // A program that ended with 0 ends the game normally, even when the
     // others it was connected to saw it go in the same instant.
     for (CPart* part : endedNow)
-        if (ExitStatusOf(part->program.WaitStatus()) == 0) {
+        if (ExitStatusOf(part->program.End()) == 0) {
             status = 0;
             return;
         }
     CPart* failed = endedNow.front();
-    const int waitStatus = failed->program.WaitStatus();
-    status = ExitStatusOf(waitStatus);
-    if (WIFSIGNALED(waitStatus))
-        err.Write("velmora: " + failed->name + " was ended by signal "
-                  + std::to_string(WTERMSIG(waitStatus)) + " (" + strsignal(WTERMSIG(waitStatus))
-                  + ").\n");
+    const CChildProcess::CEnd end = failed->program.End();
+    status = ExitStatusOf(end);
+    if (end.how == CChildProcess::CEnd::How::kSignalled)
+        err.Write("velmora: " + failed->name + " was ended by signal " + std::to_string(end.number)
+                  + " (" + strsignal(end.number) + ").\n");
 }
 
 void CSession::Turn(int timeoutMs, const CWatchedInput* watched)
 {
+    // What is polled, in this order: the signal pipe, watched, the
+    // programs' output and error, their input where some waits to be
+    // written, the launcher's own input.
     std::vector<pollfd> fds;
-    std::vector<std::pair<CPart*, int*>> sources;
+    struct CSource {
+        CPart* part;
+        CChildProcess::Stream stream;
+    };
+    std::vector<CSource> sources;
+    std::vector<CPart*> writing;
     fds.push_back({signalPipe[0], POLLIN, 0});
     const bool watching = watched && watched->fd >= 0;
     fds.push_back({watching ? watched->fd : -1, POLLIN, 0});
     CPart* inputTarget = nullptr;
     for (auto& part : parts) {
-        if (part->terminalInput && part->program.input >= 0)
+        if (part->terminalInput && part->program.InputDescriptor() >= 0)
             inputTarget = part.get();
-        for (int* fd : {&part->program.output, &part->program.errors})
-            if (*fd >= 0) {
-                fds.push_back({*fd, POLLIN, 0});
-                sources.push_back({part.get(), fd});
+        for (CChildProcess::Stream stream :
+             {CChildProcess::Stream::kOutput, CChildProcess::Stream::kErrors}) {
+            const int fd = part->program.Descriptor(stream);
+            if (fd >= 0) {
+                fds.push_back({fd, POLLIN, 0});
+                sources.push_back({part.get(), stream});
             }
+        }
     }
-    const bool readInput = inputOpen && inputTarget;
+    const size_t firstWriting = fds.size();
+    for (auto& part : parts)
+        if (part->program.InputWaiting()) {
+            fds.push_back({part->program.InputDescriptor(), POLLOUT, 0});
+            writing.push_back(part.get());
+        }
+    // The launcher's input is taken only as fast as its program takes it:
+    // the rest waits in the terminal.
+    const bool readInput = inputOpen && inputTarget && !inputTarget->program.InputWaiting();
     if (readInput)
         fds.push_back({0, POLLIN, 0});
+    // What waits for another program's open line is due at a time of its own.
+    for (const CSharedOutput* shared : {&out, &err}) {
+        const int dueMs = shared->MsUntilDue();
+        if (dueMs >= 0 && (timeoutMs < 0 || dueMs < timeoutMs))
+            timeoutMs = dueMs;
+    }
     int ready = poll(fds.data(), fds.size(), timeoutMs);
     // A program's end and an ending signal come through the signal pipe:
     // the programs are looked at only then.
@@ -189,27 +221,27 @@ void CSession::Turn(int timeoutMs, const CWatchedInput* watched)
             while (read(signalPipe[0], drain, sizeof drain) > 0) {
             }
         }
-        for (size_t i = 0; i < sources.size(); ++i) {
-            if (!fds[i + 2].revents)
-                continue;
-            CPart& part = *sources[i].first;
-            int* fd = sources[i].second;
-            const bool isOutput = fd == &part.program.output;
-            Relay(*fd, isOutput ? part.out : part.err, isOutput ? out : err);
-        }
+        for (size_t i = 0; i < sources.size(); ++i)
+            if (fds[i + 2].revents)
+                Relay(*sources[i].part, sources[i].stream);
+        for (size_t i = 0; i < writing.size(); ++i)
+            if (fds[firstWriting + i].revents)
+                writing[i]->program.WriteWaitingInput();
         if (readInput && fds.back().revents) {
             char buffer[4096];
             ssize_t got = read(0, buffer, sizeof buffer);
             if (got > 0) {
-                WriteAll(inputTarget->program.input, std::string(buffer, (size_t)got));
+                inputTarget->program.QueueInput(std::string(buffer, (size_t)got));
             } else if (got == 0 || errno != EINTR) {
                 inputOpen = false;
-                inputTarget->program.CloseInput();
+                inputTarget->program.CloseInputWhenWritten();
             }
         }
         if (watching && fds[1].revents)
             watched->ready();
     }
+    out.PassDue();
+    err.PassDue();
     if (signalled)
         Sweep();
 }
@@ -245,7 +277,8 @@ bool CSession::AllEnded(bool helpersOnly) const
 bool CSession::AllOutputClosed() const
 {
     for (const auto& part : parts)
-        if (part->program.output >= 0 || part->program.errors >= 0)
+        if (part->program.Descriptor(CChildProcess::Stream::kOutput) >= 0
+            || part->program.Descriptor(CChildProcess::Stream::kErrors) >= 0)
             return false;
     return true;
 }
@@ -283,10 +316,12 @@ int CSession::Finish(int failureStatus)
     // output does not hold the launcher long.
     TurnUntil([this] { return AllOutputClosed(); }, 1.0);
     for (auto& part : parts) {
-        if (part->program.output >= 0)
-            out.Write(part->out.Finish());
-        if (part->program.errors >= 0)
-            err.Write(part->err.Finish());
+        if (part->program.Descriptor(CChildProcess::Stream::kOutput) >= 0)
+            out.Relay(part->out, part->out.Finish());
+        if (part->program.Descriptor(CChildProcess::Stream::kErrors) >= 0)
+            err.Relay(part->err, part->err.Finish());
     }
+    out.PassAll();
+    err.PassAll();
     return status;
 }

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "output/bounded_output.h"
+#include "process/child_process.h"
 #include "programs/launcher/child_program.h"
 #include "programs/launcher/output_relay.h"
+#include "programs/launcher/shared_output.h"
 
 // One program of a session and what it is to the session, filled field by
 // field.
@@ -34,8 +35,9 @@ struct CWatchedInput {
 
 // The programs of one game, run together: their output goes on to the
 // launcher's output and error (each line after its program's name when
-// several share them), which the session never waits for: it keeps taking
-// what its programs write, whoever reads its own. The first program to end
+// several share them, and each line one program's), which the session
+// never waits for: it keeps taking what its programs write, whoever reads
+// its own. The first program to end
 // ends the session. An end with status
 // 0 (a player left) is the game's normal end: the other windows are closed
 // at once, the programs beside them (referee, engine peer) get a moment to
@@ -45,7 +47,7 @@ class CSession {
 public:
     // prefixLines: several programs share the terminal. out and err: the
     // launcher's standard output and error.
-    CSession(bool prefixLines, CBoundedOutput& out, CBoundedOutput& err);
+    CSession(bool prefixLines, CSharedOutput& out, CSharedOutput& err);
     ~CSession();
     CSession(const CSession&) = delete;
     CSession& operator=(const CSession&) = delete;
@@ -77,14 +79,15 @@ private:
     void Turn(int timeoutMs, const CWatchedInput* watched = nullptr);
     // Turns until done() holds or seconds have passed.
     void TurnUntil(const std::function<bool()>& done, double seconds);
-    void Relay(int& fd, COutputRelay& relay, CBoundedOutput& to);
+    // Passes on what one of a program's streams has (its end too).
+    void Relay(CPart& part, CChildProcess::Stream stream);
     void Sweep();
     bool AllEnded(bool helpersOnly) const;
     bool AllOutputClosed() const;
 
     bool prefixLines;
-    CBoundedOutput& out;
-    CBoundedOutput& err;
+    CSharedOutput& out;
+    CSharedOutput& err;
     std::vector<std::unique_ptr<CPart>> parts;
     bool over;
     int status;

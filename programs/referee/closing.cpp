@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <chrono>
 
-void CloseAll(std::vector<CClosing>& connections, int timeoutMs)
+void CloseConnections(std::vector<CClosing>& connections, int timeoutMs)
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -6,8 +6,8 @@
 
 // A connection to close once what it is still owed has been sent.
 struct CClosing {
-    int fd;                     // taken over: closed by CloseAll
-    const unsigned char* data;  // the bytes still owed (they outlive CloseAll)
+    int fd;                     // taken over: closed by CloseConnections
+    const unsigned char* data;  // the bytes still owed (they outlive CloseConnections)
     size_t size;
 };
 
@@ -18,6 +18,6 @@ struct CClosing {
 // the stream. One that has ended its sending already is still sent its
 // bytes. A connection not done within timeoutMs, or failing, is closed as
 // it is.
-void CloseAll(std::vector<CClosing>& connections, int timeoutMs);
+void CloseConnections(std::vector<CClosing>& connections, int timeoutMs);
 
 #endif

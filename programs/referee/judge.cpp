@@ -4,8 +4,7 @@
 
 #include "net/frame_format.h"
 #include "net/frame_writer.h"
-
-const char* SideName(int side) { return side == SIDE_WHITE ? "white" : "black"; }
+#include "notation/notation.h"
 
 CJudge::CJudge(CMoveKeeper& moveKeeper)
     : keeper(moveKeeper), sentKind{KIND_QUEEN, KIND_QUEEN}, watchedKind(KIND_QUEEN)
@@ -65,7 +64,7 @@ void CJudge::Judge(int side, const CFrameReader& frame, std::vector<std::string>
     if (!judging)
         return;
     if (frame.Oversized()) {
-        StopJudging(std::string("Judging ends: ") + SideName(side) + " sent a frame of "
+        StopJudging(std::string("Judging ends: ") + ColourName(side) + " sent a frame of "
                         + std::to_string(frame.Length()) + " payload bytes, more than the game's "
                         + std::to_string(MAX_KEPT_PAYLOAD) + "; relaying goes on.",
                     lines);

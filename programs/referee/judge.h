@@ -10,11 +10,9 @@
 #include "game/scoresheet.h"
 #include "net/frame_reader.h"
 
-// The two sides of the relay: white is the server, black the client.
+// The two sides of the relay: white is the server, black the client (the
+// colours they play, named by ColourName).
 enum { SIDE_WHITE = COLOUR_WHITE, SIDE_BLACK = COLOUR_BLACK };
-
-// "white" or "black".
-const char* SideName(int side);
 
 // Where the judged moves go: the scoresheet (and the record) of the game.
 class CMoveKeeper {

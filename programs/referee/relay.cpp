@@ -12,6 +12,7 @@
 #include "net/net_exception.h"
 
 #include "net/socket_options.h"
+#include "notation/notation.h"
 
 CRelay::CRelay(int serverSock, int clientListenSock, int watchListenSock, CJudge& gameJudge,
                std::ostream& out, const CSeats& seats)
@@ -129,7 +130,7 @@ void CRelay::Left(int side)
     if (leaver >= 0)
         return;
     leaver = side;
-    toPrint.push_back(std::string(SideName(side)) + " has left.");
+    toPrint.push_back(std::string(ColourName(side)) + " has left.");
 }
 
 bool CRelay::Replaceable() const
@@ -332,6 +333,6 @@ int CRelay::End()
     }
     clientPort.Close();
     spectators.TakeForClosing(closing);
-    CloseAll(closing, CLOSING_MS);
+    CloseConnections(closing, CLOSING_MS);
     return leaver;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "notation/uci_move.h"
 #include "tests/chess/position.h"
 
 namespace {
@@ -12,11 +13,7 @@ namespace {
 std::vector<std::string> Names(const CBoard& board, int colour)
 {
     std::vector<std::string> names;
-    ForEachLegalMove(board, colour, [&](const CMove& m) {
-        const char text[5] = {char('a' + SquareX(m.from)), char('1' + SquareY(m.from)),
-                              char('a' + SquareX(m.to)), char('1' + SquareY(m.to)), 0};
-        names.push_back(text);
-    });
+    ForEachLegalMove(board, colour, [&](const CMove& m) { names.push_back(UciMoveText(m)); });
     return names;
 }
 

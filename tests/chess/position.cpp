@@ -3,15 +3,13 @@
 #include <cctype>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
-unsigned char Sq(const char* name)
-{
-    if (name[0] < 'a' || name[0] > 'h' || name[1] < '1' || name[1] > '8')
-        throw std::invalid_argument(std::string("bad square ") + name);
-    return SquareCode(name[0] - 'a', name[1] - '1');
-}
+#include "fixtures/square_names.h"
 
-CMove Mv(const char* text) { return CMove(Sq(text), Sq(text + 2)); }
+unsigned char Sq(const char* name) { return SquareNamed(std::string_view(name).substr(0, 2)); }
+
+CMove Mv(const char* text) { return MoveNamed(std::string_view(text).substr(0, 4)); }
 
 namespace {
 

@@ -6,9 +6,10 @@
 #include "chess/board.h"
 #include "chess/pieces.h"
 
-// Square code of a name like "e4" (column a-h, row 1-8).
+// The square and the move named at the start of a text, "e4" and "e2e4"
+// (what follows, such as a promotion's letter, is the caller's): short for
+// SquareNamed and MoveNamed (fixtures/square_names.h).
 unsigned char Sq(const char* name);
-// A move written as "e2e4".
 CMove Mv(const char* text);
 
 // Builds a board from a FEN-like text: the piece rows from row 7 down, the

@@ -1,12 +1,18 @@
 """Games between the real server and client: moves, their latency, the
 welcome window, a lost connection in each window state, a drag cut short.
 """
-from harness import *  # noqa: F401,F403 (the scenarios' shared vocabulary)
+import time
+
+from board_screen import (ALL_SQUARES, distance, looks_like, moved, moved_alone, report_move, sq,
+                          squares_equal, unchanged, wait_for)
+from checks import check, liveness
+from games import Game
+from programs import wait_all_read
+from xserver import screenshot, wait_for_window
 
 
 def scenario_game():
-    game = Game()
-    try:
+    with Game() as game:
         s, c = game.server_board, game.client_board
         s0, c0 = game.server_start, game.client_start
 
@@ -46,15 +52,12 @@ def scenario_game():
 
         game.quit_by_space(game.client, c, game.server)
         game.check_transcripts("Connection lost.\n", "")
-    finally:
-        game.close()
 
 
 def scenario_latency():
     """A white move and a black answer several times over; prints how long
     each received move takes to reach the other screen."""
-    game = Game()
-    try:
+    with Game() as game:
         s, c = game.server_board, game.client_board
         s0, c0 = game.server_start, game.client_start
         times = []
@@ -76,13 +79,10 @@ def scenario_latency():
                  sorted(times)[len(times) // 2] * 1000,
                  sorted(shot_cost)[2] * 1000))
         game.quit_by_space(game.server, s, game.client)
-    finally:
-        game.close()
 
 
 def scenario_switch_windows():
-    game = Game()
-    try:
+    with Game() as game:
         s, c = game.server_board, game.client_board
         s0, c0 = game.server_start, game.client_start
 
@@ -123,16 +123,13 @@ def scenario_switch_windows():
 
         game.quit_by_space(game.server, s, game.client)
         game.check_transcripts("", "Connection lost.\n")
-    finally:
-        game.close()
 
 
 def scenario_lost_on_welcome():
     """A move received and the peer leaving while the welcome window is
     current: the loss is reported and the program ends at once, without
     going back to the main window."""
-    game = Game()
-    try:
+    with Game() as game:
         s, c = game.server_board, game.client_board
         c0 = game.client_start
         s.drag(sq("e2"), sq("e4"))
@@ -143,30 +140,24 @@ def scenario_lost_on_welcome():
         report_move(c, moved(c0, sq("e7"), sq("e5")), "e7-e5 moved")
         game.quit_by_space(game.client, c, game.server)
         game.check_transcripts("Connection lost.\n", "")
-    finally:
-        game.close()
 
 
 def scenario_lost_unmapped():
     """The peer leaving while the window is unmapped (GLUT draws nothing
     then): the loss is still reported and the program ends."""
-    game = Game()
-    try:
+    with Game() as game:
         s, c = game.server_board, game.client_board
         result = s.x.xdotool("windowunmap", "--sync", s.window)
         check(result.returncode == 0, "xdotool failed: %s" % result.stderr)
         game.quit_by_space(game.client, c, game.server)
         game.check_transcripts("Connection lost.\n", "")
-    finally:
-        game.close()
 
 
 def scenario_switch_while_dragging():
     """A piece is held when W hands the window to the welcome window: the
     drag ends there as a drop outside the board, and nothing of it is left
     for a later click on the main window."""
-    game = Game()
-    try:
+    with Game() as game:
         s, c = game.server_board, game.client_board
         s0, c0 = game.server_start, game.client_start
         screen = s.x.screen()
@@ -217,5 +208,3 @@ def scenario_switch_while_dragging():
 
         game.quit_by_space(game.server, s, game.client)
         game.check_transcripts("", "Connection lost.\n")
-    finally:
-        game.close()

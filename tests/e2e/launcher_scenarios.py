@@ -2,11 +2,23 @@
 side by side, the prompts it answers and the lines it passes on, a game
 against the computer, and the server's announcement.
 """
+import os
 import random
+import re
 import shutil
 import signal
+import socket
+import subprocess
+import tempfile
+import time
 
-from harness import *  # noqa: F401,F403 (the scenarios' shared vocabulary)
+from board_screen import (ALL_SQUARES, Board, looks_like, moved, report_move, sq, wait_for,
+                          wait_stable)
+from checks import ARGS, check, fail, liveness
+from games import move_frame
+from programs import Program, identity, listening, loopback_listener
+from xserver import SCREEN, Xvfb
+
 
 PREFIXED = re.compile(r"^(white|black|computer|referee|watch): .")
 
@@ -451,8 +463,7 @@ def scenario_launcher_unread_output():
     status 0, promptly."""
     x = Xvfb()
     port = port_pair_outside_ephemeral()
-    launcher = Launcher(x, ["server", str(port)], unread_output=True)
-    try:
+    with Launcher(x, ["server", str(port)], unread_output=True) as launcher:
         deadline = time.monotonic() + liveness(20)
         while not (listening(port) and listening(port + 1)) and time.monotonic() < deadline:
             time.sleep(0.05)
@@ -482,8 +493,6 @@ def scenario_launcher_unread_output():
         launcher.check_stderr()
         shown = launcher.unread_output()
         check(shown.startswith(("white: ", "referee: ")), "what the pipe holds: %r" % shown[:300])
-    finally:
-        launcher.kill()
 
 
 def scenario_launcher_display_gone():

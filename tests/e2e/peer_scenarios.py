@@ -1,8 +1,17 @@
 """The programs against peers that are not our game programs: a bare
 socket on either side, and the engine peer with the real engine.
 """
-from harness import *  # noqa: F401,F403 (the scenarios' shared vocabulary)
+import re
+import socket
+import subprocess
+import time
+
+from board_screen import ALL_SQUARES, Board, looks_like, sq, wait_for, wait_stable
+from checks import ARGS, check, liveness
+from games import move_frame, play_against_fake_peer
 from peer_wire import promotion_frame
+from programs import Program, identity, loopback_listener, start_server
+from xserver import Xvfb, screenshot
 
 
 def scenario_fake_client():
@@ -86,7 +95,7 @@ def scenario_engine_game():
         mirror = Program(ARGS.client, mirror_x, "127.0.0.1\n%d\n" % listener.getsockname()[1],
                          "mirror client")
         feed, _ = listener.accept()
-    try:
+    with feed, server, peer, mirror:
         board = Board(server_x, "server")
         reference = Board(mirror_x, "mirror")
         check(mirror_x.xdotool("mousemove", 0, 0).returncode == 0, "xdotool failed")
@@ -138,7 +147,3 @@ def scenario_engine_game():
         for program in (server, peer):
             program.check_stderr()
             check(program.stderr() == "", "%s wrote on stderr: %r" % (program.name, program.stderr()))
-    finally:
-        feed.close()
-        for program in (server, peer, mirror):
-            program.kill()

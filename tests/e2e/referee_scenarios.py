@@ -2,16 +2,30 @@
 Xvfb, with the referee between them; what it prints, the record it keeps,
 a flood, a side killed, and its spectator port.
 """
-from harness import *  # noqa: F401,F403 (the scenarios' shared vocabulary)
-from peer_wire import frame
+import os
+import re
+import socket
+import subprocess
+import tempfile
+import threading
+import time
+
+from board_screen import Board, looks_like, sq, wait_for, wait_stable
+from checks import ARGS, check, fail, liveness
+from games import Programs, move_frame
 from peer_scenarios import same_position
+from peer_wire import frame, free_port
+from programs import Program, listening, start_server
+from xserver import Xvfb
+
 
 MAX_GROWTH_KIB = 16 * 1024  # the referee's memory stays within this of its start
 
 
-class RefereeGame:
+class RefereeGame(Programs):
     """A server, a referee connected to it, and a client (a window, or a bare
-    socket when client_window is False) that joins through the referee."""
+    socket when client_window is False) that joins through the referee; a
+    with block's end, however it comes, ends them."""
 
     def __init__(self, referee_args=(), client_window=True):
         self.xs = []
@@ -115,8 +129,7 @@ def scenario_referee_game():
     moves played; the space bar ends it all."""
     folder = tempfile.mkdtemp()
     pgn = os.path.join(folder, "game.pgn")
-    game = RefereeGame(["--pgn", pgn])
-    try:
+    with RefereeGame(["--pgn", pgn]) as game:
         s, c = game.server_board, game.client_board
         for ply, (move, line) in enumerate(MATE_GAME):
             mover, other = (s, c) if ply % 2 == 0 else (c, s)
@@ -154,8 +167,6 @@ def scenario_referee_game():
             program.check_stderr()
             check(program.stderr() == "", "%s wrote on stderr: %r" % (program.name,
                                                                       program.stderr()))
-    finally:
-        game.close()
 
 
 def scenario_referee_flood():
@@ -164,8 +175,8 @@ def scenario_referee_flood():
     moves, dragged on the server window, still reach it through the
     referee, and its moves still reach white; the referee's memory stays
     within 16 MiB of its start."""
-    game = RefereeGame(client_window=False)
-    try:
+    # Closing the game's connection ends the flooding thread too.
+    with RefereeGame(client_window=False) as game:
         s = game.server_board
         start_kib = peak_and_now_kib(game.referee.process.pid)[1]
         flood = frame(77, b"\x55" * 61440)
@@ -215,9 +226,6 @@ def scenario_referee_flood():
         check(move_lines(game.referee) == ["1. e4", "1... e5", "2. Nf3", "2... Nc6", "3. Bc4",
                                            "3... Nf6"],
               "the referee's scoresheet %r" % move_lines(game.referee))
-    finally:
-        stop.set()
-        game.close()
 
 
 def scenario_referee_killed():
@@ -226,8 +234,7 @@ def scenario_referee_killed():
     status 0, its record complete."""
     folder = tempfile.mkdtemp()
     pgn = os.path.join(folder, "game.pgn")
-    game = RefereeGame(["--pgn", pgn])
-    try:
+    with RefereeGame(["--pgn", pgn]) as game:
         s, c = game.server_board, game.client_board
         for ply, (move, line) in enumerate(MATE_GAME[:6]):
             mover, other = (s, c) if ply % 2 == 0 else (c, s)
@@ -248,8 +255,6 @@ def scenario_referee_killed():
                                  capture_output=True, text=True, timeout=600)
         check(checked.returncode == 0 and checked.stdout.startswith("game 1: 6 plies, result *"),
               "the record in chess.js: %r %r" % (checked.stdout, checked.stderr))
-    finally:
-        game.close()
 
 
 def scenario_referee_spectators():
@@ -257,8 +262,7 @@ def scenario_referee_spectators():
     windows: each receives the moves so far, then each new one; the
     seventeenth is closed at once; one that never reads is cut off while the
     players' moves keep flowing; one that leaves is a line, nothing else."""
-    game = RefereeGame(["--watch", str(free_port()), "--max-spectators", "16"])
-    try:
+    with RefereeGame(["--watch", str(free_port()), "--max-spectators", "16"]) as game:
         s, c = game.server_board, game.client_board
         frames = b""
         for ply, (move, line) in enumerate(MATE_GAME[:2]):
@@ -294,5 +298,3 @@ def scenario_referee_spectators():
             wait_for(other, same_position(other, mover), liveness(5), "ply %d" % (ply + 1))
         check(game.referee.process.poll() is None and game.server.process.poll() is None
               and game.client.process.poll() is None, "a program ended")
-    finally:
-        game.close()

@@ -1,13 +1,18 @@
 """Start-up faults: missing and huge images, a refused connection, bad
 ports typed at the dialogue.
 """
-from harness import *  # noqa: F401,F403 (the scenarios' shared vocabulary)
+import os
+import tempfile
+
+from checks import ARGS, check, liveness
+from games import Game
+from peer_wire import free_port
+from programs import identity, run_alone
 
 
 def scenario_no_images():
     """A server that finds no images says so once connected and ends."""
-    with tempfile.TemporaryDirectory() as empty:
-        game = Game(server_dir=empty, show=False)
+    with tempfile.TemporaryDirectory() as empty, Game(server_dir=empty, show=False) as game:
         check(game.server.wait(liveness(10)) == 1, "the server did not end with status 1")
         check(game.server.stderr() == "Unable to load texture.\n",
               "server stderr %r" % game.server.stderr())
@@ -51,8 +56,7 @@ def scenario_huge_image():
         blank_png(os.path.join(root, "images", "board1.png"), 26800, 26800)
         shutil.copy(os.path.join(ARGS.root, "images", "chess1.png"),
                     os.path.join(root, "images", "chess1.png"))
-        game = Game(server_dir=root, show=False)
-        try:
+        with Game(server_dir=root, show=False) as game:
             status = game.server.wait(liveness(30))
             check(status == 1, "the server ended with status %r, not 1" % status)
             check(game.server.stderr() == "Unable to load texture.\n",
@@ -61,8 +65,6 @@ def scenario_huge_image():
             check(status == 1, "the client ended with status %r, not 1" % status)
             game.client.check_stderr()
             game.check_transcripts("", "Connection lost.\n")
-        finally:
-            game.close()
 
 
 def scenario_refused():

@@ -3,8 +3,19 @@ a fake spectator feed beside a client fed the same bytes, and whole games
 between the real server and client through a referee, watched from its
 spectator port.
 """
-from harness import *  # noqa: F401,F403 (the scenarios' shared vocabulary)
-from peer_wire import frame, promotion_frame
+import re
+import socket
+import threading
+import time
+
+from board_screen import (ALL_SQUARES, Board, looks_like, sq, squares_equal, unchanged, wait_for,
+                          wait_stable)
+from checks import ARGS, check, fail, liveness
+from games import move_frame
+from peer_wire import frame, free_port, promotion_frame
+from programs import Program, identity, listening, loopback_listener, start_server, tcp_sockets
+from xserver import Xvfb, screenshot, wait_for_window
+
 
 WATCHER_ROLE = "SPECTATEUR"
 # The role text in window pixels: its left end and baseline (100 pixels

@@ -7,7 +7,16 @@ cursor of a drag that the received move ends (the pointer's grab keeps the
 held window's cursor on the screen, even under a covering window), and the
 time the program takes to end after its peer has.
 """
-from harness import *  # noqa: F401,F403 (the scenarios' shared vocabulary)
+import ctypes
+import socket
+import time
+
+from board_screen import Board, looks_like, moved, report_move, sq, wait_for, wait_stable
+from checks import ARGS, check, liveness
+from games import Game, move_frame
+from programs import Program, start_server
+from xserver import SCREEN, Xvfb, xlib
+
 
 # What "at once" must beat: the programs' slow fallback timer fires every
 # 2 s, and a wake-up comes within milliseconds.
@@ -65,8 +74,7 @@ def unmapped(board):
 def lost_while_hidden(hide, what):
     """The client leaves while the server's window is hidden by hide: the
     server prints "Connection lost." and ends with status 1 at once."""
-    game = Game()
-    try:
+    with Game() as game:
         s, c = game.server_board, game.client_board
         hide(s)
         c.key("space")
@@ -81,8 +89,6 @@ def lost_while_hidden(hide, what):
         game.check_transcripts("Connection lost.\n", "")
         game.server.check_stderr()
         check(game.server.stderr() == "", "server stderr %r" % game.server.stderr())
-    finally:
-        game.close()
 
 
 def scenario_lost_covered():
@@ -150,8 +156,7 @@ def scenario_move_unmapped():
     """Black's answer while white's window is unmapped is applied there, and
     shown on the first frame once the window is mapped again; white can
     move again at once."""
-    game = Game()
-    try:
+    with Game() as game:
         s, c = game.server_board, game.client_board
         s0, c0 = game.server_start, game.client_start
         s.drag(sq("e2"), sq("e4"))
@@ -166,8 +171,6 @@ def scenario_move_unmapped():
         s.drag(sq("d2"), sq("d4"))
         report_move(c, moved(c0, sq("d2"), sq("d4")), "white's next move")
         game.quit_by_space(game.server, s, game.client)
-    finally:
-        game.close()
 
 
 def scenario_display_lost():
@@ -175,8 +178,7 @@ def scenario_display_lost():
     on standard error, and ends with status 1, running nothing after (no
     second report from its exit handlers or its other thread); the client
     sees the connection lost."""
-    game = Game()
-    try:
+    with Game() as game:
         x = game.server_x
         x.reader.close()  # this script's own connection would end it too
         x.reader = None
@@ -189,5 +191,3 @@ def scenario_display_lost():
         check(game.client.wait(liveness(10)) == 1, "the client did not end with status 1")
         game.client.check_stderr()
         game.check_transcripts("", "Connection lost.\n")
-    finally:
-        game.close()

@@ -2,10 +2,8 @@
 
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -15,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/child_process.h"
 #include "engine/engine_error.h"
+#include "tests/support/child_state.h"
 
 namespace {
 
@@ -33,27 +31,6 @@ std::string Best(CUciEngine& engine, const std::string& fen, int movetimeMs)
     EXPECT_NE(CUciEngine::Answer::kHungUp, answer);
     return answer == CUciEngine::Answer::kMove ? move : "";
 }
-
-// Whether process pid has ended (gone, or a zombie left for its parent),
-// waiting up to 5 s for it.
-bool HasEnded(pid_t pid)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (;;) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string text;
-        std::getline(stat, text);
-        const size_t paren = text.rfind(')');
-        if (!stat || paren == std::string::npos || text.compare(paren, 4, ") Z ") == 0)
-            return true;
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
-// True when this process has no child left, running or unreaped.
-bool NoChildLeft() { return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
 
 std::string TempPath()
 {
@@ -129,6 +106,7 @@ TEST(UciEngine, FaultsAreErrorsAndLeaveNoChild)
         EngineFailure kind;
         std::string message;
     } cases[] = {
+        {"no program given", {}, true, EngineFailure::kNotFound, "No engine program given"},
         {"missing program",
          {"/nonexistent/engine"},
          true,
@@ -255,8 +233,8 @@ TEST(UciEngine, WhatTheEngineStartsEndsWithIt)
         pid_t sleeper = 0;
         std::ifstream(sleeperFile) >> sleeper;
         ASSERT_GT(sleeper, 0) << c.reply;
-        EXPECT_TRUE(HasEnded(sleeper)) << c.reply;
-        if (!HasEnded(sleeper))
+        EXPECT_TRUE(ProcessEnded(sleeper, std::chrono::seconds(5))) << c.reply;
+        if (!ProcessEnded(sleeper, std::chrono::seconds(5)))
             kill(sleeper, SIGKILL);
         EXPECT_TRUE(NoChildLeft()) << c.reply;
         std::remove(sleeperFile.c_str());
@@ -355,71 +333,6 @@ TEST(UciEngine, ABestMoveWithoutAMoveIsAnError)
         message = error.message;
     }
     EXPECT_EQ(std::string("The engine ") + FAKE + " answered \"bestmove\" without a move", message);
-}
-
-TEST(ChildProcess, ArgumentsReachTheProgramAsTheyAre)
-{
-    CChildProcess child({"/usr/bin/printf", "%s|", "a b", "$HOME;*", "`id`"});
-    std::string line;
-    const auto deadline = CChildProcess::Clock::now() + std::chrono::seconds(30);
-    // No line end: the last piece of output still comes out as a line.
-    ASSERT_EQ(CChildProcess::ReadResult::kLine, child.ReadLine(line, deadline));
-    EXPECT_EQ("a b|$HOME;*|`id`|", line);
-    EXPECT_EQ(CChildProcess::ReadResult::kEnd, child.ReadLine(line, deadline));
-    child.Stop(10000);
-    EXPECT_EQ("exit status 0", child.Ending());
-    EXPECT_TRUE(NoChildLeft());
-}
-
-TEST(ChildProcess, WritingToAChildThatHasEndedRaisesNoSignal)
-{
-    CChildProcess child({FAKE, "--exit-at-start", "0"});
-    std::string line;
-    const auto deadline = CChildProcess::Clock::now() + std::chrono::seconds(30);
-    ASSERT_EQ(CChildProcess::ReadResult::kEnd, child.ReadLine(line, deadline));
-    while (child.Ending() == "running" && CChildProcess::Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_EQ("exit status 0", child.Ending());
-    // Were SIGPIPE raised, it would end this test program.
-    EXPECT_EQ(CChildProcess::WriteResult::kEnd, child.Write("uci\n", deadline));
-    EXPECT_EQ(CChildProcess::WriteResult::kEnd, child.Write("isready\n", deadline));
-    sigset_t pending;
-    sigpending(&pending);
-    EXPECT_EQ(0, sigismember(&pending, SIGPIPE));
-}
-
-TEST(ChildProcess, AChildThatIgnoresItsInputEndingIsKilled)
-{
-    pid_t pid;
-    {
-        CChildProcess child({FAKE, "--no-uciok"});
-        pid = child.Pid();
-        ASSERT_EQ(CChildProcess::WriteResult::kWritten,
-                  child.Write("uci\n", CChildProcess::Clock::now() + std::chrono::seconds(30)));
-        std::string line;
-        EXPECT_EQ(CChildProcess::ReadResult::kLine,
-                  child.ReadLine(line, CChildProcess::Clock::now() + std::chrono::seconds(30)));
-        EXPECT_EQ(
-            CChildProcess::ReadResult::kTimeout,
-            child.ReadLine(line, CChildProcess::Clock::now() + std::chrono::milliseconds(50)));
-        child.Stop(100);
-        EXPECT_EQ("signal 9, Killed", child.Ending());
-    }
-    EXPECT_EQ(-1, kill(pid, 0));
-    EXPECT_TRUE(NoChildLeft());
-}
-
-// A child that does not read its input: a write that fills the pipe keeps
-// its deadline.
-TEST(ChildProcess, AWriteThatCannotCompleteKeepsItsDeadline)
-{
-    CChildProcess child({"/bin/sleep", "300"}, 50);
-    EXPECT_EQ(CChildProcess::WriteResult::kTimeout,
-              child.Write(std::string(1 << 20, 'x'),
-                          CChildProcess::Clock::now() + std::chrono::milliseconds(100)));
-    child.Stop(50);
-    EXPECT_EQ("signal 9, Killed", child.Ending());
-    EXPECT_TRUE(NoChildLeft());
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "output/bounded_output.h"
 
-#include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
 #include <termios.h>
@@ -15,77 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/ends_by_itself.h"
+#include "tests/support/test_pipe.h"
+
 namespace {
 
 using namespace std::chrono_literals;
-
-// How long a step that must not wait on the output may take before the
-// test calls it stuck: far more than it takes, far less than for ever.
-const auto STUCK = 20s;
-
-// A pipe whose ends the test owns; its buffer made as small as the system
-// allows (one page) where the size of what fits in it matters.
-struct CPipe {
-    explicit CPipe(bool small = false)
-    {
-        EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
-        if (small) {
-            EXPECT_GT(fcntl(ends[1], F_SETPIPE_SZ, 4096), 0);
-        }
-    }
-    ~CPipe()
-    {
-        CloseRead();
-        CloseWrite();
-    }
-    CPipe(const CPipe&) = delete;
-    CPipe& operator=(const CPipe&) = delete;
-
-    void CloseRead()
-    {
-        if (ends[0] >= 0)
-            close(ends[0]);
-        ends[0] = -1;
-    }
-    void CloseWrite()
-    {
-        if (ends[1] >= 0)
-            close(ends[1]);
-        ends[1] = -1;
-    }
-    // Everything until the write end is closed.
-    std::string ReadToEnd()
-    {
-        std::string text;
-        char buffer[65536];
-        ssize_t got;
-        while ((got = read(ends[0], buffer, sizeof buffer)) > 0)
-            text.append(buffer, (size_t)got);
-        return text;
-    }
-    // What one read gets, waiting for the first byte.
-    std::string ReadSome()
-    {
-        char buffer[65536];
-        const ssize_t got = read(ends[0], buffer, sizeof buffer);
-        return got > 0 ? std::string(buffer, (size_t)got) : "";
-    }
-
-    int ends[2] = {-1, -1};
-};
-
-// Runs step on a thread of its own: true when it ended within STUCK (a
-// step that blocks for ever leaves its thread behind).
-bool EndsByItself(std::function<void()> step)
-{
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> ended = done->get_future();
-    std::thread([step, done] {
-        step();
-        done->set_value();
-    }).detach();
-    return ended.wait_for(STUCK) == std::future_status::ready;
-}
 
 std::string Line(int number)
 {
@@ -123,6 +57,67 @@ std::string NotShownIn(const std::string& line)
     return count > 0 && line == CBoundedOutput::NotShownLine(count) ? line : "";
 }
 
+// A line telling how many were not shown, and how many lines shown came
+// before it.
+struct CNotice {
+    uint64_t count;
+    size_t after;
+};
+
+// The shown text of lines numbered 0 to written - 1 (Line): the numbers of
+// those shown, in the order shown, and the lines telling how many were not.
+struct CShownLines {
+    std::vector<int> numbers;
+    std::vector<CNotice> notices;
+    bool wellFormed = true;  // every line is one of the two, in order
+};
+
+CShownLines ReadShownLines(const std::vector<std::string>& lines, int written)
+{
+    CShownLines seen;
+    int next = 0;
+    for (const std::string& line : lines) {
+        if (!NotShownIn(line).empty()) {
+            seen.notices.push_back({NotShownCount(line), seen.numbers.size()});
+            continue;
+        }
+        while (next < written && Line(next) != line)
+            ++next;
+        if (next == written) {
+            ADD_FAILURE() << "not a line written, or out of order: " << line;
+            seen.wellFormed = false;
+            return seen;
+        }
+        seen.numbers.push_back(next++);
+    }
+    return seen;
+}
+
+// Each line telling what was dropped counts lines dropped before it, every
+// one of them, and none dropped after it: with the ones before, it counts
+// at least the lines missing before the last line shown ahead of it, and
+// at most those missing before the first line shown after it. A notice
+// comes once everything waiting is written, which need not be at the end:
+// the lines written after it may all have fitted.
+::testing::AssertionResult NoticesCountWhatWasDroppedBefore(const CShownLines& seen)
+{
+    // Lines missing below the i-th line shown.
+    const auto missingBefore = [&seen](size_t i) { return (uint64_t)(seen.numbers[i] - (int)i); };
+    uint64_t counted = 0;
+    for (const CNotice& notice : seen.notices) {
+        counted += notice.count;
+        if (notice.after > 0 && counted < missingBefore(notice.after - 1))
+            return ::testing::AssertionFailure()
+                   << "a notice after line " << seen.numbers[notice.after - 1] << " counts "
+                   << counted << " lines, fewer than went missing before it";
+        if (notice.after < seen.numbers.size() && counted > missingBefore(notice.after))
+            return ::testing::AssertionFailure()
+                   << "a notice before line " << seen.numbers[notice.after] << " counts " << counted
+                   << " lines, more than went missing before that line";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(BoundedOutput, NotShownLineCountsTheLines)
 {
     EXPECT_EQ(CBoundedOutput::NotShownLine(1),
@@ -135,7 +130,7 @@ TEST(BoundedOutput, NotShownLineCountsTheLines)
 
 TEST(BoundedOutput, EverythingIsWrittenInOrderWhenRead)
 {
-    CPipe pipe;
+    CTestPipe pipe;
     std::string written;
     std::future<std::string> reader =
         std::async(std::launch::async, [&] { return pipe.ReadToEnd(); });
@@ -174,7 +169,7 @@ TEST(BoundedOutput, UnreadPipeDropsWholeLinesAndSaysHowMany)
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.what);
-        CPipe pipe(c.smallPipe);
+        CTestPipe pipe(c.smallPipe);
         CBoundedOutput output(pipe.ends[1], c.capacity);
         ASSERT_TRUE(EndsByItself([&] {
             for (int i = 0; i < c.lines; ++i)
@@ -188,37 +183,69 @@ TEST(BoundedOutput, UnreadPipeDropsWholeLinesAndSaysHowMany)
         const std::vector<std::string> lines = SplitLines(shown);
         ASSERT_FALSE(lines.empty());
         // The lines shown: whole ones of those written, in the order
-        // written, and the lines telling how many were not, the last one
-        // last (one more may come wherever the writing thread found
-        // everything written, the pipe not full yet).
-        EXPECT_EQ(NotShownIn(lines.back()), lines.back());
-        int next = 0, seen = 0;
+        // written, and the lines telling how many were not.
+        const CShownLines seen = ReadShownLines(lines, c.lines);
+        ASSERT_TRUE(seen.wellFormed) << shown;
+        EXPECT_TRUE(NoticesCountWhatWasDroppedBefore(seen)) << shown;
         uint64_t notShown = 0;
+        for (const CNotice& notice : seen.notices)
+            notShown += notice.count;
         size_t shownBytes = 0;
-        for (const std::string& line : lines) {
-            if (!NotShownIn(line).empty()) {
-                notShown += NotShownCount(line);
-                continue;
-            }
-            while (next < c.lines && Line(next) != line)
-                ++next;
-            ASSERT_LT(next, c.lines) << "not a line written, or out of order: " << line;
-            ++next;
-            ++seen;
-            shownBytes += line.size();
-        }
+        for (int number : seen.numbers)
+            shownBytes += Line(number).size();
         EXPECT_GT(notShown, 0u);
-        EXPECT_EQ(seen + notShown, (uint64_t)c.lines);
+        EXPECT_EQ(seen.numbers.size() + notShown, (uint64_t)c.lines);
         // What waited was bounded: the capacity, and what the pipe held
         // (the short lines telling what was dropped aside).
-        const size_t pipeSize = c.smallPipe ? 4096 : 65536;
+        const size_t pipeSize = c.smallPipe ? CTestPipe::SMALL_SIZE : 65536;
         EXPECT_LE(shownBytes, c.capacity + pipeSize);
     }
 }
 
+// The line telling what was dropped comes once the reader has taken what
+// waited, not at the end: the lines written after it, which all fit,
+// follow it with no other.
+TEST(BoundedOutput, NoticeComesOnceTheReaderCatchesUp)
+{
+    CTestPipe pipe(true);
+    CBoundedOutput output(pipe.ends[1], 200);
+    const int unread = 1000, later = 3;
+    ASSERT_TRUE(EndsByItself([&] {
+        for (int i = 0; i < unread; ++i)
+            output.Write(Line(i));
+    }));
+    // Read until every line written is shown or told of.
+    std::string shown;
+    const auto accounted = [&shown] {
+        size_t count = 0;
+        for (const std::string& line : SplitLines(shown))
+            count += line.back() != '\n' ? 0 : NotShownIn(line).empty() ? 1 : NotShownCount(line);
+        return count;
+    };
+    ASSERT_TRUE(EndsByItself([&] {
+        while (accounted() < (size_t)unread)
+            shown += pipe.ReadSome();
+    }));
+    for (int i = unread; i < unread + later; ++i)
+        output.Write(Line(i));
+    std::future<std::string> reader =
+        std::async(std::launch::async, [&] { return pipe.ReadToEnd(); });
+    ASSERT_TRUE(output.Close(20000));
+    pipe.CloseWrite();
+    shown += reader.get();
+    const std::vector<std::string> lines = SplitLines(shown);
+    const CShownLines seen = ReadShownLines(lines, unread + later);
+    ASSERT_TRUE(seen.wellFormed) << shown;
+    EXPECT_TRUE(NoticesCountWhatWasDroppedBefore(seen)) << shown;
+    EXPECT_EQ(accounted(), (size_t)(unread + later));
+    ASSERT_GE(lines.size(), (size_t)later);
+    for (int i = 0; i < later; ++i)
+        EXPECT_EQ(lines[lines.size() - later + i], Line(unread + i));
+}
+
 TEST(BoundedOutput, PromptIsWrittenAtOnce)
 {
-    CPipe pipe;
+    CTestPipe pipe;
     CBoundedOutput output(pipe.ends[1]);
     output.Write("Entrez le port a ecouter: ");
     std::string shown;
@@ -231,7 +258,7 @@ TEST(BoundedOutput, PromptIsWrittenAtOnce)
 // even when room comes back meanwhile.
 TEST(BoundedOutput, LineCutWhereItsRestDoesNotFit)
 {
-    CPipe pipe(true);
+    CTestPipe pipe(true);
     const size_t capacity = 64;
     CBoundedOutput output(pipe.ends[1], capacity);
     // Fills the pipe's page and the capacity, nobody reading.
@@ -279,7 +306,7 @@ TEST(BoundedOutput, ReaderThatWentAwayEndsNothing)
     byDefault.sa_handler = SIG_DFL;
     sigaction(SIGPIPE, &byDefault, &before);
     {
-        CPipe pipe;
+        CTestPipe pipe;
         pipe.CloseRead();
         CBoundedOutput output(pipe.ends[1]);
         ASSERT_TRUE(EndsByItself([&] {
@@ -296,7 +323,7 @@ TEST(BoundedOutput, ReaderThatWentAwayEndsNothing)
 // what was taken before the close once somebody reads (nothing after it).
 TEST(BoundedOutput, CloseGivesUpOnAnUnreadPipe)
 {
-    CPipe pipe(true);
+    CTestPipe pipe(true);
     std::string first, second;
     for (int i = 0; i < 500; ++i) {
         first += Line(i);
@@ -349,8 +376,13 @@ TEST(BoundedOutput, TerminalStoppedWithCtrlS)
             std::string text;
             char buffer[65536];
             ssize_t got;
-            while (text.find(" not shown: ") == std::string::npos
-                   && (got = read(master, buffer, sizeof buffer)) > 0)
+            // Up to the end of the line telling what was dropped, which
+            // one read may bring in part.
+            const auto told = [&text] {
+                const size_t at = text.find(" not shown: ");
+                return at != std::string::npos && text.find('\n', at) != std::string::npos;
+            };
+            while (!told() && (got = read(master, buffer, sizeof buffer)) > 0)
                 text.append(buffer, (size_t)got);
             return text;
         });

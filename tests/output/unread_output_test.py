@@ -21,6 +21,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from child_output import held_by  # noqa: E402
 from cli_checks import check, verdict  # noqa: E402
 from peer_wire import free_port, move_frame, read_exactly  # noqa: E402
 
@@ -47,18 +48,9 @@ class UnreadPipe:
 
     def contents(self):
         """What the pipe holds (read once the program has ended)."""
-        os.set_blocking(self.read_end, False)
-        data = b""
-        try:
-            while True:
-                chunk = os.read(self.read_end, 65536)
-                if not chunk:
-                    break
-                data += chunk
-        except BlockingIOError:
-            pass
+        text = held_by(self.read_end)
         os.close(self.read_end)
-        return data.decode(errors="replace")
+        return text
 
 
 def stuck(process, text):

@@ -18,8 +18,9 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-import harness  # noqa: E402  (X servers and screen grabs)
+from checks import FORBIDDEN_STDERR, XSERVERS, check  # noqa: E402
 from child_output import draining  # noqa: E402
+from xserver import Xvfb  # noqa: E402  (X servers and screen grabs)
 
 
 IN_SESSION = "VELMORA_PANEL_SESSION"
@@ -86,7 +87,7 @@ def end_all():
         if panel.process.poll() is None:
             panel.process.kill()
             panel.process.wait()
-    for x in harness.XSERVERS:
+    for x in XSERVERS:
         x.stop()
 
 
@@ -95,7 +96,7 @@ class Panel:
 
     def __init__(self, binary, args, env=None):
         STARTED.append(self)
-        self.x = harness.Xvfb()
+        self.x = Xvfb()
         self.stderr_bytes = bytearray()
         full_env = self.x.env()
         if SANITIZED:
@@ -181,13 +182,13 @@ class Panel:
     def window(self):
         """The panel's mapped window: its id and geometry (x, y, width, height)."""
         ids = self.x.xdotool("search", "--onlyvisible", "--pid", self.process.pid).stdout.split()
-        harness.check(ids, "the panel has no visible window")
+        check(ids, "the panel has no visible window")
         geometry = self.x.xdotool("getwindowgeometry", "--shell", ids[-1]).stdout
         values = dict(line.split("=") for line in geometry.split())
         return ids[-1], tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
     def shot(self):
-        """The panel's window as pixels (harness.Shot)."""
+        """The panel's window as pixels (xserver.Shot)."""
         _, (left, top, width, height) = self.window()
         return self.x.screen().grab(left, top, width, height), (width, height)
 
@@ -218,7 +219,7 @@ class Panel:
                     self.process.wait()
                     raise AssertionError("the panel did not end on SIGTERM")
             time.sleep(0.1)  # the rest of its standard error
-            reported = [word for word in harness.FORBIDDEN_STDERR if word in self.stderr()]
+            reported = [word for word in FORBIDDEN_STDERR if word in self.stderr()]
             if reported or self.process.returncode != 0:
                 raise AssertionError("the panel ended with status %r: %s"
                                      % (self.process.returncode, self.stderr()[-4000:]))

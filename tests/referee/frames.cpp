@@ -1,6 +1,7 @@
 #include "tests/referee/frames.h"
 
 #include "chess/board.h"
+#include "fixtures/square_names.h"
 
 static void Put(Bytes& out, uint32_t value)
 {
@@ -22,14 +23,9 @@ Bytes Frame(uint32_t type, const Bytes& payload)
     return Frame(type, (uint32_t)payload.size(), payload);
 }
 
-static unsigned char Square(const std::string& name)
-{
-    return SquareCode(name[0] - 'a', name[1] - '1');
-}
-
 Bytes Move(const std::string& from, const std::string& to)
 {
-    return Frame(1, {Square(from), Square(to)});
+    return Frame(1, {SquareNamed(from), SquareNamed(to)});
 }
 
 Bytes Kind(int32_t kind)

@@ -17,6 +17,7 @@
 #include <random>
 #include <thread>
 
+#include "notation/notation.h"
 #include "tests/referee/relay_game.h"
 
 namespace {
@@ -122,7 +123,8 @@ TEST(Relay, ASideLeavingEndsTheGameAndTheOtherSideSeesTheEnd)
     };
     for (const CLeaving leaving : {CLeaving{SIDE_WHITE, false}, CLeaving{SIDE_WHITE, true},
                                    CLeaving{SIDE_BLACK, false}, CLeaving{SIDE_BLACK, true}}) {
-        SCOPED_TRACE(std::string(SideName(leaving.side)) + (leaving.reset ? " resets" : " closes"));
+        SCOPED_TRACE(std::string(ColourName(leaving.side))
+                     + (leaving.reset ? " resets" : " closes"));
         CRelayGame game;
         game.JoinBlack();
         const int stays = leaving.side == SIDE_WHITE ? game.black : game.white;
@@ -143,7 +145,7 @@ TEST(Relay, ASideLeavingEndsTheGameAndTheOtherSideSeesTheEnd)
         EXPECT_TRUE(SeesEnd(stays));
         game.Leave(OtherColour(leaving.side));  // as the program does on "Connection lost."
         EXPECT_EQ(leaving.side, game.Finish());
-        EXPECT_TRUE(Contains(game.Lines(), std::string(SideName(leaving.side)) + " has left."));
+        EXPECT_TRUE(Contains(game.Lines(), std::string(ColourName(leaving.side)) + " has left."));
     }
 }
 
@@ -231,7 +233,8 @@ TEST(Relay, ASideThatLeavesWhileItsBytesAreHeldBackIsSeenAtOnce)
     };
     for (const CLeaving leaving : {CLeaving{SIDE_WHITE, false}, CLeaving{SIDE_WHITE, true},
                                    CLeaving{SIDE_BLACK, false}, CLeaving{SIDE_BLACK, true}}) {
-        SCOPED_TRACE(std::string(SideName(leaving.side)) + (leaving.reset ? " resets" : " closes"));
+        SCOPED_TRACE(std::string(ColourName(leaving.side))
+                     + (leaving.reset ? " resets" : " closes"));
         CRelayGame game(false, CSeats(), 16 * 1024);
         game.JoinBlack();
         const int leaves = leaving.side == SIDE_WHITE ? game.white : game.black;
@@ -250,7 +253,7 @@ TEST(Relay, ASideThatLeavesWhileItsBytesAreHeldBackIsSeenAtOnce)
         game.Finish();
         const Lines lines = game.Lines();
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(std::string(SideName(leaving.side)) + " has left.", lines.back());
+        EXPECT_EQ(std::string(ColourName(leaving.side)) + " has left.", lines.back());
         // Every move it sent before it closed is on the scoresheet.
         if (!leaving.reset) {
             EXPECT_EQ(sent / 10, game.keeper.played.size());
@@ -261,7 +264,7 @@ TEST(Relay, ASideThatLeavesWhileItsBytesAreHeldBackIsSeenAtOnce)
 TEST(Relay, AHalfCloseIsPassedOnAndTheOtherDirectionGoesOn)
 {
     for (const int side : {SIDE_WHITE, SIDE_BLACK}) {
-        SCOPED_TRACE(std::string(SideName(side)) + " ends its sending");
+        SCOPED_TRACE(std::string(ColourName(side)) + " ends its sending");
         CRelayGame game;
         game.JoinBlack();
         int& ends = side == SIDE_WHITE ? game.white : game.black;
@@ -288,10 +291,10 @@ TEST(Relay, AHalfCloseIsPassedOnAndTheOtherDirectionGoesOn)
         EXPECT_TRUE(SeesEnd(ends));
         EXPECT_EQ(side, game.Finish());
         const Lines lines = game.Lines();
-        EXPECT_EQ(
-            1u, std::count(lines.begin(), lines.end(), std::string(SideName(side)) + " has left."));
+        EXPECT_EQ(1u, std::count(lines.begin(), lines.end(),
+                                 std::string(ColourName(side)) + " has left."));
         EXPECT_EQ(0u, std::count(lines.begin(), lines.end(),
-                                 std::string(SideName(OtherColour(side))) + " has left."));
+                                 std::string(ColourName(OtherColour(side))) + " has left."));
         EXPECT_EQ(side == SIDE_WHITE ? 2u : 3u, game.keeper.played.size());
         EXPECT_EQ("g1f3/1", game.keeper.played.back());
     }
