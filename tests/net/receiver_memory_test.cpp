@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "net/frame_format.h"
 #include "net/net_message.h"
 #include "net/receiver.h"
 #include "tests/net/net_test_util.h"
@@ -33,13 +34,18 @@ TEST(ReceiverMemory, FloodOfLargeMovesIsHeldBackAndDeliveredInOrder)
 {
     const size_t frames = 3 * CMessageQueue::CAPACITY;
     SocketPair pair;
+    // The peer's one frame is made before the count starts, and renumbered
+    // in place: what the count then sees is the receiving side's alone.
+    std::vector<unsigned char> frame = BigMoveFrame(0);
     const size_t before = LiveBytes();
     ReceiverRun run(pair.ours, false);
 
     std::atomic<size_t> written{0};
     std::thread peer([&] {
         for (size_t i = 0; i < frames; ++i) {
-            WriteRaw(pair.theirs, BigMoveFrame(i));
+            frame[FRAME_HEADER_SIZE] = (unsigned char)(i & 0xFF);
+            frame[FRAME_HEADER_SIZE + 1] = (unsigned char)(i >> 8);
+            WriteRaw(pair.theirs, frame);
             ++written;
         }
         pair.CloseTheirs();
@@ -49,9 +55,9 @@ TEST(ReceiverMemory, FloodOfLargeMovesIsHeldBackAndDeliveredInOrder)
     while (run.Queue().Queued() < CMessageQueue::CAPACITY)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(CMessageQueue::CAPACITY, run.Queue().Queued());
-    // The peer's frame under construction and the thread's one message are
-    // all the payload memory there is, however many messages wait.
-    EXPECT_LT(LiveBytes() - before, 4 * MAX_KEPT_PAYLOAD);
+    // The stream's frame reader and the thread's one message hold all the
+    // payload memory there is, however many messages wait.
+    EXPECT_LT(LiveBytes() - before, 3 * MAX_KEPT_PAYLOAD);
     // The receiving thread has stopped reading: the peer cannot finish.
     EXPECT_LT(written.load(), frames);
 
