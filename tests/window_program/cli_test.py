@@ -135,16 +135,24 @@ def closed_streams(binary, closed, connect):
 
 def test_closed_standard_streams():
     def server_connect(start):
-        with socket.socket() as probe:
-            probe.bind(("127.0.0.1", 0))
-            port = probe.getsockname()[1]
-        process = start(b"%d\n" % port)
-        for _ in range(1000):
-            try:
-                return process, socket.create_connection(("127.0.0.1", port), timeout=1)
-            except OSError:
-                threading.Event().wait(0.01)
-        raise AssertionError("the server never listened")
+        # The free port found can be taken by another program before the
+        # server listens on it (the server then ends at once): a new one is
+        # tried then.
+        for _ in range(5):
+            with socket.socket() as probe:
+                probe.bind(("127.0.0.1", 0))
+                port = probe.getsockname()[1]
+            process = start(b"%d\n" % port)
+            for _ in range(1000):
+                try:
+                    return process, socket.create_connection(("127.0.0.1", port), timeout=1)
+                except OSError:
+                    if process.poll() is not None:
+                        break
+                    threading.Event().wait(0.01)
+            else:
+                raise AssertionError("the server never listened")
+        raise AssertionError("the server ended before it listened, on five free ports")
 
     def client_connect(start):
         with socket.socket() as listener:
