@@ -294,13 +294,16 @@ int CRelay::Run()
             throw CNetworkException(std::string("Unable to wait for the players: ")
                                     + std::strerror(errno));
         }
+        // Black's connection first: white's bytes read in this round then
+        // go straight to it, and its joining is announced before the moves
+        // they bring.
+        if (!Joined() && (fds[2].revents & POLLIN) && clientPort.Get() >= 0)
+            JoinClient();
         // The players first: each side's bytes are forwarded as soon as
         // they are read, before anything is judged or watched.
         for (int side : {SIDE_WHITE, SIDE_BLACK})
             Serve(side, fds[side].revents);
         judge.Settle(happened);
-        if (!Joined() && (fds[2].revents & POLLIN) && clientPort.Get() >= 0)
-            JoinClient();
         spectators.Add(watched, happened);
         watched.clear();
         spectators.Serve(fds.data() + spectatorsAt, happened);
