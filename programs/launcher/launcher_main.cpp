@@ -14,7 +14,7 @@
 #include "output/output_stream.h"
 #include "programs/launcher/child_program.h"
 #include "programs/launcher/game_files.h"
-#include "programs/launcher/lan_addresses.h"
+#include "net/lan_addresses.h"
 #include "programs/launcher/launch_options.h"
 #include "programs/launcher/ports.h"
 #include "programs/launcher/session.h"
