@@ -68,10 +68,10 @@ void MakePrivateFolder(const std::string& folder)
             struct stat info;
             if (stat(step.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
                 continue;
-            throw CSavedGamesError("cannot make the folder " + folder + " to keep the games in: "
-                                   + step + " is not a folder");
+            throw CSavedGamesError("cannot make the folder " + folder
+                                   + " to keep the games in: " + step + " is not a folder");
         }
-        throw CSavedGamesError("cannot make the folder " + step + " to keep the games in: "
-                               + strerror(errno));
+        throw CSavedGamesError("cannot make the folder " + step
+                               + " to keep the games in: " + strerror(errno));
     }
 }

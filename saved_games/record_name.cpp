@@ -43,8 +43,8 @@ std::string FileNamePart(const std::string& name, const std::string& fallback)
     return part.empty() ? fallback : part;
 }
 
-std::string RecordFileName(const std::tm& local, const std::string& white,
-                           const std::string& black, int copy)
+std::string RecordFileName(const std::tm& local, const std::string& white, const std::string& black,
+                           int copy)
 {
     char when[32];
     strftime(when, sizeof when, "%Y-%m-%d %H.%M", &local);
@@ -62,15 +62,14 @@ std::string NewRecordFile(const std::string& folder, std::time_t when, const std
     localtime_r(&when, &local);
     for (int copy = 1; copy <= MOST_COPIES; ++copy) {
         const std::string path = folder + "/" + RecordFileName(local, white, black, copy);
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                            0600);
+        const int fd =
+            open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             close(fd);
             return path;
         }
         if (errno != EEXIST)
-            throw CSavedGamesError("cannot make the record file " + path + ": "
-                                   + strerror(errno));
+            throw CSavedGamesError("cannot make the record file " + path + ": " + strerror(errno));
     }
     throw CSavedGamesError("cannot make a record file in " + folder + ": "
                            + std::to_string(MOST_COPIES) + " games of that minute are there");

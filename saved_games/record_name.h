@@ -23,8 +23,8 @@ std::string FileNamePart(const std::string& name, const std::string& fallback);
 // (FileNamePart, "White" and "Black" when nothing is left of them); copy 2
 // and on is added before ".pgn" as " (2)" to tell games apart that would
 // have the same name.
-std::string RecordFileName(const std::tm& local, const std::string& white,
-                           const std::string& black, int copy = 1);
+std::string RecordFileName(const std::tm& local, const std::string& white, const std::string& black,
+                           int copy = 1);
 
 // Makes a new, empty record file in folder for a game that begins at when,
 // named RecordFileName, with the first copy number that no file in folder

@@ -28,7 +28,8 @@ TEST(GamesFolder, FromTheEnvironment)
         {"an empty data home", "", "/home/ann", "/home/ann/.local/share/velmora/games"},
         {"a relative data home is ignored", "data", "/home/ann",
          "/home/ann/.local/share/velmora/games"},
-        {"the home's trailing slash", nullptr, "/home/ann/", "/home/ann/.local/share/velmora/games"},
+        {"the home's trailing slash", nullptr, "/home/ann/",
+         "/home/ann/.local/share/velmora/games"},
         {"the root as home", nullptr, "/", "/.local/share/velmora/games"},
         {"neither", nullptr, nullptr, nullptr},
         {"a relative home", "", "ann", nullptr},
@@ -76,7 +77,8 @@ TEST(GamesFolder, OneThatCannotBeMadeIsNamed)
         std::string folder;
         std::string said;
     } cases[] = {
-        {"a file in the way", dir.File("file/velmora/games"), dir.File("file") + " is not a folder"},
+        {"a file in the way", dir.File("file/velmora/games"),
+         dir.File("file") + " is not a folder"},
         {"the last step a file", dir.File("file"), dir.File("file") + " is not a folder"},
         {"a name no folder can have", dir.File(tooLong + "/games"),
          dir.File(tooLong) + " to keep the games in: File name too long"},
