@@ -243,8 +243,13 @@ private:
     // absence is reported before anything starts.
     void NeedPanel()
     {
-        if (!options.noPanel)
-            files.Program("panel", "the game panel (velmora --no-panel plays without it)");
+        if (options.noPanel)
+            return;
+        try {
+            files.Program("panel", "the game panel");
+        } catch (const CLaunchError& missing) {
+            throw CLaunchError(missing.message + " (velmora --no-panel plays without it)");
+        }
     }
 
     // Waits until the program just started listens on port; false (with
@@ -357,9 +362,9 @@ private:
     // otherwise.
     int Computer()
     {
+        CProgramStart peer = Program("computer", "engine_peer", "the computer opponent");
         NeedReferee();
         NeedPanel();
-        CProgramStart peer = Program("computer", "engine_peer", "the computer opponent");
         CPlayers players;
         players.computer = options.playerIsWhite ? "black" : "white";
         (options.playerIsWhite ? players.black : players.white) = EngineName(options.engine);
@@ -468,8 +473,9 @@ private:
     // The watch port is the spectator port: the events come on the next.
     int Watch()
     {
+        const CProgramStart watcher = Watcher(options.host, options.port);
         NeedPanel();
-        session.Start(Watcher(options.host, options.port));
+        session.Start(watcher);
         StartPanel(options.host, EventsPortBeside(options.port));
         return RunPlaced();
     }
