@@ -257,6 +257,9 @@ def scenario_launcher_faults():
                   "without the referee: stderr %r" % launcher.stderr())
 
 
+# The part of a board window, from its left edge, that its board lies in
+# (the board section and its margin).
+BOARD_SHOWN = 320
 KEPT_NAME = re.compile(r"^\d{4}-\d\d-\d\d \d\d\.\d\d (.*) - (.*)\.pgn$")
 
 
@@ -293,6 +296,11 @@ def check_panel_placed(placed, boards):
               % placed)
     else:
         check(left + width == SCREEN[0], "the panel is not at the right edge: %r" % placed)
+    # Where it does not all fit, the windows overlap, but no board is covered.
+    row = [placed[b] for b in boards] + [placed["panel"]]
+    if len(boards) * (BOARD_SHOWN + 10) + width <= SCREEN[0]:
+        for (left, _, _, _), (next_left, _, _, _) in zip(row, row[1:]):
+            check(next_left >= left + BOARD_SHOWN, "a board is covered: %r" % placed)
 
 
 def two_windows_side_by_side(args, count):
@@ -308,7 +316,7 @@ def two_windows_side_by_side(args, count):
               "the %s window is not on the screen: %r" % (name, placed))
         check(top == row[0][1], "the windows are not level: %r" % placed)
     for (left, _, width, _), (next_left, _, _, _) in zip(row, row[1:]):
-        if count == 2:
+        if count == 2 and not panel:
             check(left + width <= next_left, "the windows overlap: %r" % placed)
         else:
             check(left < next_left, "the windows are not in a row: %r" % placed)
