@@ -1,6 +1,8 @@
 // velmora: starts a game of chess, the programs it takes and their windows,
 // from one command (see LauncherHelp).
 #include <X11/Xlib.h>
+#include <errno.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -512,8 +514,28 @@ void ShowFailure(const std::string& text)
             return;
         CChildProcess::COptions dialog;
         dialog.argv = {files.Program("panel", "the message window"), "--message", text};
+        // What the window itself says (the toolkit's notes) has no reader
+        // either: it is taken and dropped.
+        dialog.errorsOnPipe = true;
         CChildProcess window(dialog);
         window.CloseInputWhenWritten();
+        for (;;) {
+            std::vector<pollfd> streams;
+            for (const CChildProcess::Stream stream :
+                 {CChildProcess::Stream::kOutput, CChildProcess::Stream::kErrors})
+                if (window.Descriptor(stream) >= 0)
+                    streams.push_back({window.Descriptor(stream), POLLIN, 0});
+            if (streams.empty())
+                break;
+            if (poll(streams.data(), streams.size(), -1) < 0 && errno != EINTR)
+                break;
+            std::string dropped;
+            for (const CChildProcess::Stream stream :
+                 {CChildProcess::Stream::kOutput, CChildProcess::Stream::kErrors})
+                for (const pollfd& ready : streams)
+                    if (ready.fd == window.Descriptor(stream) && ready.revents)
+                        window.ReadSome(stream, dropped);
+        }
         while (!window.HasEnded(1000)) {
         }
     } catch (const std::exception&) {
