@@ -63,6 +63,9 @@ class Launcher(Program):
         # the panel's accessibility tree run under a session of their own.
         if "DBUS_SESSION_BUS_ADDRESS" not in env:
             env.update(GTK_A11Y="none", DBUS_SESSION_BUS_ADDRESS="disabled:")
+        # The panel's GL through GLX alone: GDK's try of EGL first loads and
+        # unloads the GL driver with a block LeakSanitizer cannot name.
+        env.setdefault("GDK_DEBUG", "gl-glx")
         super().__init__(binary or ARGS.launcher, x, answers, "velmora", cwd=cwd, args=args,
                          env=env, own_group=True, unread_output=unread_output,
                          terminal=terminal)
