@@ -5,7 +5,6 @@
 
 #include <csignal>
 #include <ctime>
-#include <filesystem>
 #include <string>
 
 #include "command_line/program_main.h"
@@ -35,9 +34,8 @@ CGameEvent GameEvent(const CRefereeOptions& options, std::time_t start, const st
     game.black = options.black;
     game.computer = options.computer;
     game.start = StartTimeText(start);
-    // A view may run elsewhere than the referee's folder: the path is whole.
     if (!options.pgnPath.empty())
-        game.record = std::filesystem::absolute(options.pgnPath).string();
+        game.record = EventRecordPath(options.pgnPath);
     game.port = options.listenPort;
     game.addresses = LanAddresses();
     if (options.watchPort != 0)
