@@ -69,7 +69,8 @@ bool FromTerminal() { return isatty(STDIN_FILENO) == 1; }
 
 class CLauncher {
 public:
-    explicit CLauncher(const CLaunchOptions& launch)
+    // fromTerminal: false, a failure is reported in the panel when it is up.
+    CLauncher(const CLaunchOptions& launch, bool fromTerminal)
         : options(launch),
           data(files.DataFolder()),
           standardOutput(STDOUT_FILENO),
@@ -82,6 +83,8 @@ public:
           err(sharedError),
           session(SeveralPrograms(launch), sharedOutput, sharedError)
     {
+        if (!fromTerminal)
+            session.KeepPanelOnFailure([this] { return LastLines(); });
     }
 
     int Run()
@@ -100,6 +103,8 @@ public:
     // What the terminal showed last, the errors after the rest: what a
     // failure says.
     std::string LastLines() const { return lastOutput.Text() + lastErrors.Text(); }
+    // A failure was reported in the panel (KeepPanelOnFailure).
+    bool FailureShownInPanel() const { return session.FailureShownInPanel(); }
 
 private:
     int Start()
@@ -237,7 +242,7 @@ private:
             return;
         CProgramStart start = Program("panel", "panel", "the game panel");
         start.panel = true;
-        start.args = {host, std::to_string(eventsPort)};
+        start.args = {host, std::to_string(eventsPort), "--failures-on-input"};
         session.Start(start);
     }
 
@@ -502,8 +507,8 @@ private:
 };
 
 // Shows a failure's text in a message window of the panel program (next to
-// the launcher), when there is no terminal to read it on, and waits until
-// it is closed.
+// the launcher), when there is no terminal to read it on and no panel was
+// up to show it, and waits until it is closed.
 void ShowFailure(const std::string& text)
 {
     if (text.empty())
@@ -558,15 +563,17 @@ int main(int argc, char** argv)
                            std::string failure;
                            int status = 1;
                            try {
-                               CLauncher launcher(options);
+                               CLauncher launcher(options, terminal);
                                try {
                                    status = launcher.Run();
                                } catch (const CLaunchError& error) {
                                    std::cerr << "velmora: " << error.message << std::endl;
                                    failure = launcher.LastLines() + "velmora: " + error.message;
                                }
-                               // An end by a signal is the user's.
-                               if (failure.empty() && status != 0 && status < 128)
+                               // An end by a signal is the user's; a failure
+                               // the panel showed is told.
+                               if (failure.empty() && status != 0 && status < 128
+                                   && !launcher.FailureShownInPanel())
                                    failure = launcher.LastLines();
                            } catch (const CLaunchError& error) {
                                std::cerr << "velmora: " << error.message << std::endl;
