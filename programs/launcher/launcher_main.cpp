@@ -186,7 +186,7 @@ private:
             start.args.insert(start.args.end(),
                               {"--watch", std::to_string(SpectatorPortOf(listenPort))});
         start.args.insert(start.args.end(), {"--events", std::to_string(EventsPortOf(listenPort))});
-        const std::string record = Record(players);
+        record = Record(players);
         if (!record.empty())
             start.args.insert(start.args.end(), {"--pgn", record});
         if (players.white != DEFAULT_WHITE_NAME)
@@ -215,6 +215,14 @@ private:
                                + " (--no-record plays without keeping it)");
         }
         return newRecord;
+    }
+
+    // Where the game is kept, said on the terminal once the referee is up
+    // (the panel shows it from the referee's events).
+    void SayRecord()
+    {
+        if (!record.empty())
+            out << "The game is kept in " << record << std::endl;
     }
 
     // A record file made for a game whose referee never wrote it (the
@@ -353,6 +361,7 @@ private:
             session.Start(Referee(clientPort, serverPort, options.watch, CPlayers()));
             if (!Listening(clientPort, "the referee", status))
                 return status;
+            SayRecord();
             StartPanel("127.0.0.1", EventsPortOf(clientPort));
         }
         session.Start(ClientWindow("black", "127.0.0.1", clientPort));
@@ -395,6 +404,7 @@ private:
         session.Start(Referee(clientPort, serverPort, false, players));
         if (!Listening(clientPort, "the referee", status))
             return status;
+        SayRecord();
         StartPanel("127.0.0.1", EventsPortOf(clientPort));
         if (options.playerIsWhite)
             session.Start(peer);
@@ -460,6 +470,7 @@ private:
         if (!Listening(ports.game, "the referee", status))
             return status;
         Announce(ports.game, true);
+        SayRecord();
         StartPanel("127.0.0.1", ports.Events());
         return RunPlaced();
     }
@@ -490,7 +501,8 @@ private:
     CLaunchOptions options;
     CGameFiles files;
     std::string data;
-    std::string newRecord;  // the record file made in the games folder, if any
+    std::string record;     // the record file the referee keeps, if any
+    std::string newRecord;  // the same, when made in the games folder
     // The launcher's own output, and its programs' that it passes on: never
     // waited for.
     CBoundedOutput standardOutput;
