@@ -211,6 +211,27 @@ def scenario_two_windows_game():
     launcher.finished(liveness(10), 0, "white left")
 
 
+def scenario_computer_game():
+    """velmora computer: the panel names the engine with its level as the
+    computer's side, says whose move it is, and lists the player's move and
+    the engine's answer as the referee's scoresheet has them; the game is
+    kept under the engine's name."""
+    x = Xvfb()
+    launcher = ls.Launcher(x, ["computer", "--movetime", "100", "--skill", "5"])
+    boards, _ = boards_of(x, 2)
+    panel = LaunchedPanel(launcher, x)
+    engine = "Stockfish, level 5"
+    ph.wait_until(lambda: {"White", "Black: %s (the computer)" % engine, "White to move"}
+                  <= set(panel.labels()), "the players and the turn")
+    boards["server"].drag(sq("e2"), sq("e4"))
+    ph.wait_until(matches_sheet(panel, launcher, 2), "the player's move and the engine's answer")
+    ph.wait_until(lambda: "White to move" in panel.labels(), "white to move again")
+    keep_screen(x, "computer-game")
+    boards["server"].key("space")
+    launcher.finished(liveness(10), 0, "the player left")
+    ls.check_kept(launcher, "White", engine, "the computer game")
+
+
 def scenario_network_panels():
     """velmora server, velmora client and velmora watch, each on a machine
     (an X server) of its own, over loopback: white's, black's and the
