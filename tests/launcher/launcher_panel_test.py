@@ -19,6 +19,7 @@ import re
 import socket
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -273,7 +274,9 @@ def scenario_network_panels():
 
 def scenario_failure_without_terminal():
     """Started without a terminal (its input a pipe, as from the menu),
-    each failure shows with the lines the terminal would have shown: in
+    each failure (no engine, a refused connection, the other player gone,
+    a program missing, a port taken) shows with the lines the terminal
+    would have shown: in
     the panel when it is up (below the game), otherwise in a message
     window; the launcher ends once that is closed, with the status it has
     from a terminal."""
@@ -286,12 +289,26 @@ def scenario_failure_without_terminal():
         closed.bind(("127.0.0.1", 0))
         closed_port = closed.getsockname()[1]
         no_engine_peer = ls.copy_of_launcher(folder, ["server", "client", "referee", "panel"])
+        # A white that goes away a moment after black has connected.
+        gone = socket.socket()
+        gone.bind(("127.0.0.1", 0))
+        gone.listen(1)
+        gone_port = gone.getsockname()[1]
+
+        def leave():
+            connection, _ = gone.accept()
+            time.sleep(ph.seconds(1))
+            connection.close()
+            gone.close()
+        threading.Thread(target=leave, daemon=True).start()
         # (what, args, launcher, where it shows, a text shown)
         rows = [
             ("no engine", ["computer", "--engine", "/nonexistent/engine"], None, "panel",
              "No chess engine found: tried /nonexistent/engine."),
             ("a refused connection", ["client", "127.0.0.1", str(closed_port)], None, "panel",
              "Connection refused"),
+            ("the other player gone", ["client", "127.0.0.1", str(gone_port)], None, "panel",
+             "Connection lost."),
             ("a missing program", ["computer"], no_engine_peer, "dialog",
              "velmora: the engine_peer program (the computer opponent) is missing"),
             ("a port taken", ["server", str(taken_port)], None, "dialog",
