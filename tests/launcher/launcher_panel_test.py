@@ -275,7 +275,7 @@ def scenario_network_panels():
 def scenario_failure_without_terminal():
     """Started without a terminal (its input a pipe, as from the menu),
     each failure (no engine, a refused connection, the other player gone,
-    a program missing, a port taken) shows with the lines the terminal
+    a program missing, a port taken, a record that cannot be written) shows with the lines the terminal
     would have shown: in
     the panel when it is up (below the game), otherwise in a message
     window; the launcher ends once that is closed, with the status it has
@@ -313,6 +313,8 @@ def scenario_failure_without_terminal():
              "velmora: the engine_peer program (the computer opponent) is missing"),
             ("a port taken", ["server", str(taken_port)], None, "dialog",
              "port %d is in use" % taken_port),
+            ("a record that cannot be written", ["--pgn", "/nonexistent/x.pgn"], None, "dialog",
+             "Unable to write the record /nonexistent/x.pgn"),
         ]
         for what, args, binary, where, shown in rows:
             launcher = ls.Launcher(x, args, binary=binary, terminal=False)
