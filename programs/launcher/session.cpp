@@ -33,7 +33,8 @@ CChildProcess::COptions ProgramChild(const CProgramStart& start)
 struct CSession::CPart {
     CPart(const CProgramStart& start, const std::string& prefix)
         : name(start.name),
-          window(start.window),
+          window(start.window || start.panel),
+          panel(start.panel),
           terminalInput(start.terminalInput),
           out(prefix, start.prompts),
           err(prefix, {}),
@@ -41,7 +42,8 @@ struct CSession::CPart {
     {
     }
     std::string name;
-    bool window;
+    bool window;  // closed at once at the game's normal end
+    bool panel;
     bool terminalInput;
     COutputRelay out;
     COutputRelay err;
@@ -109,7 +111,7 @@ void CSession::Start(const CProgramStart& start)
     // holds nothing back.
     CChildProcess& program = parts.back()->program;
     program.QueueInput(start.answers);
-    if (!start.terminalInput)
+    if (!start.terminalInput && !start.panel)
         program.CloseInputWhenWritten();
 }
 
@@ -117,9 +119,17 @@ std::vector<pid_t> CSession::WindowProcesses() const
 {
     std::vector<pid_t> pids;
     for (const auto& part : parts)
-        if (part->window)
+        if (part->window && !part->panel)
             pids.push_back(part->program.Pid());
     return pids;
+}
+
+pid_t CSession::PanelProcess() const
+{
+    for (const auto& part : parts)
+        if (part->panel)
+            return part->program.Pid();
+    return 0;
 }
 
 void CSession::Relay(CPart& part, CChildProcess::Stream stream)
@@ -137,8 +147,9 @@ void CSession::Relay(CPart& part, CChildProcess::Stream stream)
 void CSession::Sweep()
 {
     std::vector<CPart*> endedNow;
+    // The panel's end (its window closed) leaves the game as it is.
     for (auto& part : parts)
-        if (!part->program.Ended() && part->program.HasEnded())
+        if (!part->program.Ended() && part->program.HasEnded() && !part->panel)
             endedNow.push_back(part.get());
     if (over)
         return;
@@ -269,7 +280,7 @@ bool CSession::RunUntil(const std::function<bool()>& done, double seconds)
 bool CSession::AllEnded(bool helpersOnly) const
 {
     for (const auto& part : parts)
-        if (!part->program.Ended() && !(helpersOnly && part->window))
+        if (part.get() != keptPanel && !part->program.Ended() && !(helpersOnly && part->window))
             return false;
     return true;
 }
@@ -277,10 +288,44 @@ bool CSession::AllEnded(bool helpersOnly) const
 bool CSession::AllOutputClosed() const
 {
     for (const auto& part : parts)
-        if (part->program.Descriptor(CChildProcess::Stream::kOutput) >= 0
-            || part->program.Descriptor(CChildProcess::Stream::kErrors) >= 0)
+        if (part.get() != keptPanel
+            && (part->program.Descriptor(CChildProcess::Stream::kOutput) >= 0
+                || part->program.Descriptor(CChildProcess::Stream::kErrors) >= 0))
             return false;
     return true;
+}
+
+void CSession::KeepPanelOnFailure(std::function<std::string()> report)
+{
+    failureReport = std::move(report);
+}
+
+void CSession::ReportInPanel()
+{
+    CChildProcess& panel = keptPanel->program;
+    panel.QueueInput(failureReport());
+    panel.CloseInputWhenWritten();
+    shownInPanel = true;
+    // Until the player closes it; a signal that ends the launcher ends it.
+    bool signalled = false;
+    while (!panel.Ended()) {
+        if (endingSignal != 0 && !signalled) {
+            panel.Signal(SIGTERM);
+            signalled = true;
+        }
+        Turn(-1);
+        if (!panel.Ended())
+            panel.HasEnded();
+    }
+    CPart& part = *keptPanel;
+    keptPanel = nullptr;
+    TurnUntil([this] { return AllOutputClosed(); }, 1.0);
+    if (part.program.Descriptor(CChildProcess::Stream::kOutput) >= 0)
+        out.Relay(part.out, part.out.Finish());
+    if (part.program.Descriptor(CChildProcess::Stream::kErrors) >= 0)
+        err.Relay(part.err, part.err.Finish());
+    out.PassAll();
+    err.PassAll();
 }
 
 int CSession::Run(const std::function<int()>& idle, const CWatchedInput& watched)
@@ -297,8 +342,14 @@ int CSession::Finish(int failureStatus)
         status = failureStatus;
     }
     const bool normalEnd = status == 0;
+    // A failure without a terminal is reported in the panel, if it still
+    // runs; an end by a signal is the user's.
+    if (!normalEnd && failureReport && endingSignal == 0)
+        for (auto& part : parts)
+            if (part->panel && !part->program.Ended() && !part->program.HasEnded())
+                keptPanel = part.get();
     for (auto& part : parts)
-        if (part->window || !normalEnd)
+        if ((part->window || !normalEnd) && part.get() != keptPanel)
             part->program.Signal(SIGTERM);
     if (normalEnd) {
         // The referee or the engine peer ends by itself once the player has
@@ -309,13 +360,16 @@ int CSession::Finish(int failureStatus)
     }
     TurnUntil([this] { return AllEnded(false); }, END_SECONDS);
     for (auto& part : parts)
-        part->program.Signal(SIGKILL);
+        if (part.get() != keptPanel)
+            part->program.Signal(SIGKILL);
     while (!AllEnded(false))
         Turn(-1);
     // What they wrote last; a program that left a child holding its
     // output does not hold the launcher long.
     TurnUntil([this] { return AllOutputClosed(); }, 1.0);
     for (auto& part : parts) {
+        if (part.get() == keptPanel)
+            continue;
         if (part->program.Descriptor(CChildProcess::Stream::kOutput) >= 0)
             out.Relay(part->out, part->out.Finish());
         if (part->program.Descriptor(CChildProcess::Stream::kErrors) >= 0)
@@ -323,5 +377,7 @@ int CSession::Finish(int failureStatus)
     }
     out.PassAll();
     err.PassAll();
+    if (keptPanel)
+        ReportInPanel();
     return status;
 }
