@@ -72,7 +72,7 @@ TEST(GameClock, TheRunningSideLosesTimeTheOtherKeepsIt)
 TEST(GameClock, TheModelRunsTheClocksFromTheEvents)
 {
     CGameEvent game = TwoPlayers();
-    game.timeControl = CTimeControl{"5+3", 300000, 3000};
+    game.timeControl = CEventTimeControl{"5+3", 300000, 3000};
     CMoveEvent e4 = Move(1, "e4");
     e4.times = CClockTimes{301000, 300000};
     CMoveEvent e5 = Move(2, "e5");
@@ -121,7 +121,7 @@ TEST(GameClock, TheModelRunsTheClocksFromTheEvents)
 TEST(GameClock, AFeedThatEndsStopsTheClockWhereItStands)
 {
     CGameEvent game = TwoPlayers();
-    game.timeControl = CTimeControl{"1+0", 60000, 0};
+    game.timeControl = CEventTimeControl{"1+0", 60000, 0};
     CPanelModel model("h", 1);
     model.SetFeed(EFeed::kOpen, At(0));
     ASSERT_EQ("", model.Apply(game, At(0)));
