@@ -100,6 +100,18 @@ def test_arguments():
         (["4000", "127.0.0.1", "4001", "--computer", "White"],
          "--computer must be white or black, not 'White'"),
         (["4000", "127.0.0.1", "4001", "--computer"], "--computer needs a side, white or black"),
+        (["4000", "127.0.0.1", "4001", "--clock"], "--clock needs a time control"),
+        (["4000", "127.0.0.1", "4001", "--clock", ""], "--clock needs a time control"),
+    ] + [
+        (["4000", "127.0.0.1", "4001", "--clock", text], "--clock must be BASE+INCREMENT, BASE "
+         "in minutes (more than 0, at most 1440, with at most two decimals making whole seconds:"
+         " 0.5, 3, 15), INCREMENT in seconds (0 to 3600), not '" + shown + "'")
+        for text, shown in (("5", "5"), ("0+0", "0+0"), ("5+", "5+"), ("-1+2", "-1+2"),
+                            ("1441+0", "1441+0"), ("3+3601", "3+3601"), ("0.01+0", "0.01+0"),
+                            ("3+2+1", "3+2+1"), (" 3+2", " 3+2"), ("3+2\n", "3+2\\x0a"))
+    ] + [
+        (["4000", "127.0.0.1", "4001", "--clock", "3+2", "--clock", "5+0"],
+         "--clock is given twice"),
     ]
     for args, fault in bad:
         code, out, err = run(args)
