@@ -17,6 +17,8 @@ enum class EEnding {
     kThreefoldClaim,        // the same position for the third time
     kNoLongerChess,         // colour: the side at fault; detail: what is wrong
     kSheetFull,             // the scoresheet holds all it can; detail: of what
+    kFlagFall,              // colour: the side whose time is up; the other wins
+    kFlagFallDrawn,         // colour: the side whose time is up; the other cannot checkmate
 };
 
 struct CEnding {
@@ -35,6 +37,7 @@ struct CEnding {
 //   "Threefold repetition: a draw may be claimed."
 //   "No longer chess: white has no king."  (from here on no ending is judged)
 //   "Scoresheet full: 20000 moves recorded; the moves after them are not judged."
+//   "White's time is up: black wins."           (the texts of flag_fall.h)
 std::string EndingText(const CEnding& ending);
 
 // The ending stops judging for good: a position no longer chess, a full sheet.

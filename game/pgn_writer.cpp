@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "game/clock_text.h"
 #include "notation/tag_value.h"
 
 namespace {
@@ -25,6 +26,7 @@ std::vector<CPgnGame> SplitGames(const CScoresheet& sheet)
 {
     std::vector<CPgnGame> games(1);
     games.back().fen = sheet.StartFen();
+    games.back().opening = sheet.StartEndings();
     const CSheetMove* drawn = nullptr;  // the move that drew the game by the counters
     for (const CSheetMove& entry : sheet.Moves()) {
         const CEnding* stop = nullptr;
@@ -98,6 +100,15 @@ public:
         Put(word);
     }
     void Comment(const std::string& comment) { pending += (pending.empty() ? "" : " ") + comment; }
+    // A comment's part that is never broken across lines ("[%clk 0:04:57]").
+    void Unbroken(const std::string& part)
+    {
+        std::string joined = part;
+        for (char& c : joined)
+            if (c == ' ')
+                c = NO_BREAK;
+        Comment(joined);
+    }
     std::string Text()
     {
         FlushComment();
@@ -127,9 +138,17 @@ private:
             return;
         words.front() = "{" + words.front();
         words.back() += "}";
-        for (const std::string& word : words)
+        for (std::string& word : words) {
+            for (char& c : word)
+                if (c == NO_BREAK)
+                    c = ' ';
             Put(word);
+        }
     }
+
+    // Stands for a blank within an unbroken part: no text of a comment
+    // holds it (they are of our own making, and printable).
+    static constexpr char NO_BREAK = '\x01';
 
     std::string text;
     std::string line;
@@ -146,6 +165,8 @@ void WriteGame(std::ostringstream& out, const CPgnGame& game, const CPgnTags& ta
     Tag(out, "White", tags.white);
     Tag(out, "Black", tags.black);
     Tag(out, "Result", result);
+    if (!tags.timeControl.empty())
+        Tag(out, "TimeControl", tags.timeControl);
     if (!game.fen.empty()) {
         Tag(out, "SetUp", "1");
         Tag(out, "FEN", game.fen);
@@ -162,7 +183,9 @@ void WriteGame(std::ostringstream& out, const CPgnGame& game, const CPgnTags& ta
         else if (numberDue)
             movetext.Word(std::to_string(entry->number) + "...");
         movetext.Word(entry->text);
-        numberDue = !entry->endings.empty();
+        if (entry->times)
+            movetext.Unbroken(ClockComment(entry->times->Of(entry->sender)));
+        numberDue = entry->times || !entry->endings.empty();
         for (const CEnding& ending : entry->endings)
             movetext.Comment(EndingText(ending));
     }

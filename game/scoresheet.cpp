@@ -4,6 +4,7 @@
 
 #include "chess/pieces.h"
 #include "chess/promotion.h"
+#include "game/flag_fall.h"
 #include "notation/en_passant.h"
 #include "notation/notation.h"
 #include "notation/san.h"
@@ -73,7 +74,8 @@ std::vector<std::string> CPlayedMove::Lines() const
     return lines;
 }
 
-CPlayedMove CScoresheet::Play(const CMove& move, int promotionKind, int sender)
+CPlayedMove CScoresheet::Play(const CMove& move, int promotionKind, int sender,
+                              const std::optional<CTimesLeft>& times)
 {
     assert(sender == COLOUR_WHITE || sender == COLOUR_BLACK);
     board.promotion = promotionKind;
@@ -81,6 +83,7 @@ CPlayedMove CScoresheet::Play(const CMove& move, int promotionKind, int sender)
     entry.number = clocks.moveNumber;
     entry.colour = board.turn;
     entry.sender = sender;
+    entry.times = times;
     const bool judged = !stopped;
     // Only the side to move may move, whatever piece the message moves.
     // The board takes en passant any pawn that has just moved two rows;
@@ -145,9 +148,19 @@ CPlayedMove CScoresheet::Play(const CMove& move, int promotionKind, int sender)
     }
 
     CPlayedMove played{MoveLine(entry), {}};
-    for (const CEnding& ending : entry.endings)
+    for (const CEnding& ending : entry.endings) {
         played.endings.push_back(EndingText(ending));
+        played.decides = played.decides || EndingResult(ending) != nullptr;
+    }
     return played;
+}
+
+std::string CScoresheet::FlagFell(int flagged)
+{
+    const CEnding ending = FlagFallEnding(JudgeFlagFall(board, flagged));
+    if (!stopped)
+        (moves.empty() ? startEndings : moves.back().endings).push_back(ending);
+    return EndingText(ending);
 }
 
 void CScoresheet::Judge(CSheetMove& entry, EMoverState state)

@@ -2,6 +2,7 @@
 #define GAME_SCORESHEET_H
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "chess/mover_state.h"
 #include "game/endings.h"
 #include "game/position_key.h"
+#include "game/times_left.h"
 #include "notation/fen.h"
 #include "notation/recorded_plies.h"
 
@@ -31,12 +33,16 @@ struct CSheetMove {
     // (IsAutomaticDraw), the position reached (CScoresheet::Fen): the
     // record's next game starts there.
     std::string fenAfter;
+    // In a game with a clock, both times left once the move reached the
+    // referee (its sender's increment added).
+    std::optional<CTimesLeft> times;
 };
 
 // What the sheet says of one move played, to be printed in this order.
 struct CPlayedMove {
     std::string line;                  // the move's line (MoveLine): "12. Nf3"
     std::vector<std::string> endings;  // a line per ending it brought about (EndingText)
+    bool decides = false;              // one of those gives the game its result (EndingResult)
 
     // The move's line, then the endings'.
     std::vector<std::string> Lines() const;
@@ -100,7 +106,17 @@ public:
     // the turn passes. sender is the side whose program sent it: a move
     // sent by the side not to move is one the rules refuse. Returns the
     // lines to print for it.
-    CPlayedMove Play(const CMove& move, int promotionKind, int sender);
+    // In a game with a clock, times are both times left once it came.
+    CPlayedMove Play(const CMove& move, int promotionKind, int sender,
+                     const std::optional<CTimesLeft>& times = std::nullopt);
+    // The time of flagged is up, now, after the moves played: the flag
+    // fall is judged on the position (JudgeFlagFall) and, unless judging
+    // has stopped, recorded as an ending of the last move (of the start,
+    // before any move). Returns the line announcing it ("White's time is
+    // up: black wins.").
+    std::string FlagFell(int flagged);
+    // The endings that came about before any move was played: a flag fall.
+    const std::vector<CEnding>& StartEndings() const { return startEndings; }
 
     const CBoard& Board() const { return board; }
     // The recorded moves: every move up to the one after which judging
@@ -128,6 +144,7 @@ private:
     int passed = -1;  // the square a pawn may be taken en passant on (PassedSquare), or -1
     std::string startFen;
     std::vector<CSheetMove> moves;
+    std::vector<CEnding> startEndings;
     std::map<std::string, int> seen;  // position key -> times it stood in this game
     bool stopped = false;             // judging has stopped
     bool drawn = false;               // the last move drew the game by the counters

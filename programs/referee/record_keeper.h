@@ -1,6 +1,7 @@
 #ifndef PROGRAMS_REFEREE_RECORD_KEEPER_H
 #define PROGRAMS_REFEREE_RECORD_KEEPER_H
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@ class CRecordKeeper : public CMoveKeeper {
 public:
     explicit CRecordKeeper(CRecordWriter& recordWriter) : writer(recordWriter) {}
 
-    CPlayedMove Play(const CMove& move, int promotionKind, int side) override;
+    CPlayedMove Play(const CMove& move, int promotionKind, int side,
+                     const std::optional<CTimesLeft>& times) override;
+    std::vector<std::string> FlagFell(int flagged) override { return {writer.FlagFell(flagged)}; }
     std::vector<std::string> Settle() override { return writer.Settle(); }
     int MillisecondsToSettle() const override { return writer.MillisecondsToDue(); }
     std::vector<std::string> Finish() override { return writer.Flush(); }

@@ -5,10 +5,12 @@
 
 #include <csignal>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "command_line/program_main.h"
 #include "game/game_record.h"
+#include "game/monotonic_time_source.h"
 #include "game/record_writer.h"
 #include "net/net_exception.h"
 #include "output/bounded_output.h"
@@ -16,6 +18,7 @@
 #include "programs/referee/judge.h"
 #include "programs/referee/record_keeper.h"
 #include "programs/referee/referee_options.h"
+#include "programs/referee/relayed_clock.h"
 #include "programs/referee/relay.h"
 #include "programs/referee/sockets.h"
 
@@ -52,11 +55,17 @@ int Run(const CRefereeOptions& options)
     CPgnTags tags = GameTags(std::time(nullptr));
     tags.white = options.white;
     tags.black = options.black;
+    if (options.clock)
+        tags.timeControl = options.clock->PgnTag();
     CGameRecord record(tags, options.pgnPath);
     record.Write();
     CRecordWriter writer(record);
     CRecordKeeper keeper(writer);
-    CJudge judge(keeper);
+    const CMonotonicTimeSource monotonic;
+    std::optional<CRelayedClock> clock;
+    if (options.clock)
+        clock.emplace(*options.clock, monotonic);
+    CJudge judge(keeper, clock ? &*clock : nullptr);
     CRelay relay(server.Release(), clientPort.Release(), watchPort.Release(), judge, lines, seats);
     relay.Run();
     return 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "net/net_exception.h"
@@ -47,12 +48,16 @@ void CRelay::Flush(int from)
         }
         direction.start += (size_t)sent;
     }
+    if (CRelayedClock* clock = judge.Clock())
+        clock->Sent(from, direction.Forwarded(), clock->Now());
     // Past MAX_BUFFERED a next client could not be given all of it again:
     // from then on the bytes are not kept, and a client that ends is black
     // leaving.
     if (direction.keepDelivered && direction.pending.size() >= MAX_BUFFERED
         && direction.start > 0) {
         direction.keepDelivered = false;
+        if (CRelayedClock* clock = judge.Clock())
+            clock->Settled();
         direction.pending.erase(direction.pending.begin(),
                                 direction.pending.begin() + (long)direction.start);
         direction.start = 0;
@@ -63,16 +68,23 @@ void CRelay::Flush(int from)
     }
 }
 
-void CRelay::Take(int side, size_t count)
+Moment CRelay::Now() const
+{
+    const CRelayedClock* clock = judge.Clock();
+    return clock ? clock->Now() : Moment(0);
+}
+
+void CRelay::Take(int side, size_t count, Moment readAt)
 {
     if (side == SIDE_BLACK && !blackPlayed)
         BlackPlays();
     CDirection& direction = directions[side];
     direction.pending.insert(direction.pending.end(), scratch.begin(),
                              scratch.begin() + (long)count);
+    direction.read += count;
     // Forwarded before it is judged: the judge never delays a frame.
     Flush(side);
-    judge.Take(side, scratch.data(), count, toPrint, watched);
+    judge.Take(side, scratch.data(), count, toPrint, watched, readAt);
 }
 
 CRelay::EStream CRelay::ReadSide(int side, size_t most)
@@ -83,7 +95,7 @@ CRelay::EStream CRelay::ReadSide(int side, size_t most)
         return EStream::kEnded;
     if (got < 0)
         return WouldBlock(errno) ? EStream::kOpen : EStream::kFailed;
-    Take(side, (size_t)got);
+    Take(side, (size_t)got, Now());
     return EStream::kOpen;
 }
 
@@ -100,13 +112,15 @@ CRelay::EStream CRelay::Drain(int side)
                 continue;
             return errno == EAGAIN || errno == EWOULDBLOCK ? EStream::kOpen : EStream::kFailed;
         }
-        Take(side, (size_t)got);
+        Take(side, (size_t)got, Now());
     }
 }
 
 void CRelay::BlackPlays()
 {
     blackPlayed = true;
+    if (CRelayedClock* clock = judge.Clock())
+        clock->Settled();
     clientPort.Close();  // one client only, from now on
     CDirection& white = directions[SIDE_WHITE];
     white.keepDelivered = false;
@@ -120,6 +134,8 @@ void CRelay::ClientGone()
     lost[SIDE_BLACK] = false;
     directions[SIDE_BLACK] = CDirection();
     directions[SIDE_WHITE].start = 0;  // the next client gets everything again
+    if (CRelayedClock* clock = judge.Clock())
+        clock->Unjoined();  // and the game starts when it joins
     toPrint.push_back(
         "A connection on the client port ended before black played; waiting for "
         "black.");
@@ -130,6 +146,7 @@ void CRelay::Left(int side)
     if (leaver >= 0)
         return;
     leaver = side;
+    judge.StopClock(Now(), toPrint);
     toPrint.push_back(std::string(ColourName(side)) + " has left.");
 }
 
@@ -169,6 +186,8 @@ void CRelay::JoinClient()
         return;
     client = std::move(joined);
     toPrint.push_back("Black has joined from " + address + ".");
+    if (CRelayedClock* clock = judge.Clock())
+        clock->Joined(clock->Now());
     Flush(SIDE_WHITE);
 }
 
@@ -221,6 +240,17 @@ int CRelay::PollTimeout() const
                 .count();
         const int ms = (int)std::max<long long>(0, left);
         timeout = timeout < 0 ? ms : std::min(timeout, ms);
+    }
+    // And when the running side's flag falls (rounded up: a wait that ends
+    // before it would only wait again).
+    if (const CRelayedClock* clock = judge.Clock()) {
+        if (const std::optional<Moment> flag = clock->FlagFallAt()) {
+            const Moment left = std::max(*flag - clock->Now(), Moment(0));
+            const int ms =
+                (int)std::min<int64_t>(std::chrono::ceil<std::chrono::milliseconds>(left).count(),
+                                       std::numeric_limits<int>::max());
+            timeout = timeout < 0 ? ms : std::min(timeout, ms);
+        }
     }
     return timeout;
 }
@@ -302,6 +332,7 @@ int CRelay::Run()
         // they are read, before anything is judged or watched.
         for (int side : {SIDE_WHITE, SIDE_BLACK})
             Serve(side, fds[side].revents);
+        judge.CheckFlag(Now(), toPrint);
         judge.Settle(toPrint);
         if (!Joined() && (fds[2].revents & POLLIN) && clientPort.Get() >= 0)
             JoinClient();
