@@ -18,6 +18,10 @@ struct CTimesLeft {
         assert(side == COLOUR_WHITE || side == COLOUR_BLACK);
         return side == COLOUR_WHITE ? whiteMs : blackMs;
     }
+    bool operator==(const CTimesLeft& other) const
+    {
+        return whiteMs == other.whiteMs && blackMs == other.blackMs;
+    }
 };
 
 #endif

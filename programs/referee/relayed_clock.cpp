@@ -25,7 +25,7 @@ void CRelayedClock::Joined(Moment t)
 void CRelayedClock::Unjoined()
 {
     // A flag that fell stands: the game it decided is over.
-    if (!clock.Started() || clock.Stopped())
+    if (!replaceable || !clock.Started() || clock.Stopped())
         return;
     clock = CChessClock(control);
     for (std::deque<uint64_t>& moves : unsent)

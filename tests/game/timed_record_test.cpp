@@ -41,8 +41,9 @@ std::string PlayTimed(CScoresheet& sheet, const std::string& moves)
     return lines;
 }
 
-const char TIMED_HEAD[] = "[Event \"?\"]\n[Site \"?\"]\n[Date \"????.??.??\"]\n[Round \"?\"]\n"
-                          "[White \"Ann\"]\n[Black \"Bob\"]\n";
+const char TIMED_HEAD[] =
+    "[Event \"?\"]\n[Site \"?\"]\n[Date \"????.??.??\"]\n[Round \"?\"]\n"
+    "[White \"Ann\"]\n[Black \"Bob\"]\n";
 
 std::string Timed(const std::string& result, const std::string& movetext)
 {
@@ -54,8 +55,9 @@ TEST(TimedRecord, EachMoveCarriesItsSendersTimeAndBlackIsNumberedAfterIt)
 {
     CScoresheet sheet;
     PlayTimed(sheet, "e2e4@297,300 e7e5@297,295 g1f3@3599,295");
-    EXPECT_EQ(Timed("*", "1. e4 {[%clk 0:04:57]} 1... e5 {[%clk 0:04:55]} 2. Nf3 {[%clk "
-                         "0:59:59]} *"),
+    EXPECT_EQ(Timed("*",
+                    "1. e4 {[%clk 0:04:57]} 1... e5 {[%clk 0:04:55]} 2. Nf3 {[%clk "
+                    "0:59:59]} *"),
               PgnText(sheet, TimedTags()));
 }
 
