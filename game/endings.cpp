@@ -43,6 +43,12 @@ bool IsAutomaticDraw(const CEnding& ending)
     return ending.kind == EEnding::kFivefoldRepetition || ending.kind == EEnding::kSeventyFiveMoves;
 }
 
+bool EndsTheGame(const CEnding& ending)
+{
+    return IsAutomaticDraw(ending) || ending.kind == EEnding::kFlagFall
+           || ending.kind == EEnding::kFlagFallDrawn;
+}
+
 const char* EndingResult(const CEnding& ending)
 {
     switch (ending.kind) {

@@ -51,6 +51,11 @@ bool StopsJudging(const CEnding& ending);
 // follow.)
 bool IsAutomaticDraw(const CEnding& ending);
 
+// The ending is over the game, while moves the rules allow may still
+// follow (the windows go on): an automatic draw, or a flag fall. The moves
+// after it are a new game.
+bool EndsTheGame(const CEnding& ending);
+
 // The result an ending gives the game: "1-0", "0-1" or "1/2-1/2"; null for
 // one that leaves it undecided (a draw that may be claimed, a position no
 // longer chess, a full sheet).

@@ -27,7 +27,11 @@ std::vector<CPgnGame> SplitGames(const CScoresheet& sheet)
     std::vector<CPgnGame> games(1);
     games.back().fen = sheet.StartFen();
     games.back().opening = sheet.StartEndings();
-    const CSheetMove* drawn = nullptr;  // the move that drew the game by the counters
+    // The game was over after the last move (EndsTheGame), or at the start.
+    const CSheetMove* drawn = nullptr;
+    bool overAtStart = false;
+    for (const CEnding& ending : sheet.StartEndings())
+        overAtStart = overAtStart || EndsTheGame(ending);
     for (const CSheetMove& entry : sheet.Moves()) {
         const CEnding* stop = nullptr;
         for (const CEnding& ending : entry.endings)
@@ -47,19 +51,21 @@ std::vector<CPgnGame> SplitGames(const CScoresheet& sheet)
             next.opening = entry.endings;
             games.push_back(next);
             drawn = nullptr;
+            overAtStart = false;
             continue;
         }
-        if (drawn) {
+        if (drawn || overAtStart) {
             // The game was over; the moves after it are the next one.
             games.back().closing = std::string("T") + (GOES_ON + 1);
             CPgnGame next;
-            next.fen = drawn->fenAfter;
+            next.fen = drawn ? drawn->fenAfter : sheet.StartFen();
             games.push_back(next);
             drawn = nullptr;
+            overAtStart = false;
         }
         games.back().moves.push_back(&entry);
         for (const CEnding& ending : entry.endings)
-            if (IsAutomaticDraw(ending))
+            if (EndsTheGame(ending))
                 drawn = &entry;
         if (stop) {
             games.back().closing = "The record ends here.";

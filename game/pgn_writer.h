@@ -37,7 +37,8 @@ std::string PgnDate(std::time_t when);
 // movetext: that game ends with a comment naming the move and "*", and the
 // record goes on with a new game (the same tags, SetUp
 // "1" and the FEN of the position reached). A game drawn by the counters
-// (fivefold repetition, seventy-five moves) ends at the move that drew it:
+// (fivefold repetition, seventy-five moves), or decided by a flag fall,
+// ends at the move that drew it, or after which the flag fell:
 // the moves played after it (the windows go on) are a new game from the
 // position reached, as after a refused move. A move after which the
 // position is no longer chess ends the record with a comment naming it.

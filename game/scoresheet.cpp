@@ -128,7 +128,7 @@ CPlayedMove CScoresheet::Play(const CMove& move, int promotionKind, int sender,
             Judge(entry, state);
         }
         for (const CEnding& brought : entry.endings)
-            drawn = drawn || IsAutomaticDraw(brought);
+            drawn = drawn || EndsTheGame(brought);
         if (!legal || drawn)
             entry.fenAfter = Fen();
         // Each refused move starts a new game of the record, with its own
@@ -158,8 +158,13 @@ CPlayedMove CScoresheet::Play(const CMove& move, int promotionKind, int sender,
 std::string CScoresheet::FlagFell(int flagged)
 {
     const CEnding ending = FlagFallEnding(JudgeFlagFall(board, flagged));
-    if (!stopped)
+    if (!stopped) {
         (moves.empty() ? startEndings : moves.back().endings).push_back(ending);
+        // The game is over: the moves after it are the next one, from here.
+        drawn = true;
+        if (!moves.empty())
+            moves.back().fenAfter = Fen();
+    }
     return EndingText(ending);
 }
 

@@ -29,8 +29,8 @@ struct CSheetMove {
     EMoveStatus status = EMoveStatus::kLegal;
     std::string text;              // "Nf3", "exd6", "e8=N#", "O-O", or "e1e8"
     std::vector<CEnding> endings;  // what this move brought about, in the order announced
-    // For a refused move, or one that draws the game by the counters
-    // (IsAutomaticDraw), the position reached (CScoresheet::Fen): the
+    // For a refused move, or one after which the game is over (EndsTheGame),
+    // the position reached (CScoresheet::Fen): the
     // record's next game starts there.
     std::string fenAfter;
     // In a game with a clock, both times left once the move reached the
@@ -147,9 +147,9 @@ private:
     std::vector<CEnding> startEndings;
     std::map<std::string, int> seen;  // position key -> times it stood in this game
     bool stopped = false;             // judging has stopped
-    bool drawn = false;               // the last move drew the game by the counters
-    int refused = 0;                  // moves recorded as refused
-    bool deadPosition = false;        // the position is dead: announced already
+    bool drawn = false;  // the game is over since the last move: drawn by the counters, or a flag
+    int refused = 0;     // moves recorded as refused
+    bool deadPosition = false;  // the position is dead: announced already
     // The draws by the counters whose conditions held after the last move.
     struct {
         bool fifty, seventyFive, threefold, fivefold;

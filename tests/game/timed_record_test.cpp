@@ -1,5 +1,6 @@
 // The record of a game with a clock: its TimeControl tag, each move's time
 // left and the result of a flag fall.
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,6 +105,36 @@ TEST(TimedRecord, AFlagAgainstASideThatCannotMateDrawsTheGame)
     EXPECT_NE(std::string::npos, pgn.find("1. Ra7 {[%clk 0:00:10] White's time is up, but black "
                                           "cannot checkmate: the game\nis drawn.} 1/2-1/2"))
         << pgn;
+}
+
+// The game was over: the moves the windows still play are the next game,
+// whose mate cannot contradict the result on time.
+TEST(TimedRecord, TheMovesAfterAFlagFallAreTheNextGame)
+{
+    const char* const next = "the game goes on from the position reached, in the next record.";
+    CScoresheet sheet;
+    PlayTimed(sheet, "f2f3@299,300");
+    sheet.FlagFell(COLOUR_BLACK);
+    PlayTimed(sheet, "e7e5@299,1 g2g4@298,1 d8h4@298,0");
+    std::string movetext = "1. f3 {[%clk 0:04:59] Black's time is up: white wins. T";
+    movetext += std::string(next + 1) + "} 1-0";
+    std::string pgn = PgnText(sheet, TimedTags());
+    std::replace(pgn.begin(), pgn.end(), '\n', ' ');
+    EXPECT_NE(std::string::npos, pgn.find(movetext)) << pgn;
+    EXPECT_NE(std::string::npos,
+              pgn.find("[FEN \"rnbqkbnr/pppppppp/8/8/8/5P2/PPPPP1PP/RNBQKBNR b KQkq - 0 1\"]  1... "
+                       "e5 {[%clk 0:00:01]} 2. g4 {[%clk 0:04:58]} 2... Qh4# {[%clk 0:00:00] "
+                       "Checkmate: black wins.} 0-1"))
+        << pgn;
+
+    // A flag before any move: the first game is only that.
+    CScoresheet early;
+    early.FlagFell(COLOUR_WHITE);
+    PlayTimed(early, "e2e4@1,300");
+    pgn = PgnText(early, TimedTags());
+    std::replace(pgn.begin(), pgn.end(), '\n', ' ');
+    EXPECT_NE(std::string::npos, pgn.find("{White's time is up: black wins. T")) << pgn;
+    EXPECT_NE(std::string::npos, pgn.find("[Result \"*\"] [TimeControl \"300+3\"]  1. e4")) << pgn;
 }
 
 TEST(TimedRecord, AClockCommentIsNeverBrokenAcrossLines)

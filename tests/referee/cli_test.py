@@ -226,6 +226,52 @@ def start_game(extra):
     return referee, white, black
 
 
+def read_line_from(stream, wanted, timeout=10):
+    """Reads stream (a pipe) until a line wanted has come, for at most
+    timeout seconds; returns the lines read."""
+    text = b""
+    deadline = time.monotonic() + timeout
+    while wanted.encode() + b"\n" not in text:
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([stream], [], [], left)[0]:
+            break
+        chunk = os.read(stream.fileno(), 4096)
+        if not chunk:
+            break
+        text += chunk
+    return text.decode().splitlines()
+
+
+def test_flag_falls_without_a_move_and_the_game_goes_on():
+    """With --clock, black's flag falls while nobody sends anything: the
+    referee says so then, the game goes on, and the record has the time
+    control, each move's time left and the result on time."""
+    with tempfile.TemporaryDirectory() as folder:
+        pgn = os.path.join(folder, "game.pgn")
+        referee, white, black = start_game(["--pgn", pgn, "--clock", "0.05+1"])
+        white.sendall(move_frame("e2e4"))
+        check(read_exactly(black, 10) == move_frame("e2e4"), "e2e4 relayed")
+        lines = read_line_from(referee.stdout, "Black's time is up: white wins.")
+        check("Black's time is up: white wins." in lines,
+              "the flag fall is said when it falls, with no move to find it: %r" % lines)
+        black.sendall(move_frame("e7e5"))
+        check(read_exactly(white, 10) == move_frame("e7e5"), "the game goes on after the flag")
+        black.close()
+        check(read_exactly(white, 1) == b"", "white's connection is closed when black leaves")
+        white.close()
+        out, _ = referee.communicate(timeout=10)
+        lines += out.splitlines()
+        check(referee.returncode == 0, "the referee ends with status 0 (%d)" % referee.returncode)
+        expected = ["1. e4", "Black's time is up: white wins.", "1... e5", "black has left."]
+        check([l for l in lines if l in expected] == expected, "the lines in order: %r" % lines)
+        with open(pgn) as f:
+            record = f.read()
+        check('[TimeControl "3+1"]' in record and '[Result "1-0"]' in record
+              and re.search(r"1\. e4 \{\[%clk 0:00:0[34]\] Black's time is up: white wins\.", record)
+              and re.search(r"1\.\.\. e5 \{\[%clk 0:00:00\]\}", record),
+              "the record's tag, times and result: %r" % record)
+
+
 def test_max_spectators():
     """--max-spectators N seats N spectators; the next is closed at once
     with a line."""
@@ -475,6 +521,7 @@ def main():
     test_what_is_not_a_regular_file_is_refused_before_any_connection()
     test_a_record_named_by_a_link_is_written_where_it_points()
     test_game_with_record()
+    test_flag_falls_without_a_move_and_the_game_goes_on()
     test_a_move_sent_out_of_turn_is_refused()
     test_max_spectators()
     test_killed_referee_leaves_the_last_record()

@@ -196,13 +196,19 @@ TEST(TimedJudge, AFlagFallIsJudgedOnThePositionItFallsIn)
         const char* result;
     };
     const CCase cases[] = {
-        {"4k3/8/8/8/8/8/8/R3K3 w", "", "White's time is up, but black cannot checkmate: the game "
-                                       "is drawn.", "1/2-1/2"},
-        {"4k3/8/8/8/8/8/8/R3K3 w", "a1 a8 e8 d7", "White's time is up, but black cannot "
-                                                   "checkmate: the game is drawn.", "1/2-1/2"},
+        {"4k3/8/8/8/8/8/8/R3K3 w", "",
+         "White's time is up, but black cannot checkmate: the game "
+         "is drawn.",
+         "1/2-1/2"},
+        {"4k3/8/8/8/8/8/8/R3K3 w", "a1 a8 e8 d7",
+         "White's time is up, but black cannot "
+         "checkmate: the game is drawn.",
+         "1/2-1/2"},
         // A castle taken: then white has nothing to mate with either.
-        {"4k3/8/8/8/8/8/r7/R3K3 b", "a2 a1 e1 d2", "Black's time is up, but white cannot checkmate: the "
-                                             "game is drawn.", "1/2-1/2"},
+        {"4k3/8/8/8/8/8/r7/R3K3 b", "a2 a1 e1 d2",
+         "Black's time is up, but white cannot checkmate: the "
+         "game is drawn.",
+         "1/2-1/2"},
         {"4k3/8/8/8/8/8/r7/R3K3 w", "", "White's time is up: black wins.", "0-1"},
         {"4k3/p7/8/8/8/8/8/1N2K3 b", "", "Black's time is up: white wins.", "1-0"},
     };
