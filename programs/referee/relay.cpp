@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <utility>
 
 #include "net/net_exception.h"
@@ -226,7 +225,7 @@ void CRelay::Watch()
     fds.push_back({Joined() ? -1 : clientPort.Get(), POLLIN, 0});
 }
 
-int CRelay::PollTimeout() const
+std::optional<std::chrono::microseconds> CRelay::PollTimeout() const
 {
     // The wait ends when the record's write falls due, if nothing else
     // comes first.
@@ -241,18 +240,22 @@ int CRelay::PollTimeout() const
         const int ms = (int)std::max<long long>(0, left);
         timeout = timeout < 0 ? ms : std::min(timeout, ms);
     }
-    // And when the running side's flag falls (rounded up: a wait that ends
-    // before it would only wait again).
+    std::optional<std::chrono::microseconds> wait;
+    if (timeout >= 0)
+        wait = std::chrono::milliseconds(timeout);
+    // And, to the microsecond, when the running side's flag falls. A
+    // timer wakes late by as much as a thousandth of a long wait: the wait
+    // ends a sixteenth early, and then again for what is left, so that the
+    // last wait, and its lateness, is short.
     if (const CRelayedClock* clock = judge.Clock()) {
         if (const std::optional<Moment> flag = clock->FlagFallAt()) {
-            const Moment left = std::max(*flag - clock->Now(), Moment(0));
-            const int ms =
-                (int)std::min<int64_t>(std::chrono::ceil<std::chrono::milliseconds>(left).count(),
-                                       std::numeric_limits<int>::max());
-            timeout = timeout < 0 ? ms : std::min(timeout, ms);
+            Moment left = std::max(*flag - clock->Now(), Moment(0));
+            if (left > std::chrono::milliseconds(1))
+                left -= left / 16;
+            wait = wait ? std::min(*wait, left) : left;
         }
     }
-    return timeout;
+    return wait;
 }
 
 void CRelay::Serve(int side, short events)
@@ -322,7 +325,13 @@ int CRelay::Run()
         Watch();
         const size_t spectatorsAt = fds.size();
         spectators.AppendPollDescriptors(fds);
-        if (poll(fds.data(), fds.size(), PollTimeout()) < 0) {
+        const std::optional<std::chrono::microseconds> wait = PollTimeout();
+        timespec waitFor{};
+        if (wait) {
+            waitFor.tv_sec = (time_t)(wait->count() / 1000000);
+            waitFor.tv_nsec = (long)(wait->count() % 1000000 * 1000);
+        }
+        if (ppoll(fds.data(), fds.size(), wait ? &waitFor : nullptr, nullptr) < 0) {
             if (errno == EINTR)
                 continue;
             throw CNetworkException(std::string("Unable to wait for the players: ")

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -88,7 +89,8 @@ private:
 
     bool Joined() const { return client.Get() >= 0; }
     void Watch();
-    int PollTimeout() const;
+    // How long the wait for the players may last; none: until they send.
+    std::optional<std::chrono::microseconds> PollTimeout() const;
     // One read of what side sent, at most most bytes; what it read is
     // forwarded at once, then judged.
     EStream ReadSide(int side, size_t most);
