@@ -39,10 +39,13 @@
 #include "net/frame_format.h"
 #include "net/frame_writer.h"
 #include "notation/uci_move.h"
+#include "game/flag_fall.h"
+#include "programs/referee/announcer.h"
 #include "programs/referee/judge.h"
 #include "programs/referee/relay.h"
 #include "programs/referee/relayed_clock.h"
 #include "programs/referee/sockets.h"
+#include "programs/referee/views.h"
 
 namespace {
 
@@ -62,12 +65,12 @@ public:
         leftMs.push_back(times->Of(side));
         return {};
     }
-    std::vector<std::string> FlagFell(int side) override
+    CEnding FlagFell(int side) override
     {
         std::lock_guard<std::mutex> lock(guard);
         flagAt = source.Now();
         flagged = side;
-        return {};
+        return FlagFallEnding({side, false});
     }
     std::vector<Moment> Left()
     {
@@ -122,9 +125,7 @@ void ReadAll(int sock, size_t count)
 class CTimedRelay {
 public:
     explicit CTimedRelay(const char* control)
-        : keeper(monotonic),
-          clock(*CTimeControl::Parse(control), monotonic),
-          judge(keeper, &clock)
+        : keeper(monotonic), clock(*CTimeControl::Parse(control), monotonic), judge(keeper, &clock)
     {
         keeper.clock = &clock;
         CSocket serverPort(ListenOn(0));
@@ -139,7 +140,9 @@ public:
         const int server = referee.Release(), listening = clientPort.Release();
         thread = std::thread([this, server, listening] {
             std::ostringstream lines;
-            CRelay relay(server, listening, -1, judge, lines);
+            CViews noViews(-1);
+            CAnnouncer announcer(lines, noViews);
+            CRelay relay(server, listening, -1, judge, announcer);
             relay.Run();
         });
     }
@@ -193,8 +196,8 @@ int main(int argc, char** argv)
 
     {
         CTimedRelay game("10+0");
-        Moment since = game.Join();  // white's time runs from black's join
-        std::vector<Moment> thought;      // each move's, as its end measured it
+        Moment since = game.Join();   // white's time runs from black's join
+        std::vector<Moment> thought;  // each move's, as its end measured it
         for (int ply = 0; ply < moves; ++ply) {
             const int side = ply % 2 == 0 ? COLOUR_WHITE : COLOUR_BLACK;
             const int mover = side == COLOUR_WHITE ? game.white : game.black;
@@ -228,14 +231,16 @@ int main(int argc, char** argv)
             most = std::max(most, std::fabs(error));
             sum += std::fabs(error);
         }
-        const Moment drift = (Moment(std::chrono::minutes(10)) - left[moves - 1])
-                             - measured[(moves - 1) % 2];
-        std::printf("clock error over %d moves, the referee's charge for each move against its "
-                    "end's own measure: mean %.3f ms, largest %.3f ms\n",
-                    moves - 1, sum / (moves - 1), most);
-        std::printf("over the game, one side's time charged beyond its end's measure (the "
-                    "loopback's passages both ways): %.3f ms in %d moves\n",
-                    Ms(drift), moves / 2);
+        const Moment drift =
+            (Moment(std::chrono::minutes(10)) - left[moves - 1]) - measured[(moves - 1) % 2];
+        std::printf(
+            "clock error over %d moves, the referee's charge for each move against its "
+            "end's own measure: mean %.3f ms, largest %.3f ms\n",
+            moves - 1, sum / (moves - 1), most);
+        std::printf(
+            "over the game, one side's time charged beyond its end's measure (the "
+            "loopback's passages both ways): %.3f ms in %d moves\n",
+            Ms(drift), moves / 2);
     }
     {
         // White moves at once; black's time runs from the moment the
@@ -252,9 +257,10 @@ int main(int argc, char** argv)
         if (game.keeper.flagged != COLOUR_BLACK)
             Fail("black's flag");
         std::lock_guard<std::mutex> lock(game.keeper.guard);
-        std::printf("flag fall announced %.3f ms after the flag moment (3 s after black read "
-                    "white's move)\n",
-                    Ms(game.keeper.flagAt - read) - 3000.0);
+        std::printf(
+            "flag fall announced %.3f ms after the flag moment (3 s after black read "
+            "white's move)\n",
+            Ms(game.keeper.flagAt - read) - 3000.0);
     }
     return 0;
 }

@@ -11,10 +11,14 @@
 #include "game/scoresheet.h"
 #include "game/times_left.h"
 
-// A record file that cannot be written.
+// A record file that cannot be written: "Unable to write the record FILE:
+// REASON".
 class CRecordError : public CFailure {
 public:
-    explicit CRecordError(const std::string& text) : CFailure(text) {}
+    CRecordError(const std::string& file, const std::string& why);
+
+    std::string path;    // the record file
+    std::string reason;  // why: "No such file or directory"
 };
 
 // The tags of a game played now on this machine: Event "Velmora chess
@@ -60,8 +64,8 @@ public:
     bool PlayUnwritten(const CMove& move, int promotionKind, int sender, CPlayedMove& played,
                        const std::optional<CTimesLeft>& times = std::nullopt);
     // The time of flagged is up (CScoresheet::FlagFell); the file is left
-    // for Write. Returns the line announcing it.
-    std::string FlagFellUnwritten(int flagged) { return sheet.FlagFell(flagged); }
+    // for Write. Returns the ending it is.
+    CEnding FlagFellUnwritten(int flagged) { return sheet.FlagFell(flagged); }
 
     // Writes the record as it stands (also before the first move).
     void Write() const;

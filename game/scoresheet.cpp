@@ -1,6 +1,7 @@
 #include "game/scoresheet.h"
 
 #include <cassert>
+#include <utility>
 
 #include "chess/pieces.h"
 #include "chess/promotion.h"
@@ -101,8 +102,9 @@ CPlayedMove CScoresheet::Play(const CMove& move, int promotionKind, int sender,
     drawn = false;
     // SAN needs the position before the move; its check mark the one after.
     CBoard before(board);
+    const std::string coordinates = CoordinateText(board, move);
     if (!legal)
-        entry.text = CoordinateText(board, move);
+        entry.text = coordinates;
     clocks.Count(board, move);
     board.ApplyMove(move);
     PassTurn(board);
@@ -147,15 +149,17 @@ CPlayedMove CScoresheet::Play(const CMove& move, int promotionKind, int sender,
         moves.push_back(entry);
     }
 
-    CPlayedMove played{MoveLine(entry), {}};
-    for (const CEnding& ending : entry.endings) {
+    CPlayedMove played;
+    played.line = MoveLine(entry);
+    for (const CEnding& ending : entry.endings)
         played.endings.push_back(EndingText(ending));
-        played.decides = played.decides || EndingResult(ending) != nullptr;
-    }
+    played.entry = std::move(entry);
+    played.uci = coordinates;
+    played.fen = Fen();
     return played;
 }
 
-std::string CScoresheet::FlagFell(int flagged)
+CEnding CScoresheet::FlagFell(int flagged)
 {
     const CEnding ending = FlagFallEnding(JudgeFlagFall(board, flagged));
     if (!stopped) {
@@ -165,7 +169,7 @@ std::string CScoresheet::FlagFell(int flagged)
         if (!moves.empty())
             moves.back().fenAfter = Fen();
     }
-    return EndingText(ending);
+    return ending;
 }
 
 void CScoresheet::Judge(CSheetMove& entry, EMoverState state)
@@ -192,6 +196,14 @@ void CScoresheet::Judge(CSheetMove& entry, EMoverState state)
     onset(IsFiftyMoveClaim(clocks.halfMoves), claimable.fifty, EEnding::kFiftyMoveClaim);
     onset(repeated >= 5, claimable.fivefold, EEnding::kFivefoldRepetition);
     onset(repeated >= 3 && !claimable.fivefold, claimable.threefold, EEnding::kThreefoldClaim);
+}
+
+bool Decides(const CSheetMove& entry)
+{
+    for (const CEnding& ending : entry.endings)
+        if (EndingResult(ending))
+            return true;
+    return false;
 }
 
 std::string MoveLine(const CSheetMove& entry)

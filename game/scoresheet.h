@@ -38,11 +38,14 @@ struct CSheetMove {
     std::optional<CTimesLeft> times;
 };
 
-// What the sheet says of one move played, to be printed in this order.
+// What the sheet says of one move played, to be printed in this order, and
+// the move as it was played.
 struct CPlayedMove {
     std::string line;                  // the move's line (MoveLine): "12. Nf3"
     std::vector<std::string> endings;  // a line per ending it brought about (EndingText)
-    bool decides = false;              // one of those gives the game its result (EndingResult)
+    CSheetMove entry;                  // as the sheet wrote it, with those endings
+    std::string uci;  // in coordinates, with the letter of the kind a promotion makes: "e7e8n"
+    std::string fen;  // the position after it (CScoresheet::Fen)
 
     // The move's line, then the endings'.
     std::vector<std::string> Lines() const;
@@ -112,9 +115,9 @@ public:
     // The time of flagged is up, now, after the moves played: the flag
     // fall is judged on the position (JudgeFlagFall) and, unless judging
     // has stopped, recorded as an ending of the last move (of the start,
-    // before any move). Returns the line announcing it ("White's time is
-    // up: black wins.").
-    std::string FlagFell(int flagged);
+    // before any move). Returns the ending it is (EndingText: "White's time
+    // is up: black wins.").
+    CEnding FlagFell(int flagged);
     // The endings that came about before any move was played: a flag fall.
     const std::vector<CEnding>& StartEndings() const { return startEndings; }
 
@@ -155,6 +158,10 @@ private:
         bool fifty, seventyFive, threefold, fivefold;
     } claimable = {};
 };
+
+// One of the endings the move brought about gives the game its result
+// (EndingResult): the game is decided.
+bool Decides(const CSheetMove& entry);
 
 // The line for a move as written on the sheet: "12. Nf3", "12... Nc6+",
 // "13. e1e8 (forced: not a legal move)", "1. f2f3 (out of turn: sent by

@@ -14,9 +14,8 @@ CJudge::CJudge(CMoveKeeper& moveKeeper, CRelayedClock* gameClock)
 {
 }
 
-void CJudge::Take(int side, const unsigned char* bytes, size_t count,
-                  std::vector<std::string>& lines, std::vector<unsigned char>& watched,
-                  Moment readAt)
+void CJudge::Take(int side, const unsigned char* bytes, size_t count, CEvents& events,
+                  std::vector<unsigned char>& watched, Moment readAt)
 {
     assert(side == SIDE_WHITE || side == SIDE_BLACK);
     bool judged = false;
@@ -27,48 +26,66 @@ void CJudge::Take(int side, const unsigned char* bytes, size_t count,
         count -= used;
         taken[side] += used;
         if (reader.Whole()) {
-            Judge(side, reader, lines, watched, taken[side], readAt);
+            Judge(side, reader, events, watched, taken[side], readAt);
             judged = true;
         }
     }
     if (judged)
-        Settle(lines);
+        Settle(events);
 }
 
-void CJudge::CheckFlag(Moment t, std::vector<std::string>& lines)
+void CJudge::CheckFlag(Moment t, CEvents& events)
 {
     if (!clock)
         return;
     const int flagged = clock->CheckFlag(t);
     if (flagged != COLOUR_NONE)
-        FlagFell(flagged, lines);
+        FlagFell(flagged, t, events);
 }
 
-void CJudge::StopClock(Moment t, std::vector<std::string>& lines)
+void CJudge::StopClock(Moment t, CEvents& events)
 {
     if (!clock || clock->Clock().Stopped())
         return;
     const int flagged = clock->Stop(t);
     if (flagged != COLOUR_NONE)
-        FlagFell(flagged, lines);
+        FlagFell(flagged, t, events);
+    else
+        ClockStopped(t, events);
 }
 
-void CJudge::FlagFell(int flagged, std::vector<std::string>& lines)
+void CJudge::FlagFell(int flagged, Moment t, CEvents& events)
 {
-    const std::vector<std::string> announced = keeper.FlagFell(flagged);
-    lines.insert(lines.end(), announced.begin(), announced.end());
+    events.push_back(EndingEvent(keeper.FlagFell(flagged)));
+    ClockStopped(t, events);
 }
 
-void CJudge::Settle(std::vector<std::string>& lines)
+void CJudge::TellClock(Moment t, CEvents& events) const
 {
-    const std::vector<std::string> settled = keeper.Settle();
-    lines.insert(lines.end(), settled.begin(), settled.end());
+    if (!clock)
+        return;
+    const int running = clock->Clock().Running();
+    CClockEvent now{ClockTimes(clock->TimesAt(t)), std::nullopt};
+    if (running != COLOUR_NONE)
+        now.running = SideOf(running);
+    events.push_back(now);
 }
 
-void CJudge::Finish(std::vector<std::string>& lines)
+void CJudge::ClockStopped(Moment t, CEvents& events)
 {
-    const std::vector<std::string> finished = keeper.Finish();
-    lines.insert(lines.end(), finished.begin(), finished.end());
+    events.push_back(CClockEvent{ClockTimes(clock->TimesAt(t)), std::nullopt});
+}
+
+void CJudge::Settle(CEvents& events)
+{
+    if (const std::optional<CRecordError> failure = keeper.Settle())
+        events.push_back(RecordFailureEvent(*failure));
+}
+
+void CJudge::Finish(CEvents& events)
+{
+    if (const std::optional<CRecordError> failure = keeper.Finish())
+        events.push_back(RecordFailureEvent(*failure));
 }
 
 // Appends a whole frame to out.
@@ -78,7 +95,7 @@ static void Append(std::vector<unsigned char>& out, const Frame& frame)
     out.insert(out.end(), frame.begin(), frame.end());
 }
 
-void CJudge::Judge(int side, const CFrameReader& frame, std::vector<std::string>& lines,
+void CJudge::Judge(int side, const CFrameReader& frame, CEvents& events,
                    std::vector<unsigned char>& watched, uint64_t end, Moment readAt)
 {
     const bool move = IsMoveFrame(frame.Type(), frame.Length());
@@ -107,31 +124,31 @@ void CJudge::Judge(int side, const CFrameReader& frame, std::vector<std::string>
         StopJudging(std::string("Judging ends: ") + ColourName(side) + " sent a frame of "
                         + std::to_string(frame.Length()) + " payload bytes, more than the game's "
                         + std::to_string(MAX_KEPT_PAYLOAD) + "; relaying goes on.",
-                    lines);
+                    events);
         return;
     }
     if (move)
-        PlayMove(side, MoveInPayload(frame.Kept()), end, readAt, lines);
+        PlayMove(side, MoveInPayload(frame.Kept()), end, readAt, events);
 }
 
-void CJudge::PlayMove(int side, const CMove& m, uint64_t end, Moment readAt,
-                      std::vector<std::string>& lines)
+void CJudge::PlayMove(int side, const CMove& m, uint64_t end, Moment readAt, CEvents& events)
 {
     std::optional<CTimesLeft> times;
     if (clock) {
         if (clock->MoveRead(side, end, readAt) == EClockMove::kFlagFell)
-            FlagFell(clock->Clock().Flagged(), lines);
+            FlagFell(clock->Clock().Flagged(), readAt, events);
         times = clock->TimesAt(readAt);
     }
     const CPlayedMove played = keeper.Play(m, sentKind[side], side, times);
-    const std::vector<std::string> playedLines = played.Lines();
-    lines.insert(lines.end(), playedLines.begin(), playedLines.end());
-    if (clock && played.decides)
+    AppendMoveEvents(played, ++plies, side, events);
+    if (clock && !clock->Clock().Stopped() && Decides(played.entry)) {
         clock->Stop(readAt);
+        ClockStopped(readAt, events);
+    }
 }
 
-void CJudge::StopJudging(const std::string& why, std::vector<std::string>& lines)
+void CJudge::StopJudging(const std::string& why, CEvents& events)
 {
     judging = false;
-    lines.push_back(why);
+    events.push_back(CNoticeEvent{why});
 }

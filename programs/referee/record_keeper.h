@@ -2,8 +2,6 @@
 #define PROGRAMS_REFEREE_RECORD_KEEPER_H
 
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "game/record_writer.h"
 #include "programs/referee/judge.h"
@@ -17,10 +15,10 @@ public:
 
     CPlayedMove Play(const CMove& move, int promotionKind, int side,
                      const std::optional<CTimesLeft>& times) override;
-    std::vector<std::string> FlagFell(int flagged) override { return {writer.FlagFell(flagged)}; }
-    std::vector<std::string> Settle() override { return writer.Settle(); }
+    CEnding FlagFell(int flagged) override { return writer.FlagFell(flagged); }
+    std::optional<CRecordError> Settle() override { return writer.Settle(); }
     int MillisecondsToSettle() const override { return writer.MillisecondsToDue(); }
-    std::vector<std::string> Finish() override { return writer.Flush(); }
+    std::optional<CRecordError> Finish() override { return writer.Flush(); }
 
 private:
     CRecordWriter& writer;

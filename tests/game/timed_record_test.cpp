@@ -88,7 +88,7 @@ TEST(TimedRecord, AFlagFallEndsTheGameWithItsResultAfterTheLastMove)
         SCOPED_TRACE(c.why);
         CScoresheet sheet;
         PlayTimed(sheet, c.moves);
-        EXPECT_EQ(c.line, sheet.FlagFell(c.flagged));
+        EXPECT_EQ(c.line, EndingText(sheet.FlagFell(c.flagged)));
         EXPECT_EQ(Timed(c.result, c.movetext), PgnText(sheet, TimedTags()));
     }
 }
@@ -99,7 +99,7 @@ TEST(TimedRecord, AFlagAgainstASideThatCannotMateDrawsTheGame)
     CScoresheet sheet(FromFen("4k3/8/8/8/8/8/8/R3K3 w"), CMoveClocks());
     PlayTimed(sheet, "a1a7@10,20");
     EXPECT_EQ("White's time is up, but black cannot checkmate: the game is drawn.",
-              sheet.FlagFell(COLOUR_WHITE));
+              EndingText(sheet.FlagFell(COLOUR_WHITE)));
     const std::string pgn = PgnText(sheet, TimedTags());
     EXPECT_NE(std::string::npos, pgn.find("[Result \"1/2-1/2\"]")) << pgn;
     EXPECT_NE(std::string::npos, pgn.find("1. Ra7 {[%clk 0:00:10] White's time is up, but black "

@@ -224,7 +224,7 @@ int main(int argc, char** argv)
                 return 1;
             }
             if (plies++ == game.flagAfter) {
-                lines << record.FlagFellUnwritten(record.Sheet().Board().turn) << "\n";
+                lines << EndingText(record.FlagFellUnwritten(record.Sheet().Board().turn)) << "\n";
                 record.Write();
             }
             const int sender = record.Sheet().Board().turn;

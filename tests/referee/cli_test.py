@@ -8,6 +8,7 @@ Usage: cli_test.py --referee BIN --version VERSION
 """
 import argparse
 import ctypes
+import json
 import os
 import re
 import select
@@ -21,7 +22,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from cli_checks import check, verdict  # noqa: E402
-from peer_wire import frame, free_port, move_frame, read_exactly  # noqa: E402
+from peer_wire import frame, free_port, move_frame, read_exactly, read_until_closed  # noqa: E402
 
 ARGS = None
 
@@ -214,9 +215,15 @@ def test_a_record_named_by_a_link_is_written_where_it_points():
               "nothing else is left: %r" % os.listdir(folder))
 
 
-def start_game(extra):
+def start_game(extra, events_port=None):
+    """A referee between the two ends, given extra arguments (and
+    --events EVENTS_PORT when events_port is given)."""
     server, port = waiting_server()
     black_port = free_port()
+    while black_port == events_port:
+        black_port = free_port()
+    if events_port is not None:
+        extra = extra + ["--events", str(events_port)]
     referee = subprocess.Popen([ARGS.referee, str(black_port), "127.0.0.1", str(port)] + extra,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     server.settimeout(10)  # a referee that refused its arguments never comes
@@ -245,12 +252,17 @@ def read_line_from(stream, wanted, timeout=10):
 def test_flag_falls_without_a_move_and_the_game_goes_on():
     """With --clock, black's flag falls while nobody sends anything: the
     referee says so then, the game goes on, and the record has the time
-    control, each move's time left and the result on time."""
+    control, each move's time left and the result on time. A view that
+    comes after white's move learns the clocks as they stand after the
+    history; the feed carries the time control, the times of the join and
+    of each move, the flag's ending and the clock stopped."""
     with tempfile.TemporaryDirectory() as folder:
         pgn = os.path.join(folder, "game.pgn")
-        referee, white, black = start_game(["--pgn", pgn, "--clock", "0.05+1"])
+        events_port = free_port()
+        referee, white, black = start_game(["--pgn", pgn, "--clock", "0.05+1"], events_port)
         white.sendall(move_frame("e2e4"))
         check(read_exactly(black, 10) == move_frame("e2e4"), "e2e4 relayed")
+        view = socket.create_connection(("127.0.0.1", events_port), timeout=10)
         lines = read_line_from(referee.stdout, "Black's time is up: white wins.")
         check("Black's time is up: white wins." in lines,
               "the flag fall is said when it falls, with no move to find it: %r" % lines)
@@ -264,6 +276,32 @@ def test_flag_falls_without_a_move_and_the_game_goes_on():
         check(referee.returncode == 0, "the referee ends with status 0 (%d)" % referee.returncode)
         expected = ["1. e4", "Black's time is up: white wins.", "1... e5", "black has left."]
         check([l for l in lines if l in expected] == expected, "the lines in order: %r" % lines)
+        events = read_feed(view)
+        view.close()
+        types = [e["type"] for e in events]
+        check(types == ["game", "notice", "record", "joined", "move", "clock", "ending", "clock",
+                        "move", "left"], "the events in order: %r" % types)
+        by_type = {}
+        for e in events:
+            by_type.setdefault(e["type"], []).append(e)
+        check(by_type["game"][0]["time_control"] == {"text": "0.05+1", "base_ms": 3000,
+                                                     "increment_ms": 1000},
+              "the game's time control: %r" % by_type["game"][0])
+        joined, (e4, e5) = by_type["joined"][0], by_type["move"]
+        late, stopped = by_type["clock"]
+        flag = by_type["ending"][0]
+        check(joined["white_ms"] == 3000 and joined["black_ms"] == 3000,
+              "both times at the join: %r" % joined)
+        check(3000 < e4["white_ms"] <= 4000 and e4["black_ms"] == 3000,
+              "white's time after its move, its increment added: %r" % e4)
+        check(late["running"] == "black" and late["white_ms"] == e4["white_ms"]
+              and 0 < late["black_ms"] <= 3000, "the clocks as a late view joins: %r" % late)
+        check(flag == {"type": "ending", "kind": "flag", "text": "Black's time is up: white wins.",
+                       "result": "1-0", "side": "black"}, "the flag's ending: %r" % flag)
+        check(stopped == {"type": "clock", "white_ms": e4["white_ms"], "black_ms": 0,
+                          "running": None}, "the clock stopped: %r" % stopped)
+        check(e5["white_ms"] == e4["white_ms"] and e5["black_ms"] == 0,
+              "a move after the flag changes no time: %r" % e5)
         with open(pgn) as f:
             record = f.read()
         check('[TimeControl "3+1"]' in record and '[Result "1-0"]' in record
@@ -372,12 +410,86 @@ def test_killed_referee_leaves_the_last_record():
         black.close()
 
 
+def read_feed(view):
+    """Every event of a feed, each line read as JSON, until it ends."""
+    data = read_until_closed(view)
+    check(data.endswith(b"\n"), "the feed ends after a whole line")
+    return [json.loads(line) for line in data.decode("utf-8").splitlines()]
+
+
+def test_events_feed():
+    """A game with --events: a view that comes after black has joined gets
+    the game event, the record, the terminal's notices, black's joining,
+    the moves and the ending, and black leaving, then the feed ends; every
+    line the terminal shows is an event's text, in the same order."""
+    with tempfile.TemporaryDirectory() as folder:
+        server, port = waiting_server()
+        black_port, events_port, watch_port = free_port(), free_port(), free_port()
+        while len({black_port, events_port, watch_port}) < 3:
+            events_port, watch_port = free_port(), free_port()
+        referee = subprocess.Popen(
+            [ARGS.referee, str(black_port), "127.0.0.1", str(port), "--pgn", "game.pgn",
+             "--events", str(events_port), "--watch", str(watch_port), "--white", "Anna",
+             "--black", "Ben\x07", "--computer", "black"],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, cwd=folder)
+        server.settimeout(10)
+        white, _ = server.accept()
+        server.close()
+        black = socket.create_connection(("127.0.0.1", black_port))
+        for mover, other, squares in ((white, black, "f2f3"), (black, white, "e7e5"),
+                                      (white, black, "g2g4")):
+            mover.sendall(move_frame(squares))
+            check(read_exactly(other, 10) == move_frame(squares), "%s relayed" % squares)
+        view = socket.create_connection(("127.0.0.1", events_port), timeout=10)
+        view.sendall(b"what a view sends counts for nothing\n")
+        black.sendall(move_frame("d8h4"))
+        check(read_exactly(white, 10) == move_frame("d8h4"), "d8h4 relayed")
+        black.close()
+        check(read_exactly(white, 1) == b"", "white's connection ends when black leaves")
+        white.close()
+        events = read_feed(view)
+        view.close()
+        out, err = referee.communicate(timeout=10)
+        check(referee.returncode == 0 and err == "", "the referee ends with status 0 (%r)" % err)
+        check([e["text"] for e in events if "text" in e] == out.splitlines(),
+              "the terminal's lines are the events' texts: %r, %r" % (out, events))
+        types = [e["type"] for e in events]
+        check(types == ["game", "notice", "notice", "record", "joined", "move", "move", "move",
+                        "move", "ending", "left"], "the events in order: %r" % types)
+        game = events[0]
+        check(game["version"] == 1 and game["white"] == "Anna" and game["black"] == "Ben"
+              and game["computer"] == "black" and game["record"] == os.path.join(folder, "game.pgn")
+              and game["time_control"] is None and game["port"] == black_port
+              and game["watch_port"] == watch_port
+              and game["fen"] == "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+              "the game event: %r" % game)
+        check(re.fullmatch(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d", game["start"])
+              is not None, "the start in ISO 8601 with its offset: %r" % game["start"])
+        check(isinstance(game["addresses"], list)
+              and all(isinstance(a, str) and not a.startswith("127.") for a in game["addresses"]),
+              "the LAN addresses, loopback left out: %r" % game["addresses"])
+        check(events[1]["text"] == "Connected to the server (white) at 127.0.0.1 port %d; "
+              "waiting for the client (black) on port %d." % (port, black_port)
+              and events[2]["text"] == "Spectators may watch on port %d." % watch_port
+              and events[3] == {"type": "record", "path": os.path.join(folder, "game.pgn")},
+              "the notices, then the record: %r" % events[1:4])
+        check(events[8] == {"type": "move", "ply": 4, "side": "black", "text": "2... Qh4#",
+                            "san": "Qh4#", "uci": "d8h4",
+                            "fen": "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3"}
+              and events[9] == {"type": "ending", "kind": "checkmate",
+                                "text": "Checkmate: black wins.", "result": "0-1"}
+              and events[10] == {"type": "left", "side": "black", "text": "black has left."},
+              "the mate, its ending, black leaving: %r" % events[8:])
+
+
 def test_record_that_cannot_be_written_is_said_once():
     """The record's folder goes away mid-game: one line says so, the game
     goes on; it is said again only after the record could be written since."""
     folder = tempfile.mkdtemp()
     pgn = os.path.join(folder, "game.pgn")
-    referee, white, black = start_game(["--pgn", pgn])
+    events_port = free_port()
+    referee, white, black = start_game(["--pgn", pgn, "--events", str(events_port)])
+    view = socket.create_connection(("127.0.0.1", events_port), timeout=10)
     plies = [(white, black, "e2e4"), (black, white, "e7e5"), (white, black, "g1f3"),
              (black, white, "b8c6"), (white, black, "f1c4"), (black, white, "g8f6")]
 
@@ -400,10 +512,16 @@ def test_record_that_cannot_be_written_is_said_once():
     play(5)
     black.close()
     white.close()
+    events = read_feed(view)
+    view.close()
     out, err = referee.communicate(timeout=10)
     failures = [line for line in out.splitlines() if line.startswith("Unable to write the record")]
     check(len(failures) == 2 and "3. Bc4" in out.splitlines() and referee.returncode == 0,
           "each failure to write the record is said once, the game goes on: %r" % out)
+    said = [e for e in events if e["type"] == "record" and "error" in e]
+    check([e["text"] for e in said] == failures
+          and all(e["path"] == pgn and e["error"] == "No such file or directory" for e in said),
+          "each failure is a record event with the error and the line: %r" % said)
 
 
 class Renames:
@@ -522,6 +640,7 @@ def main():
     test_a_record_named_by_a_link_is_written_where_it_points()
     test_game_with_record()
     test_flag_falls_without_a_move_and_the_game_goes_on()
+    test_events_feed()
     test_a_move_sent_out_of_turn_is_refused()
     test_max_spectators()
     test_killed_referee_leaves_the_last_record()

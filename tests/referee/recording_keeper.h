@@ -12,7 +12,7 @@
 // A move keeper that keeps what the judge gives it: each move with its
 // promotion kind, written "e2e4/4", and returns that as the move's line;
 // the side that sent each and the times left it came with; and the sides
-// whose flag fell, each announced as "flag WHITE".
+// whose flag fell, each announced as the flag fall that the other side wins.
 class CRecordingKeeper : public CMoveKeeper {
 public:
     CPlayedMove Play(const CMove& move, int promotionKind, int side,
@@ -21,14 +21,17 @@ public:
         played.push_back(UciMoveText(move) + "/" + std::to_string(promotionKind));
         senders.push_back(side);
         times.push_back(moveTimes);
-        CPlayedMove line;
-        line.line = played.back();
-        return line;
+        CPlayedMove said;
+        said.line = played.back();
+        return said;
     }
-    std::vector<std::string> FlagFell(int flagged) override
+    CEnding FlagFell(int flagged) override
     {
         flags.push_back(flagged);
-        return {std::string("flag ") + ColourName(flagged)};
+        CEnding ending;
+        ending.kind = EEnding::kFlagFall;
+        ending.colour = flagged;
+        return ending;
     }
 
     std::vector<std::string> played;

@@ -8,8 +8,10 @@
 #include <sstream>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "events/event.h"
 #include "game/fake_time_source.h"
 #include "game/game_record.h"
 #include "game/pgn_writer.h"
@@ -50,7 +52,7 @@ public:
     void Join() { clock.Joined(source.Now()); }
     void Read(int side, const Bytes& bytes)
     {
-        judge.Take(side, bytes.data(), bytes.size(), lines, watched, source.Now());
+        judge.Take(side, bytes.data(), bytes.size(), events, watched, source.Now());
         read[side] += bytes.size();
     }
     void Forward(int side) { clock.Sent(side, read[side], source.Now()); }
@@ -60,7 +62,16 @@ public:
         Read(side, ::Move(from, to));
         Forward(side);
     }
-    void CheckFlag() { judge.CheckFlag(source.Now(), lines); }
+    void CheckFlag() { judge.CheckFlag(source.Now(), events); }
+    // The scoresheet's lines of the events so far.
+    Lines Said() const
+    {
+        Lines lines;
+        for (const CEvent& event : events)
+            if (const std::optional<std::string> line = ScoresheetLine(event))
+                lines.push_back(*line);
+        return lines;
+    }
     int64_t Left(int side) const { return clock.Clock().LeftMs(side, source.Now()); }
     std::string Pgn() const { return PgnText(record.Sheet(), CPgnTags()); }
     const CSheetMove& Sheet(size_t ply) const { return record.Sheet().Moves().at(ply); }
@@ -73,7 +84,7 @@ public:
     CRecordKeeper keeper;
     CRelayedClock clock;
     CJudge judge;
-    Lines lines;
+    CEvents events;
     Bytes watched;
     uint64_t read[2] = {0, 0};
 };
@@ -92,7 +103,11 @@ TEST(TimedJudge, WhitesTimeRunsFromTheJoinAndEachSidesFromTheForwardOfTheOthersM
     game.After(4000);
     game.Move(SIDE_BLACK, "e7", "e5");
     EXPECT_EQ((CTimesLeft{301000, 300000 - 4000 + 3000}), *game.Sheet(1).times);
-    EXPECT_EQ(Lines({"1. e4", "1... e5"}), game.lines);
+    EXPECT_EQ(Lines({"1. e4", "1... e5"}), game.Said());
+    // The feed's move events carry the same figures.
+    const CMoveEvent* reply = std::get_if<CMoveEvent>(&game.events.back());
+    ASSERT_TRUE(reply);
+    EXPECT_EQ((CClockTimes{301000, 299000}), reply->times);
     game.After(1500);
     EXPECT_EQ(301000 - 1500, game.Left(SIDE_WHITE));
 }
@@ -127,7 +142,7 @@ TEST(TimedJudge, AForcedMoveAndOneOutOfTurnCountAsMoves)
     game.Move(SIDE_BLACK, "e7", "e6");
     EXPECT_EQ(Lines({"1. e2e5 (forced: not a legal move)", "1... d2d4 (out of turn: sent by white)",
                      "2. e7e6 (out of turn: sent by black)"}),
-              game.lines);
+              game.Said());
     EXPECT_EQ(60000 - 1000 + 2000, game.SenderLeft(0));
     // Black's time ran from the forced move to the one white sent for it.
     EXPECT_EQ((CTimesLeft{61000, 60000 - 3000}), *game.Sheet(1).times);
@@ -149,14 +164,25 @@ TEST(TimedJudge, EachSidesFlagFallsAtItsMomentAndIsAnnouncedThen)
         EXPECT_EQ(game.source.Now() + milliseconds(6000), flagAt);
         game.source.Advance(flagAt - game.source.Now() - Moment(1));
         game.CheckFlag();
-        const Lines before = game.lines;
+        const size_t before = game.events.size();
         game.source.Advance(Moment(1));
         game.CheckFlag();
         const std::string line = flagged == SIDE_WHITE ? "White's time is up: black wins."
                                                        : "Black's time is up: white wins.";
-        EXPECT_EQ(before.size() + 1, game.lines.size());
-        ASSERT_FALSE(game.lines.empty());
-        EXPECT_EQ(line, game.lines.back());
+        // The flag's ending, then the clocks as they stopped.
+        ASSERT_EQ(before + 2, game.events.size());
+        const CEndingEvent* ending = std::get_if<CEndingEvent>(&game.events[before]);
+        ASSERT_TRUE(ending);
+        EXPECT_EQ(EEndingKind::kFlag, ending->kind);
+        EXPECT_EQ(line, ending->text);
+        EXPECT_EQ(SideOf(flagged), ending->side);
+        EXPECT_EQ(flagged == SIDE_WHITE ? EResult::kBlackWins : EResult::kWhiteWins,
+                  ending->result);
+        const CClockEvent* stopped = std::get_if<CClockEvent>(&game.events[before + 1]);
+        ASSERT_TRUE(stopped);
+        EXPECT_FALSE(stopped->running);
+        EXPECT_EQ(flagged == SIDE_WHITE ? (CClockTimes{0, 6000}) : (CClockTimes{5000, 0}),
+                  stopped->times);
         const std::string pgn = game.Pgn();
         EXPECT_NE(std::string::npos,
                   pgn.find(flagged == SIDE_WHITE ? "[Result \"0-1\"]" : "[Result \"1-0\"]"))
@@ -166,7 +192,8 @@ TEST(TimedJudge, EachSidesFlagFallsAtItsMomentAndIsAnnouncedThen)
         game.After(60000);
         game.CheckFlag();
         game.Move(OtherColour(game.record.Sheet().Board().turn), "g1", "f3");
-        EXPECT_EQ(1, std::count(game.lines.begin(), game.lines.end(), line));
+        const Lines said = game.Said();
+        EXPECT_EQ(1, std::count(said.begin(), said.end(), line));
         EXPECT_EQ(0, game.Left(flagged));
     }
 }
@@ -179,7 +206,7 @@ TEST(TimedJudge, AMoveThatComesAfterTheFlagFellFindsItFirst)
     game.Move(SIDE_WHITE, "e2", "e4");
     game.After(8001);  // black's 3 s are up: no wake checked it
     game.Move(SIDE_BLACK, "e7", "e5");
-    EXPECT_EQ(Lines({"1. e4", "Black's time is up: white wins.", "1... e5"}), game.lines);
+    EXPECT_EQ(Lines({"1. e4", "Black's time is up: white wins.", "1... e5"}), game.Said());
     EXPECT_EQ(0, game.Sheet(1).times->blackMs);
     EXPECT_NE(std::string::npos, game.Pgn().find("[Result \"1-0\"]"));
 }
@@ -221,8 +248,8 @@ TEST(TimedJudge, AFlagFallIsJudgedOnThePositionItFallsIn)
             game.Move(game.record.Sheet().Board().turn, from.c_str(), to.c_str());
         game.After(3000);
         game.CheckFlag();
-        ASSERT_FALSE(game.lines.empty());
-        EXPECT_EQ(c.line, game.lines.back());
+        ASSERT_FALSE(game.Said().empty());
+        EXPECT_EQ(c.line, game.Said().back());
         EXPECT_NE(std::string::npos, game.Pgn().find(std::string("[Result \"") + c.result + "\"]"))
             << game.Pgn();
     }
@@ -237,11 +264,11 @@ TEST(TimedJudge, AMateStopsTheClock)
         const std::string m = move;
         game.Move(game.record.Sheet().Board().turn, m.substr(0, 2).c_str(), m.substr(2).c_str());
     }
-    EXPECT_EQ("Checkmate: black wins.", game.lines.back());
+    EXPECT_EQ("Checkmate: black wins.", game.Said().back());
     EXPECT_FALSE(game.clock.FlagFallAt());
     game.After(120000);
     game.CheckFlag();
-    EXPECT_EQ("Checkmate: black wins.", game.lines.back());
+    EXPECT_EQ("Checkmate: black wins.", game.Said().back());
     EXPECT_EQ(60000 - 20, game.Left(SIDE_WHITE));
 }
 
@@ -250,18 +277,18 @@ TEST(TimedJudge, TheGameOverStopsTheClockAndAFlagThatFellByThenIsSaid)
     CTimedGame game("0.05+0");
     game.Join();
     game.After(2999);
-    game.judge.StopClock(game.source.Now(), game.lines);
-    EXPECT_TRUE(game.lines.empty());
+    game.judge.StopClock(game.source.Now(), game.events);
+    EXPECT_TRUE(game.Said().empty());
     EXPECT_EQ(1, game.Left(SIDE_WHITE));
     game.After(5000);
     game.CheckFlag();
-    EXPECT_TRUE(game.lines.empty());
+    EXPECT_TRUE(game.Said().empty());
 
     CTimedGame late("0.05+0");
     late.Join();
     late.After(3000);
-    late.judge.StopClock(late.source.Now(), late.lines);
-    EXPECT_EQ(Lines({"White's time is up: black wins."}), late.lines);
+    late.judge.StopClock(late.source.Now(), late.events);
+    EXPECT_EQ(Lines({"White's time is up: black wins."}), late.Said());
 }
 
 TEST(TimedJudge, MovesBeforeBlackJoinsAreTimedFromTheJoinAndAgainFromTheNextClients)
@@ -293,7 +320,7 @@ TEST(TimedJudge, MovesBeforeBlackJoinsAreTimedFromTheJoinAndAgainFromTheNextClie
     game.clock.Settled();
     game.clock.Unjoined();
     EXPECT_EQ(59000, game.Left(SIDE_BLACK));
-    EXPECT_EQ(Lines({"1. e4"}), game.lines);
+    EXPECT_EQ(Lines({"1. e4"}), game.Said());
 }
 
 }  // namespace
