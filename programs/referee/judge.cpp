@@ -64,7 +64,12 @@ void CJudge::TellClock(Moment t, CEvents& events) const
 {
     if (!clock)
         return;
-    const int running = clock->Clock().Running();
+    // Between a move's coming and its forward no time runs, for a moment:
+    // the side it passed the turn to is the one whose time runs next.
+    const CChessClock& state = clock->Clock();
+    const int running = state.Stopped()   ? COLOUR_NONE
+                        : state.Started() ? state.Turn()
+                                          : COLOUR_NONE;
     CClockEvent now{ClockTimes(clock->TimesAt(t)), std::nullopt};
     if (running != COLOUR_NONE)
         now.running = SideOf(running);

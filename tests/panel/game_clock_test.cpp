@@ -118,6 +118,29 @@ TEST(GameClock, TheModelRunsTheClocksFromTheEvents)
     }
 }
 
+// A flag falls (or the game is decided): the referee's clock stops, and the
+// moves the windows still play run no clock.
+TEST(GameClock, AfterTheClockStoppedAMoveRunsNoClock)
+{
+    CGameEvent game = TwoPlayers();
+    game.timeControl = CEventTimeControl{"0.05+0", 3000, 0};
+    CPanelModel model("h", 1);
+    model.SetFeed(EFeed::kOpen, At(0));
+    ASSERT_EQ("", model.Apply(game, At(0)));
+    ASSERT_EQ(
+        "", model.Apply(CJoinedEvent{ESide::kBlack, CClockTimes{3000, 3000}, std::nullopt}, At(0)));
+    CEndingEvent flag{EEndingKind::kFlag, "White's time is up: black wins.", EResult::kBlackWins,
+                      ESide::kWhite};
+    ASSERT_EQ("", model.Apply(flag, At(3000)));
+    ASSERT_EQ("", model.Apply(CClockEvent{{0, 3000}, std::nullopt}, At(3000)));
+    CMoveEvent e4 = Move(1, "e4");
+    e4.times = CClockTimes{0, 3000};
+    ASSERT_EQ("", model.Apply(e4, At(4000)));
+    EXPECT_EQ(std::nullopt, model.Clock().Running());
+    EXPECT_EQ("Black's clock: 0:03.0, low", ClockDescription(model, ESide::kBlack, At(9000)));
+    EXPECT_EQ(std::nullopt, model.Clock().UntilChange(At(9000)));
+}
+
 TEST(GameClock, AFeedThatEndsStopsTheClockWhereItStands)
 {
     CGameEvent game = TwoPlayers();
