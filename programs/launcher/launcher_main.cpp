@@ -381,6 +381,11 @@ private:
         else
             peer.args = {"server", std::to_string(serverPort)};
         peer.args.insert(peer.args.end(), options.engineArgs.begin(), options.engineArgs.end());
+        // On the clock, the engine takes its figures from the referee's
+        // events, as the panel does.
+        if (options.clock)
+            peer.args.insert(peer.args.end(), {CLOCK_OPTION, options.clock->Text(), "--events",
+                                               std::to_string(EventsPortOf(clientPort))});
         if (options.playerIsWhite) {
             session.Start(ServerWindow("white", serverPort));
             if (!Listening(serverPort, "white", status))
