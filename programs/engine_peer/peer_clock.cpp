@@ -42,8 +42,8 @@ void CPeerClock::EngineMoved()
 CClockFigures CPeerClock::Figures(int plies)
 {
     if (feed.IsOpen() && plies > 0) {
-        const auto deadline = std::chrono::steady_clock::now()
-                              + std::chrono::milliseconds(FEED_WAIT_MS);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(FEED_WAIT_MS);
         while (feedPly < plies && !stopped) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                                   deadline - std::chrono::steady_clock::now())
@@ -84,8 +84,9 @@ bool CPeerClock::ReadFeed(int waitMs)
         feed.Close();  // the game is over, or the feed failed: our own clock stands in
         return false;
     }
-    splitter.Take(bytes, (size_t)got,
-                  [this](CLineSplitter::EPiece piece, std::string_view line) { Line(piece, line); });
+    splitter.Take(bytes, (size_t)got, [this](CLineSplitter::EPiece piece, std::string_view line) {
+        Line(piece, line);
+    });
     return true;
 }
 

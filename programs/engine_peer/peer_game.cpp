@@ -125,10 +125,11 @@ bool CPeerGame::EngineMoves()
     // On the clock while it runs: the engine is given both times left
     // (and may think as long as its own), otherwise movetime.
     std::optional<CClockFigures> figures;
-    if (clock && !clock->Stopped()) {
+    if (clock) {
         figures = clock->Figures(plies);
-        if (figures->Of(engineColour) <= 0)
-            figures.reset();  // its time is up: the game goes on without the clock
+        // Its time is up, or the game is over: it goes on without the clock.
+        if (clock->Stopped() || figures->Of(engineColour) <= 0)
+            figures.reset();
     }
     const int64_t thinkMs = figures ? figures->Of(engineColour) : movetime;
     // Nothing interrupts the engine's thought: a record write that would
