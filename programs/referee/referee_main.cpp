@@ -5,7 +5,6 @@
 
 #include <csignal>
 #include <ctime>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -38,9 +37,8 @@ CGameEvent GameEvent(const CRefereeOptions& options, std::time_t start, const st
     game.black = options.black;
     game.computer = options.computer;
     game.start = StartTimeText(start);
-    // A view may run elsewhere than the referee's folder: the path is whole.
     if (!options.pgnPath.empty())
-        game.record = std::filesystem::absolute(options.pgnPath).string();
+        game.record = EventRecordPath(options.pgnPath);
     if (options.clock)
         game.timeControl = EventTimeControl(*options.clock);
     game.port = options.listenPort;
