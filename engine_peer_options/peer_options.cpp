@@ -1,5 +1,7 @@
 #include "engine_peer_options/peer_options.h"
 
+#include "game/time_control_option.h"
+
 #include "engine/engine_path.h"
 
 std::string PeerHelp(const std::string& command)
@@ -18,6 +20,11 @@ std::string PeerHelp(const std::string& command)
            "  --skill N          the engine's skill level, 0 (weakest) to 20 (default)\n"
            "  --pgn FILE         keep the game's record in FILE (PGN), rewritten as\n"
            "                     moves come, at most every 50 ms\n"
+           "  --clock BASE+INCREMENT\n"
+           "                     play on a chess clock (BASE minutes each, INCREMENT\n"
+           "                     seconds added a move) instead of --movetime\n"
+           "  --events PORT      take the clock's figures from the referee's events on\n"
+           "                     PORT, on the host the game connection reaches\n"
            "  --help             show this text\n"
            "  --version          show the program's version\n";
 }
@@ -33,6 +40,13 @@ void DescribePeerOptions(CArguments& arguments, CPeerOptions& options)
 {
     DescribeEngineOptions(arguments, options);
     arguments.TextOption("--pgn", "a file name", options.pgn);
+    ClockOption(arguments, options.clock);
+    arguments.PortOption("--events", options.eventsPort);
+    arguments.Rule([&options] {
+        return options.eventsPort != 0 && !options.clock
+                   ? "--events needs --clock: the engine takes the clock's figures from it"
+                   : "";
+    });
 }
 
 void DescribePeerLine(CCommandLine& line, CPeerOptions& options)

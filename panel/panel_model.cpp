@@ -65,9 +65,11 @@ std::string CPanelModel::ApplyMove(const CMoveEvent& e, Time now)
                + " was due";
     ++plies;
     blackMoved = blackMoved || e.side == ESide::kBlack;
-    // The side that moved has stopped its clock; the other side's runs.
+    // The side that moved has stopped its clock; the other side's runs,
+    // unless the referee's clock has stopped.
     if (Timed())
-        clock.Set(e.times ? *e.times : clock.TimesAt(now), Opponent(e.side), now);
+        clock.Set(e.times ? *e.times : clock.TimesAt(now),
+                  clockStopped ? std::nullopt : std::make_optional(Opponent(e.side)), now);
     if (moves.Plies() < MAX_RECORDED_PLIES) {
         moves.Add(MoveCell(e));
         return "";
@@ -115,6 +117,8 @@ std::string CPanelModel::Apply(const CEvent& event, Time now)
         if (!Timed())
             return "a clock event in a game without a time control";
         clock.Set(e->times, e->running, now);
+        // Once the game has started, no clock running is the clock stopped.
+        clockStopped = clockStopped || (joined && !e->running);
         return "";
     }
     if (const auto* e = std::get_if<CLeftEvent>(&event)) {

@@ -12,6 +12,7 @@
 #include "net/net_stream.h"
 #include "notation/fen.h"
 #include "notation/uci_move.h"
+#include "programs/engine_peer/peer_clock.h"
 
 // Raised when the peer's moves lead to a position the engine cannot play.
 class CGameError : public CFailure {
@@ -34,8 +35,10 @@ public:
 // cannot be written is said in one line and the game goes on.
 class CPeerGame {
 public:
+    // clock: the clock the engine plays on, or null: it thinks movetimeMs
+    // a move.
     CPeerGame(CNetStream& stream, CUciEngine& engine, int engineColour, int movetimeMs,
-              std::ostream& out, CRecordWriter& record);
+              std::ostream& out, CRecordWriter& record, CPeerClock* clock = nullptr);
 
     // Plays until the peer leaves, which is the normal end; leaving while
     // the engine thinks ends the game at once. When the engine has no
@@ -78,6 +81,8 @@ private:
     const int movetime;
     std::ostream& out;
     CRecordWriter& record;
+    CPeerClock* clock;
+    int plies = 0;  // the moves played, of both sides
     CBoard board;
     CMoveClocks clocks;
     std::string lastPeerMove;  // the text of the peer's latest move

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "game/time_control_option.h"
 #include "input/port_number.h"
 #include "programs/launcher/ports.h"
 
@@ -15,6 +16,7 @@ enum EShared : unsigned {
     kRefereeOption = 1u << 1,  // --no-referee
     kRecordOption = 1u << 2,   // --pgn FILE, --no-record
     kPanelOption = 1u << 3,    // --no-panel
+    kClockOption = 1u << 4,    // --clock BASE+INCREMENT
 };
 
 // One option that several modes share: where it is read into, how the
@@ -56,6 +58,12 @@ const CSharedRow SHARED[] = {
      "the game",
      [](CArguments& line, CLaunchOptions& options) { line.Flag("--no-panel", options.noPanel); },
      [](const CLaunchOptions& options) { return options.noPanel; }},
+    {kClockOption, "--clock", "[--clock BASE+INCREMENT]",
+     "the referee keeps a chess clock: BASE minutes each (3, 0.5),\n"
+     "INCREMENT seconds added after each move (3+2); a side whose\n"
+     "time is up loses; the computer plays on it",
+     [](CArguments& line, CLaunchOptions& options) { ClockOption(line, options.clock); },
+     [](const CLaunchOptions& options) { return options.clock.has_value(); }},
 };
 
 // One way of starting a game: what the line says and what it starts.
@@ -127,17 +135,18 @@ const CModeRow MODES[] = {
     {LaunchMode::kTwoWindows, "", "",
      "two windows on this machine, side by side, through the\n"
      "referee, and the game panel",
-     kWatchOption | kRefereeOption | kRecordOption | kPanelOption, true, 2, DescribeNothing},
+     kWatchOption | kRefereeOption | kRecordOption | kPanelOption | kClockOption, true, 2,
+     DescribeNothing},
     {LaunchMode::kComputer, "computer", COMPUTER_ARGUMENTS.c_str(),
      "your window (white unless black is given) against the\n"
      "computer, through the referee, and the game panel",
-     kRecordOption | kPanelOption, true, 2, DescribeComputer},
+     kRecordOption | kPanelOption | kClockOption, true, 2, DescribeComputer},
     {LaunchMode::kServer, "server", "[PORT]",
      "the white player of a network game, waiting on PORT (default:\n"
      "a free port) behind the referee, and the game panel;\n"
      "spectators connect to PORT + 1, the panels of black and of\n"
      "spectators to PORT + 2",
-     kRefereeOption | kRecordOption | kPanelOption, true, 1, DescribeServer},
+     kRefereeOption | kRecordOption | kPanelOption | kClockOption, true, 1, DescribeServer},
     {LaunchMode::kClient, "client", "[HOST [PORT]]",
      "the black player, connecting to the server at HOST on PORT\n"
      "(what is not given is asked on the terminal), and the game\n"
@@ -255,6 +264,8 @@ void DescribeLaunchLine(CCommandLine& line, CLaunchOptions& options)
                 return std::string("--watch needs the referee: the spectators watch through it");
             if (!options.pgn.empty())
                 return std::string("--pgn needs the referee: it keeps the record");
+            if (options.clock)
+                return std::string("--clock needs the referee: it keeps the clock");
         }
         if (!options.pgn.empty() && options.noRecord)
             return std::string("--pgn and --no-record contradict each other: give one");

@@ -15,6 +15,7 @@
 
 #include "command_line/program_main.h"
 #include "game/player_name.h"
+#include "game/time_control_option.h"
 #include "output/bounded_output.h"
 #include "output/output_stream.h"
 #include "programs/launcher/child_program.h"
@@ -195,6 +196,8 @@ private:
             start.args.insert(start.args.end(), {"--black", players.black});
         if (!players.computer.empty())
             start.args.insert(start.args.end(), {"--computer", players.computer});
+        if (options.clock)
+            start.args.insert(start.args.end(), {CLOCK_OPTION, options.clock->Text()});
         return start;
     }
 
@@ -392,6 +395,11 @@ private:
         else
             peer.args = {"server", std::to_string(serverPort)};
         peer.args.insert(peer.args.end(), options.engineArgs.begin(), options.engineArgs.end());
+        // On the clock, the engine takes its figures from the referee's
+        // events, as the panel does.
+        if (options.clock)
+            peer.args.insert(peer.args.end(), {CLOCK_OPTION, options.clock->Text(), "--events",
+                                               std::to_string(EventsPortOf(clientPort))});
         if (options.playerIsWhite) {
             session.Start(ServerWindow("white", serverPort));
             if (!Listening(serverPort, "white", status))

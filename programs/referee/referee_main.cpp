@@ -5,11 +5,13 @@
 
 #include <csignal>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "command_line/program_main.h"
 #include "events/start_time.h"
 #include "game/game_record.h"
+#include "game/monotonic_time_source.h"
 #include "game/record_writer.h"
 #include "net/lan_addresses.h"
 #include "net/net_exception.h"
@@ -19,6 +21,7 @@
 #include "programs/referee/judge.h"
 #include "programs/referee/record_keeper.h"
 #include "programs/referee/referee_options.h"
+#include "programs/referee/relayed_clock.h"
 #include "programs/referee/relay.h"
 #include "programs/referee/sockets.h"
 #include "programs/referee/views.h"
@@ -36,6 +39,8 @@ CGameEvent GameEvent(const CRefereeOptions& options, std::time_t start, const st
     game.start = StartTimeText(start);
     if (!options.pgnPath.empty())
         game.record = EventRecordPath(options.pgnPath);
+    if (options.clock)
+        game.timeControl = EventTimeControl(*options.clock);
     game.port = options.listenPort;
     game.addresses = LanAddresses();
     if (options.watchPort != 0)
@@ -71,6 +76,8 @@ int Run(const CRefereeOptions& options)
     CPgnTags tags = GameTags(start);
     tags.white = options.white;
     tags.black = options.black;
+    if (options.clock)
+        tags.timeControl = options.clock->PgnTag();
     CGameRecord record(tags, options.pgnPath);
     CViews views(eventsPort.Release());
     CAnnouncer announcer(lines, views);
@@ -88,7 +95,11 @@ int Run(const CRefereeOptions& options)
         announcer.Announce(CRecordEvent{*game.record, {}, {}});
     CRecordWriter writer(record);
     CRecordKeeper keeper(writer);
-    CJudge judge(keeper);
+    const CMonotonicTimeSource monotonic;
+    std::optional<CRelayedClock> clock;
+    if (options.clock)
+        clock.emplace(*options.clock, monotonic);
+    CJudge judge(keeper, clock ? &*clock : nullptr);
     CRelay relay(server.Release(), clientPort.Release(), watchPort.Release(), judge, announcer,
                  seats);
     relay.Run();

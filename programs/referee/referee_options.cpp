@@ -1,6 +1,7 @@
 #include "programs/referee/referee_options.h"
 
 #include "events/event_names.h"
+#include "game/time_control_option.h"
 
 std::string RefereeHelp(const std::string& command)
 {
@@ -8,7 +9,8 @@ std::string RefereeHelp(const std::string& command)
     return "usage: " + command
            + " LISTEN_PORT SERVER_HOST SERVER_PORT [--pgn FILE] [--watch WATCH_PORT]\n" + indent
            + " [--max-spectators N] [--events EVENTS_PORT]\n" + indent
-           + " [--white NAME] [--black NAME] [--computer white|black]\n"
+           + " [--white NAME] [--black NAME] [--computer white|black]\n" + indent
+           + " [--clock BASE+INCREMENT]\n"
              "       "
            + command + " --help | --version\n"
              "Stands between a game's server and its client: connects to the server\n"
@@ -27,6 +29,11 @@ std::string RefereeHelp(const std::string& command)
     "  --white NAME          white's name (\"White\" by default), at most 64 bytes\n"
     "  --black NAME          black's name (\"Black\" by default), at most 64 bytes\n"
     "  --computer SIDE       the side the computer plays: white or black\n"
+    "  --clock BASE+INCREMENT\n"
+    "                        keep the game's clock: BASE minutes each (3, 0.5),\n"
+    "                        INCREMENT seconds added after each move (3+2);\n"
+    "                        a side whose time is up loses, or draws when the\n"
+    "                        other cannot checkmate\n"
     "  --help                show this text\n"
     "  --version             show the version\n";
 }
@@ -63,6 +70,7 @@ void DescribeRefereeLine(CCommandLine& line, CRefereeOptions& options)
         return options.computer ? std::string()
                                 : "--computer must be white or black, not " + Quoted(text);
     });
+    ClockOption(line, options.clock);
     line.Rule([&options] {
         if (options.watchPort == options.listenPort)
             return "the spectator port must differ from LISTEN_PORT";

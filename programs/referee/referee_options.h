@@ -7,6 +7,7 @@
 #include "command_line/command_line.h"
 #include "events/event.h"
 #include "game/player_name.h"
+#include "game/time_control.h"
 #include "programs/referee/seats.h"
 
 // What the referee's command line asks for.
@@ -20,7 +21,8 @@ struct CRefereeOptions {
     int eventsPort = 0;  // the events feed's port; 0: none
     std::string white = DEFAULT_WHITE_NAME;
     std::string black = DEFAULT_BLACK_NAME;
-    std::optional<ESide> computer;  // the side the computer plays, if any
+    std::optional<ESide> computer;      // the side the computer plays, if any
+    std::optional<CTimeControl> clock;  // the time control; none: untimed
 };
 
 // The name the referee goes by when argv[0] names nothing.
@@ -31,7 +33,7 @@ std::string RefereeHelp(const std::string& command);
 
 // "LISTEN_PORT SERVER_HOST SERVER_PORT [--pgn FILE] [--watch WATCH_PORT]
 // [--max-spectators N] [--events EVENTS_PORT] [--white NAME] [--black NAME]
-// [--computer white|black]", read into options; the ports it listens on
+// [--computer white|black] [--clock BASE+INCREMENT]", read into options; the ports it listens on
 // must differ from one another, and each name is kept as ReadPlayerName
 // keeps it.
 void DescribeRefereeLine(CCommandLine& line, CRefereeOptions& options);
