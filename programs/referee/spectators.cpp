@@ -6,7 +6,7 @@
 #include "chess/board.h"
 #include "net/frame_format.h"
 #include "net/frame_writer.h"
-#include "net/net_exception.h"
+#include "programs/referee/accept_waiting.h"
 
 // Where the kind of a promotion frame starts.
 static constexpr size_t KIND_OFFSET = FRAME_HEADER_SIZE;
@@ -101,29 +101,18 @@ std::string CSpectators::Refusal(const std::string& address) const
 
 void CSpectators::Accept(size_t gone, CEvents& events)
 {
-    for (;;) {
-        std::string address;
-        CSocket accepted;
-        try {
-            accepted = AcceptFrom(port, address);
-        } catch (const CNetworkException& failure) {
-            port.Close();
-            events.push_back(CNoticeEvent{"The spectator port is closed: " + failure.message});
-            return;
-        }
-        if (!accepted.IsOpen())
-            return;
+    AcceptWaiting(port, "spectator", events, [&](CSocket&& accepted, const std::string& address) {
         const std::string refusal = Refusal(address);
         if (!refusal.empty()) {
             events.push_back(
                 CNoticeEvent{"A spectator from " + address + " was refused: " + refusal});
-            continue;
+            return;
         }
         const int number = watching.Seat(std::move(accepted), address);
         events.push_back(CSpectatorsEvent{
             (int)(watching.Count() - gone),
             "Spectator " + std::to_string(number) + " (" + address + ") is watching."});
-    }
+    });
 }
 
 void CSpectators::TakeForClosing(std::vector<CClosing>& closing)

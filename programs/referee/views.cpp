@@ -4,7 +4,7 @@
 #include <string>
 
 #include "events/event_line.h"
-#include "net/net_exception.h"
+#include "programs/referee/accept_waiting.h"
 
 namespace {
 
@@ -49,27 +49,16 @@ void CViews::Serve(const pollfd* fds, CEvents& said)
 
 void CViews::Accept(CEvents& said)
 {
-    for (;;) {
-        std::string address;
-        CSocket accepted;
-        try {
-            accepted = AcceptFrom(port, address);
-        } catch (const CNetworkException& failure) {
-            port.Close();
-            said.push_back(CNoticeEvent{"The events port is closed: " + failure.message});
-            return;
-        }
-        if (!accepted.IsOpen())
-            return;
+    AcceptWaiting(port, "events", said, [&](CSocket&& accepted, const std::string& address) {
         if (readers.Full() || readers.Count() >= MAX_VIEWS) {
             said.push_back(CNoticeEvent{
                 "A view from " + address + " was refused: "
                 + (readers.Full() ? "the game's events pass " + HISTORY_BOUND + "."
                                   : std::to_string(MAX_VIEWS) + " are reading already.")});
-            continue;  // closed as it goes out of scope
+            return;  // closed as it goes out of scope
         }
         readers.Seat(std::move(accepted), address);
-    }
+    });
 }
 
 void CViews::TakeForClosing(std::vector<CClosing>& closing)
