@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <string>
 #include <utility>
 #include <variant>
 
@@ -51,7 +52,7 @@ CClockFigures CPeerClock::Figures(int plies)
             if (left <= 0 || !ReadFeed((int)left))
                 break;
         }
-        if (feedPly == plies) {
+        if (!feedFailed && feedPly == plies) {
             CClockFigures figures;
             figures.whiteMs = feedTimes.whiteMs;
             figures.blackMs = feedTimes.blackMs;
@@ -92,10 +93,25 @@ bool CPeerClock::ReadFeed(int waitMs)
 
 void CPeerClock::Line(CLineSplitter::EPiece piece, std::string_view line)
 {
+    if (feedFailed)
+        return;  // the lines after one that could not be read are not trusted either
     CEvent event;
     CEventError error;
-    if (piece != CLineSplitter::EPiece::kLine || !ReadEventLine(line, event, error))
-        return;  // not the figures: the engine's clock needs no other line
+    if (piece == CLineSplitter::EPiece::kTooLong) {
+        error.text = "a line longer than " + std::to_string(MAX_EVENT_LINE) + " bytes";
+    } else if (ReadEventLine(line, event, error)) {
+        error.text.clear();
+    } else if (error.kind == EEventError::kUnknownType) {
+        return;  // a later referee's event: the clock needs none but its own
+    }
+    if (!error.text.empty()) {
+        // A feed that says what cannot be read gives no figures to trust.
+        feed.Close();
+        feedFailed = true;
+        notice = "The referee's events feed cannot be read (" + error.text
+                 + "): the engine keeps its own clock.";
+        return;
+    }
     if (const auto* joinedEvent = std::get_if<CJoinedEvent>(&event)) {
         joined = true;
         if (joinedEvent->times) {
@@ -112,4 +128,9 @@ void CPeerClock::Line(CLineSplitter::EPiece piece, std::string_view line)
     } else if (const auto* ending = std::get_if<CEndingEvent>(&event)) {
         stopped = stopped || ending->kind == EEndingKind::kFlag;
     }
+}
+
+std::string CPeerClock::TakeNotice()
+{
+    return std::exchange(notice, std::string());
 }

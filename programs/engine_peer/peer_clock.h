@@ -2,6 +2,7 @@
 #define PROGRAMS_ENGINE_PEER_PEER_CLOCK_H
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "events/event.h"
@@ -49,6 +50,9 @@ public:
     // The figures come from the referee's feed.
     bool FromFeed() const { return feed.IsOpen(); }
     int EngineColour() const { return engine; }
+    // What went wrong with the feed since the last call (it is then closed
+    // and the engine peer's own clock stands in), or "".
+    std::string TakeNotice();
 
 private:
     // Reads what the feed holds, waiting for it up to waitMs; false once
@@ -67,6 +71,8 @@ private:
     CClockTimes feedTimes;
     bool joined = false;
     bool stopped = false;
+    bool feedFailed = false;
+    std::string notice;
 };
 
 #endif

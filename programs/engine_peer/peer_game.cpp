@@ -127,6 +127,9 @@ bool CPeerGame::EngineMoves()
     std::optional<CClockFigures> figures;
     if (clock) {
         figures = clock->Figures(plies);
+        const std::string notice = clock->TakeNotice();
+        if (!notice.empty())
+            Print({notice});
         // Its time is up, or the game is over: it goes on without the clock.
         if (clock->Stopped() || figures->Of(engineColour) <= 0)
             figures.reset();

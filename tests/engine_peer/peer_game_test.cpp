@@ -537,6 +537,42 @@ TEST(PeerGame, OnTheRefereesClockTheEngineIsGivenItsFigures)
     EXPECT_EQ("", g.Finish());
 }
 
+// A line of the feed that cannot be read ends its use, with one line
+// saying so: the engine peer's own clock gives the figures. A type of event
+// it does not know is passed over and the feed still counts.
+TEST(PeerGame, AFeedLineThatCannotBeReadLeavesTheEngineOnItsOwnClock)
+{
+    struct Case {
+        const char* line;
+        bool feedStillCounts;
+    } cases[] = {
+        {"{not json", false},
+        {R"({"type":"move","ply":"one"})", false},
+        {R"({"type":"weather","text":"rain"})", true},
+    };
+    for (const Case& c : cases) {
+        Game g;
+        g.Start(COLOUR_BLACK, {"e7e5"}, 20, "1+0", true);
+        g.FeedSays(JOINED);
+        g.FeedSays(c.line);
+        g.FeedSays(E4);
+        g.PeerMoves("e2e4");
+        EXPECT_EQ(MoveFrame("e7e5"), g.Received()) << c.line;
+        ASSERT_EQ(1u, g.Gos().size()) << c.line;
+        const CGo go = ReadGo(g.Gos()[0]);
+        const bool toldOfIt =
+            g.out.str().find("The referee's events feed cannot be read (") != std::string::npos;
+        if (c.feedStillCounts) {
+            EXPECT_EQ(55555, go.white) << c.line;
+            EXPECT_FALSE(toldOfIt) << g.out.str();
+        } else {
+            EXPECT_GT(go.white, 59000) << c.line << ": " << g.Gos()[0];
+            EXPECT_TRUE(toldOfIt) << g.out.str();
+        }
+        EXPECT_EQ("", g.Finish()) << c.line;
+    }
+}
+
 // Once the referee's clock has stopped (a flag), the game goes on as
 // untimed: the engine thinks its movetime.
 TEST(PeerGame, OnceTheRefereesClockHasStoppedTheEngineThinksItsMovetime)
