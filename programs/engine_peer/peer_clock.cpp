@@ -130,7 +130,4 @@ void CPeerClock::Line(CLineSplitter::EPiece piece, std::string_view line)
     }
 }
 
-std::string CPeerClock::TakeNotice()
-{
-    return std::exchange(notice, std::string());
-}
+std::string CPeerClock::TakeNotice() { return std::exchange(notice, std::string()); }
