@@ -525,7 +525,7 @@ def scenario_launcher_computer():
 
 def scenario_launcher_computer_leaves():
     """The player leaves while the engine thinks for a minute: the engine
-    peer ends by itself at once (its last line shows: the launcher, which
+    peer ends by itself at once (its line shows: the launcher, which
     ends what is still running a moment after the player left, did not
     have to), and the launcher ends with status 0."""
     x = Xvfb()
@@ -543,7 +543,8 @@ def scenario_launcher_computer_leaves():
     left = time.monotonic()
     launcher.finished(liveness(10), 0, "the player left")
     print("the launcher ended %.0f ms after the space bar" % ((time.monotonic() - left) * 1000))
-    check(launcher.stdout().endswith("computer: The peer has left.\n"),
+    # The referee's line of the same moment may come before or after it.
+    check(re.search(r"^computer: The peer has left\.$", launcher.stdout(), re.M),
           "the engine peer did not end by itself: %r" % launcher.stdout())
     launcher.check_stderr()
 
