@@ -10,13 +10,16 @@
 #include "command_line/program_main.h"
 #include "game/game_record.h"
 #include "game/record_writer.h"
+#include "game/resumable_record.h"
 #include "net/net_exception.h"
+#include "notation/notation.h"
 #include "output/bounded_output.h"
 #include "output/output_stream.h"
 #include "programs/referee/judge.h"
 #include "programs/referee/record_keeper.h"
 #include "programs/referee/referee_options.h"
 #include "programs/referee/relay.h"
+#include "programs/referee/resumed_frames.h"
 #include "programs/referee/sockets.h"
 
 namespace {
@@ -31,7 +34,13 @@ int Run(const CRefereeOptions& options)
     // past it, while the relay goes on.
     CBoundedOutput output(STDOUT_FILENO);
     COutputStream lines(output);
-    RequireRecordFolder(options.pgnPath);
+    // A game resumed is read, and refused when it cannot go on, before
+    // anything listens or connects; its record goes on in its own file.
+    CResumableGame resumed;
+    if (!options.resumePath.empty())
+        resumed = ReadResumableRecord(options.resumePath);
+    const std::string& recordPath = options.pgnPath.empty() ? options.resumePath : options.pgnPath;
+    RequireRecordFolder(recordPath);
     CSeats seats;
     seats.seats = (size_t)options.maxSpectators;
     // Every seat a connection, and the program's own descriptors besides.
@@ -48,12 +57,20 @@ int Run(const CRefereeOptions& options)
     if (options.watchPort != 0)
         lines << "Spectators may watch on port " << options.watchPort << "." << std::endl;
 
-    CGameRecord record(GameTags(std::time(nullptr)), options.pgnPath);
+    const bool resuming = !options.resumePath.empty();
+    CGameRecord record(resuming ? resumed.tags : GameTags(std::time(nullptr)), recordPath);
+    PlayResumedMoves(resumed, record);
     record.Write();
     CRecordWriter writer(record);
     CRecordKeeper keeper(writer);
     CJudge judge(keeper);
     CRelay relay(server.Release(), clientPort.Release(), watchPort.Release(), judge, lines, seats);
+    if (resuming) {
+        relay.Resume(ResumedFrames(resumed));
+        lines << "The game of " << options.resumePath << " goes on after its "
+              << resumed.moves.size() << " moves; " << ColourName(resumed.turn) << " to move."
+              << std::endl;
+    }
     relay.Run();
     return 0;
 }

@@ -6,7 +6,7 @@ std::string RefereeHelp(const std::string& command)
            + " LISTEN_PORT SERVER_HOST SERVER_PORT [--pgn FILE] [--watch WATCH_PORT]\n"
              "       "
            + std::string(command.size(), ' ')
-           + " [--max-spectators N]\n"
+           + " [--max-spectators N] [--resume FILE]\n"
              "       "
            + command + " --help | --version\n"
              "Stands between a game's server and its client: connects to the server\n"
@@ -20,6 +20,9 @@ std::string RefereeHelp(const std::string& command)
     "  --watch WATCH_PORT  let spectators watch the game on WATCH_PORT, at most 8\n"
     "                      from one address\n"
     "  --max-spectators N  seat up to N spectators (1 to 1024; 64 by default)\n"
+    "  --resume FILE       go on with the unfinished game recorded in FILE: its\n"
+    "                      moves are sent to both sides first, and the record\n"
+    "                      (FILE, unless --pgn names another) goes on\n"
     "  --help              show this text\n"
     "  --version           show the version\n";
 }
@@ -33,6 +36,7 @@ void DescribeRefereeLine(CCommandLine& line, CRefereeOptions& options)
     line.PortOption("--watch", options.watchPort);
     line.NumberOption("--max-spectators", "a number of spectators", 1, (int)CSeats::MOST,
                       options.maxSpectators);
+    line.TextOption("--resume", "a file name", options.resumePath);
     line.Rule([&options] {
         return options.watchPort == options.listenPort
                    ? "the spectator port must differ from LISTEN_PORT"

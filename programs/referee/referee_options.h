@@ -14,6 +14,7 @@ struct CRefereeOptions {
     std::string pgnPath;  // empty: no record file
     int watchPort = 0;    // the spectator port; 0: none
     int maxSpectators = (int)CSeats::DEFAULT;
+    std::string resumePath;  // the record of a game to go on with; empty: a new game
 };
 
 // The name the referee goes by when argv[0] names nothing.
@@ -23,7 +24,7 @@ constexpr const char* REFEREE_NAME = "referee";
 std::string RefereeHelp(const std::string& command);
 
 // "LISTEN_PORT SERVER_HOST SERVER_PORT [--pgn FILE] [--watch WATCH_PORT]
-// [--max-spectators N]", read into options; the spectator port must differ
+// [--max-spectators N] [--resume FILE]", read into options; the spectator port must differ
 // from LISTEN_PORT.
 void DescribeRefereeLine(CCommandLine& line, CRefereeOptions& options);
 
