@@ -14,7 +14,8 @@ struct CPeerOptions {
     std::string engine;  // empty: the default engine
     int movetimeMs = 500;
     int skill = 20;
-    std::string pgn;  // the record file to keep; empty: none
+    std::string pgn;     // the record file to keep; empty: none
+    std::string resume;  // the record of the game to go on with; empty: a new game
 };
 
 // The name the engine peer goes by when argv[0] names nothing.
@@ -32,8 +33,8 @@ std::string PeerHelp(const std::string& command);
 // them too.
 void DescribePeerOptions(CArguments& arguments, CPeerOptions& options);
 
-// "server PORT [options]" or "client HOST PORT [options]", read into
-// options.
+// "server PORT [options] [--resume FILE]" or "client HOST PORT [options]
+// [--resume FILE]", read into options.
 void DescribePeerLine(CCommandLine& line, CPeerOptions& options);
 
 // The options of DescribePeerOptions that options holds other than by

@@ -145,8 +145,8 @@ private:
                  "start from the initial one");
         if (index > 0 && (!fen || fen->value != sheet.Fen()))
             Fail(index, "",
-                 "it does not start from the position game " + std::to_string(index)
-                     + " reached (" + sheet.Fen() + ")");
+                 "it does not start from the position game " + std::to_string(index) + " reached ("
+                     + sheet.Fen() + ")");
         for (const CPgnMove& move : pgn.moves) {
             CResumedMove resumed;
             resumed.move = move.move;

@@ -12,8 +12,8 @@ from board_screen import Board, closer, moved, sq, squares_equal, wait_for, wait
 from checks import ARGS, check, liveness
 from peer_scenarios import move_frames, same_position
 from peer_wire import free_port
-from programs import Program, listening, loopback_listener
-from referee_scenarios import RefereeGame, move_lines, wait_line
+from programs import Program, listening, loopback_listener, start_server
+from referee_scenarios import RefereeGame, move_lines, referee_lines, wait_line
 from xserver import Xvfb
 
 
@@ -171,3 +171,59 @@ def scenario_resume_refused():
                 pass
         with open(os.path.join(folder, "finished.pgn")) as f:
             check(f.read() == REFUSED[0][1], "a refused record was rewritten")
+
+
+def scenario_resume_computer():
+    """A saved game against the computer, black to move, resumed: the
+    referee sends the moves to the player's window and to the engine peer
+    (--resume, the same record), which plays black's next move by itself
+    once it has them all; the window shows the saved position and that
+    move, and the record goes on."""
+    folder = tempfile.mkdtemp()
+    pgn = os.path.join(folder, "saved.pgn")
+    saved = SAVED_PLIES[:-1]
+    record_game(pgn, saved, SAVED_LINES[:-1])
+    mirror_x, mirror, reference, initial, feed = mirror_window()
+    server_x = Xvfb()
+    with mirror, feed:
+        for text in saved:
+            feed.sendall(move_frames(text.lstrip("!")))
+        server_port, server = start_server(
+            lambda port: Program(ARGS.server, server_x, "%d\n" % port, "server"))
+        port = free_port()
+        referee = Program(ARGS.referee, None, None, "referee",
+                          args=[str(port), "127.0.0.1", str(server_port), "--resume", pgn])
+        deadline = time.monotonic() + liveness(10)
+        while not listening(port) and time.monotonic() < deadline:
+            time.sleep(0.02)
+        peer = Program(ARGS.engine_peer, None, None, "engine peer",
+                       args=["client", "127.0.0.1", str(port), "--movetime", "100",
+                             "--resume", pgn])
+        with server, referee, peer:
+            board = Board(server_x, "server")
+            deadline = time.monotonic() + liveness(30)
+            while time.monotonic() < deadline and peer.process.poll() is None:
+                answered = [line for line in move_lines(referee) if line.startswith("5... ")]
+                if answered:
+                    break
+                time.sleep(0.05)
+            check(answered and "(" not in answered[0],
+                  "the engine's legal answer on the scoresheet: %r %r"
+                  % (referee_lines(referee), peer.stderr()))
+            moves = [line for line in peer.stdout().splitlines()
+                     if len(line) in (4, 5) and line[0] in "abcdefgh"]
+            check(moves[:len(saved)] == [m.lstrip("!") for m in saved] and len(moves) == 10,
+                  "the engine peer's moves: %r" % peer.stdout())
+            check("The game of %s goes on after its 9 moves; black to move." % pgn
+                  in peer.stdout(), "the engine peer's transcript %r" % peer.stdout())
+            feed.sendall(move_frames(moves[-1]))
+            wait_for(board, same_position(board, reference), liveness(10),
+                     "the saved position and the engine's move on the player's window")
+            board.key("space")
+            check(referee.wait(liveness(10)) == 0, "the referee did not end with status 0")
+            check(peer.wait(liveness(10)) == 0, "the engine peer did not end with status 0: %r"
+                  % peer.stderr())
+    with open(pgn) as f:
+        record = f.read()
+    check(("5... " + answered[0][5:]) in record.replace("\n", " "),
+          "the engine's move in the record: %r" % record)

@@ -35,9 +35,9 @@ const char UNDER_PROMOTION[] = "a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6 b7a8n";
 
 struct CResumeCase {
     const char* name;
-    const char* moves;   // played on a sheet and recorded
-    int turn;            // the side to move after them
-    const char* senders; // a letter a move: the side whose program sent it
+    const char* moves;    // played on a sheet and recorded
+    int turn;             // the side to move after them
+    const char* senders;  // a letter a move: the side whose program sent it
 };
 
 // Each record goes on with every move the windows played, a refused move
@@ -105,13 +105,13 @@ TEST(ResumableRecord, WhatCannotGoOnIsRefusedNamingTheGameAndTheMove)
         {"nothing", "", "it holds no game"},
         {"a move the reader refuses", Edited(OurRecord("e2e4 e7e5 g1f3"), "Nf3", "Ke3"),
          "Game 1 (Ann - Bob), move 2., line 9: Ke3 is not a legal move"},
-        {"another program's game",
-         Edited(OurRecord("e2e4"), RECORD_EVENT, "Casual game"),
+        {"another program's game", Edited(OurRecord("e2e4"), RECORD_EVENT, "Casual game"),
          "Game 1 (Ann - Bob): its Event is \"Casual game\", not \"Velmora chess game\": only a "
          "record of ours can be resumed (it can be opened)"},
         {"a set-up start",
          Edited(OurRecord("e2e4"), "[Result",
-                "[SetUp \"1\"]\n[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN1 w Qkq - 0 1\"]\n[Result"),
+                "[SetUp \"1\"]\n[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN1 w Qkq - 0 "
+                "1\"]\n[Result"),
          "Game 1 (Ann - Bob): it starts from a set-up position"},
         {"a checkmate", OurRecord("f2f3 e7e5 g2g4 d8h4"),
          "Game 1 (Ann - Bob), move 2...: the game is over: Checkmate: black wins. It can be "
@@ -120,21 +120,18 @@ TEST(ResumableRecord, WhatCannotGoOnIsRefusedNamingTheGameAndTheMove)
          "Game 1 (Ann - Bob), move 2...: the game is over: Checkmate: black wins."},
         {"a fivefold repetition", OurRecord(round + round + round + round + "e2e4"),
          "move 8...: the game is over: Draw: fivefold repetition."},
-        {"a result without an ending", Edited(Edited(OurRecord("e2e4"), "\"*\"", "\"1-0\""),
-                                              "e4 *", "e4 1-0"),
+        {"a result without an ending",
+         Edited(Edited(OurRecord("e2e4"), "\"*\"", "\"1-0\""), "e4 *", "e4 1-0"),
          "Game 1 (Ann - Bob): the game is over (1-0). It can be opened, not resumed."},
         {"a king taken", OurRecord("e2e4 d8e1"),
          "Game 1 (Ann - Bob), move 1...: the record stops (\"1... d8e1 (forced: not a legal move); "
          "No longer chess: white has no king. The record ends here.\"): the game cannot go on "
          "from there"},
-        {"a game that the one before did not lead to",
-         twoGames + OurRecord("d2d4"),
+        {"a game that the one before did not lead to", twoGames + OurRecord("d2d4"),
          "Game 3 (Ann - Bob): game 2 does not end with the refused move that would lead to it"},
-        {"a next game from elsewhere",
-         Edited(twoGames, "RNBQ1BNR b kq", "RNBQ1BN1 b kq"),
+        {"a next game from elsewhere", Edited(twoGames, "RNBQ1BNR b kq", "RNBQ1BN1 b kq"),
          "Game 2 (Ann - Bob): it does not start from the position game 1 reached"},
-        {"a refused move and no game after it",
-         twoGames.substr(0, twoGames.find("\n\n[Event") + 2),
+        {"a refused move and no game after it", twoGames.substr(0, twoGames.find("\n\n[Event") + 2),
          "Game 1 (Ann - Bob), move 2.: the record names a refused move but no game follows it"},
         {"a refused move the record misplaces", Edited(twoGames, "{2. e1e3", "{3. e1e3"),
          "Game 1 (Ann - Bob), move 2.: the refused move 3. e1e3 does not stand where the game "
