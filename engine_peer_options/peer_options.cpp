@@ -1,5 +1,7 @@
 #include "engine_peer_options/peer_options.h"
 
+#include "engine/engine_path.h"
+
 std::string PeerHelp(const std::string& command)
 {
     return "usage: " + command + " server PORT [options]\n"
@@ -23,11 +25,16 @@ std::string PeerHelp(const std::string& command)
            "  --version          show the program's version\n";
 }
 
-void DescribePeerOptions(CArguments& arguments, CPeerOptions& options)
+void DescribeEngineOptions(CArguments& arguments, CPeerOptions& options)
 {
     arguments.TextOption("--engine", "a path", options.engine);
     arguments.NumberOption("--movetime", "milliseconds", 1, 3600000, options.movetimeMs);
     arguments.NumberOption("--skill", "a level", 0, 20, options.skill);
+}
+
+void DescribePeerOptions(CArguments& arguments, CPeerOptions& options)
+{
+    DescribeEngineOptions(arguments, options);
     arguments.TextOption("--pgn", "a file name", options.pgn);
 }
 
@@ -61,4 +68,15 @@ std::vector<std::string> PeerOptionWords(const CPeerOptions& options)
     if (options.pgn != defaults.pgn)
         words.insert(words.end(), {"--pgn", options.pgn});
     return words;
+}
+
+std::string EngineName(const CPeerOptions& options)
+{
+    std::string name = options.engine.empty() ? DEFAULT_ENGINE_NAME : options.engine;
+    const std::string::size_type slash = name.find_last_of('/');
+    if (slash != std::string::npos && slash + 1 < name.size())
+        name = name.substr(slash + 1);
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
+        name[0] = (char)(name[0] - 'a' + 'A');
+    return name + ", level " + std::to_string(options.skill);
 }

@@ -45,10 +45,11 @@ int Run(const CRefereeOptions& options)
     seats.seats = (size_t)options.maxSpectators;
     // Every seat a connection, and the program's own descriptors besides.
     AllowDescriptors(seats.seats + 32);
-    // Both ports are taken before the server is joined: a port that cannot
+    // Every port is taken before the server is joined: a port that cannot
     // be had is reported before any player has seen the referee.
     CSocket clientPort(ListenOn(options.listenPort));
     CSocket watchPort(options.watchPort != 0 ? ListenOn(options.watchPort) : CSocket());
+    CSocket eventsPort(options.eventsPort != 0 ? ListenOn(options.eventsPort) : CSocket());
     std::string serverAddress;
     CSocket server(ConnectTo(options.serverHost, options.serverPort, serverAddress));
     lines << "Connected to the server (white) at " << serverAddress << " port "
@@ -58,7 +59,13 @@ int Run(const CRefereeOptions& options)
         lines << "Spectators may watch on port " << options.watchPort << "." << std::endl;
 
     const bool resuming = !options.resumePath.empty();
-    CGameRecord record(resuming ? resumed.tags : GameTags(std::time(nullptr)), recordPath);
+    CPgnTags tags = resuming ? resumed.tags : GameTags(std::time(nullptr));
+    // A game resumed keeps its players' names, unless others are given.
+    if (!resuming || options.white != DEFAULT_WHITE_NAME)
+        tags.white = options.white;
+    if (!resuming || options.black != DEFAULT_BLACK_NAME)
+        tags.black = options.black;
+    CGameRecord record(tags, recordPath);
     PlayResumedMoves(resumed, record);
     record.Write();
     CRecordWriter writer(record);

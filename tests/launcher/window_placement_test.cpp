@@ -29,4 +29,33 @@ TEST(WindowPlacement, SideBySideLefts)
         EXPECT_EQ(SideBySideLefts(c.screenWidth, c.widths, 10), c.lefts) << c.what;
 }
 
+// The panel (340 wide) after the boards: in the row when it all fits,
+// else at the screen's right edge, the boards placed as without it.
+TEST(WindowPlacement, RowLeftsWithThePanel)
+{
+    const struct {
+        const char* what;
+        int screenWidth;
+        std::vector<int> boards;
+        int panel;
+        std::vector<int> lefts;
+    } cases[] = {
+        {"two boards and the panel on 1366", 1366, {500, 500}, 340, {3, 513, 1023}},
+        {"two boards and the panel on 1920", 1920, {500, 500}, 340, {280, 790, 1300}},
+        {"exactly fitting", 1360, {500, 500}, 340, {0, 510, 1020}},
+        {"two boards and the panel on 1024: the boards apart, the panel at the edge",
+         1024,
+         {500, 500},
+         340,
+         {7, 517, 684}},
+        {"one board and the panel on 1024", 1024, {500}, 340, {87, 597}},
+        {"one board and the panel on 800", 800, {500}, 340, {150, 460}},
+        {"three boards and the panel on 1920", 1920, {500, 500, 500}, 340, {25, 535, 1045, 1555}},
+        {"no panel", 1366, {500, 500}, 0, {178, 688}},
+        {"a panel wider than the screen", 300, {}, 340, {0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RowLefts(c.screenWidth, c.boards, c.panel, 10), c.lefts) << c.what;
+}
+
 }  // namespace
