@@ -55,6 +55,8 @@ public:
         game.tags.round = TagOr(first.tags, "Round", game.tags.round);
         game.tags.white = TagOr(first.tags, "White", game.tags.white);
         game.tags.black = TagOr(first.tags, "Black", game.tags.black);
+        game.tags.whiteType = TagOr(first.tags, "WhiteType", "");
+        game.tags.blackType = TagOr(first.tags, "BlackType", "");
         for (size_t index = 0; index < games.size(); ++index)
             ReplayGame(index);
         game.turn = sheet.Board().turn;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "command_line/program_main.h"
+#include "events/event.h"
 #include "game/game_record.h"
 #include "game/record_writer.h"
 #include "game/resumable_record.h"
@@ -65,6 +66,8 @@ int Run(const CRefereeOptions& options)
         tags.white = options.white;
     if (!resuming || options.black != DEFAULT_BLACK_NAME)
         tags.black = options.black;
+    if (options.computer)
+        (*options.computer == ESide::kWhite ? tags.whiteType : tags.blackType) = PROGRAM_PLAYER;
     CGameRecord record(tags, recordPath);
     PlayResumedMoves(resumed, record);
     record.Write();

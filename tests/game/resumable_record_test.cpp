@@ -18,6 +18,7 @@ CPgnTags OurTags()
     tags.date = "2026.12.31";
     tags.white = "Ann";
     tags.black = "Bob";
+    tags.blackType = PROGRAM_PLAYER;
     return tags;
 }
 
@@ -71,9 +72,15 @@ TEST(ResumableRecord, EveryMoveOfTheRecordIsResumedWithItsSender)
     }
 }
 
-TEST(ResumableRecord, AnUnderPromotionKeepsItsKind)
+TEST(ResumableRecord, TheTagsAndAnUnderPromotionAreKept)
 {
     const CResumableGame game = ReadResumableText(OurRecord(UNDER_PROMOTION));
+    EXPECT_EQ(RECORD_EVENT, game.tags.event);
+    EXPECT_EQ("2026.12.31", game.tags.date);
+    EXPECT_EQ("Ann", game.tags.white);
+    EXPECT_EQ("Bob", game.tags.black);
+    EXPECT_EQ("", game.tags.whiteType);
+    EXPECT_EQ(PROGRAM_PLAYER, game.tags.blackType);
     ASSERT_EQ(9u, game.moves.size());
     EXPECT_EQ(KIND_KNIGHT, game.moves.back().move.promotion);
     EXPECT_EQ(KIND_KNIGHT, ResumedPromotionKind(game.moves.back()));
@@ -104,7 +111,7 @@ TEST(ResumableRecord, WhatCannotGoOnIsRefusedNamingTheGameAndTheMove)
     const CRefusedCase cases[] = {
         {"nothing", "", "it holds no game"},
         {"a move the reader refuses", Edited(OurRecord("e2e4 e7e5 g1f3"), "Nf3", "Ke3"),
-         "Game 1 (Ann - Bob), move 2., line 9: Ke3 is not a legal move"},
+         "Game 1 (Ann - Bob), move 2., line 10: Ke3 is not a legal move"},
         {"another program's game", Edited(OurRecord("e2e4"), RECORD_EVENT, "Casual game"),
          "Game 1 (Ann - Bob): its Event is \"Casual game\", not \"Velmora chess game\": only a "
          "record of ours can be resumed (it can be opened)"},
