@@ -14,7 +14,8 @@ enum class LaunchMode {
     kComputer,    // the player's window against the engine peer
     kServer,      // white's window of a network game
     kClient,      // black's window of a network game
-    kWatch        // a spectator's window
+    kWatch,       // a spectator's window
+    kResume       // a saved game going on, on this machine
 };
 
 struct CLaunchOptions {
@@ -30,6 +31,8 @@ struct CLaunchOptions {
     std::string pgn;                      // the record file; empty: one in the games folder
     bool noRecord = false;                // no record at all
     bool noPanel = false;                 // no panel: the terminal alone
+    std::string resume;  // resume, server: the record of the game to go on with; empty: resume
+                         // takes the newest unfinished one, server starts a new game
 };
 
 // The name the launcher goes by when argv[0] names nothing.
