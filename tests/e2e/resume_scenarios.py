@@ -37,9 +37,10 @@ def accept(listener, what):
     return connection
 
 
-def record_game(path, plies, lines):
+def record_game(path, plies, lines=None):
     """The referee's record at path of plies sent by two bare sockets, the
-    white one standing for the server; waits for each ply's line."""
+    white one standing for the server; waits for each ply's line (lines;
+    None: any line numbered as a move). Returns the referee's lines."""
     with loopback_listener(10) as listener:
         port = free_port()
         referee = Program(ARGS.referee, None, None, "recording referee",
@@ -52,13 +53,27 @@ def record_game(path, plies, lines):
                 time.sleep(0.02)
             black = socket.create_connection(("127.0.0.1", port), timeout=liveness(10))
             with white, black:
-                for ply, (text, line) in enumerate(zip(plies, lines)):
+                for ply, text in enumerate(plies):
                     (white if ply % 2 == 0 else black).sendall(move_frames(text.lstrip("!")))
-                    wait_line(referee, line)
+                    if lines:
+                        wait_line(referee, lines[ply])
+                    else:
+                        wait_numbered(referee, ply + 1)
                 black.shutdown(socket.SHUT_WR)
                 white.shutdown(socket.SHUT_WR)
                 check(referee.wait(liveness(10)) == 0, "the recording referee failed: %r"
                       % referee.stderr())
+            return referee_lines(referee)
+
+
+def wait_numbered(referee, count):
+    """Waits until the referee has printed count lines of moves."""
+    deadline = time.monotonic() + liveness(10)
+    while time.monotonic() < deadline:
+        if len([l for l in move_lines(referee) if l[0].isdigit()]) >= count:
+            return
+        time.sleep(0.005)
+    check(False, "the referee did not print %d moves: %r" % (count, referee_lines(referee)))
 
 
 def mirror_window():
