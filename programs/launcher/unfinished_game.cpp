@@ -37,7 +37,8 @@ std::string NewestUnfinishedGame(const std::string& folder)
         struct stat info;
         if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             continue;
-        records.push_back({{(long long)info.st_mtim.tv_sec, (long long)info.st_mtim.tv_nsec}, path});
+        records.push_back(
+            {{(long long)info.st_mtim.tv_sec, (long long)info.st_mtim.tv_nsec}, path});
     }
     closedir(listing);
     std::sort(records.rbegin(), records.rend());

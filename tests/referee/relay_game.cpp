@@ -30,9 +30,12 @@ static void SetBuffers(int sock, int sendBuffer, int receiveBuffer)
     setsockopt(sock, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
 }
 
-CRelayGame::CRelayGame(bool spectatorPort, const CSeats& seats, int relayBuffers)
+CRelayGame::CRelayGame(bool spectatorPort, const CSeats& seats, int relayBuffers,
+                       const Bytes& resumed)
 {
     CSocket serverPort(ListenOn(0));
+    if (relayBuffers > 0)
+        SetBuffers(serverPort.Get(), relayBuffers, relayBuffers);
     std::string address;
     // The listening socket is non-blocking: the connection is made first.
     CSocket referee(ConnectTo("127.0.0.1", PortOf(serverPort.Get()), address));
@@ -52,8 +55,10 @@ CRelayGame::CRelayGame(bool spectatorPort, const CSeats& seats, int relayBuffers
     const int server = referee.Release();
     const int listening = clientPort.Release();
     const int watching = spectators.Release();
-    relay = std::thread([this, server, listening, watching, seats] {
+    relay = std::thread([this, server, listening, watching, seats, resumed] {
         CRelay game(server, listening, watching, judge, out, seats);
+        if (!resumed.empty())
+            game.Resume(resumed);
         leaver = game.Run();
         over = true;
     });

@@ -18,11 +18,13 @@
 class CRelayGame {
 public:
     // relayBuffers: when not 0, the relay's sockets to the players send
-    // from a buffer of that many bytes and receive into one of 4 MiB, so
-    // that little waits on the way to a side that does not read, and much
-    // can wait unread in the relay.
+    // from a buffer of that many bytes and receive into one of 4 MiB, and
+    // the test's white end receives into one of that many bytes, so that
+    // little waits on the way to a side that does not read, and much can
+    // wait unread in the relay. resumed: the frames of a game resumed
+    // (CRelay::Resume).
     explicit CRelayGame(bool spectatorPort = false, const CSeats& seats = CSeats(),
-                        int relayBuffers = 0);
+                        int relayBuffers = 0, const Bytes& resumed = Bytes());
     CRelayGame(const CRelayGame&) = delete;
     CRelayGame& operator=(const CRelayGame&) = delete;
     // Closes the test's ends still open and waits for the relay.
