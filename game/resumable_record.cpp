@@ -227,11 +227,13 @@ int ResumedPromotionKind(const CResumedMove& resumed)
     return resumed.move.promotion == -1 ? KIND_QUEEN : resumed.move.promotion;
 }
 
-void PlayResumedMoves(const CResumableGame& game, CGameRecord& record)
+std::vector<CPlayedMove> PlayResumedMoves(const CResumableGame& game, CGameRecord& record)
 {
+    std::vector<CPlayedMove> moves;
     for (const CResumedMove& resumed : game.moves) {
-        CPlayedMove played;
+        moves.emplace_back();
         record.PlayUnwritten(resumed.move.move, ResumedPromotionKind(resumed), resumed.sender,
-                             played);
+                             moves.back());
     }
+    return moves;
 }

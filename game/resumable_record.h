@@ -60,6 +60,7 @@ int ResumedPromotionKind(const CResumedMove& resumed);
 
 // Plays the game's moves on record, as they were played, without writing
 // its file: its scoresheet then goes on from where the game stopped.
-void PlayResumedMoves(const CResumableGame& game, CGameRecord& record);
+// Returns what the sheet says of each.
+std::vector<CPlayedMove> PlayResumedMoves(const CResumableGame& game, CGameRecord& record);
 
 #endif

@@ -52,7 +52,9 @@ void DescribeLaunchLine(CCommandLine& line, CLaunchOptions& options);
 bool UsesReferee(const CLaunchOptions& options);
 
 // Whether the programs a launch starts are more than one, the panel apart
-// (its lines name it), so that they share the terminal.
+// (its own lines name it, and it says nothing unless something is wrong),
+// so that they share the terminal: each line then starts with its
+// program's name.
 bool SeveralPrograms(const CLaunchOptions& options);
 
 #endif

@@ -1,6 +1,8 @@
 // velmora: starts a game of chess, the programs it takes and their windows,
 // from one command (see LauncherHelp).
 #include <X11/Xlib.h>
+#include <errno.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -251,8 +253,13 @@ private:
     // absence is reported before anything starts.
     void NeedPanel()
     {
-        if (!options.noPanel)
-            files.Program("panel", "the game panel (velmora --no-panel plays without it)");
+        if (options.noPanel)
+            return;
+        try {
+            files.Program("panel", "the game panel");
+        } catch (const CLaunchError& missing) {
+            throw CLaunchError(missing.message + " (velmora --no-panel plays without it)");
+        }
     }
 
     // Waits until the program just started listens on port; false (with
@@ -365,9 +372,9 @@ private:
     // otherwise.
     int Computer()
     {
+        CProgramStart peer = Program("computer", "engine_peer", "the computer opponent");
         NeedReferee();
         NeedPanel();
-        CProgramStart peer = Program("computer", "engine_peer", "the computer opponent");
         CPlayers players;
         players.computer = options.playerIsWhite ? "black" : "white";
         (options.playerIsWhite ? players.black : players.white) = EngineName(options.engine);
@@ -519,8 +526,9 @@ private:
     // The watch port is the spectator port: the events come on the next.
     int Watch()
     {
+        const CProgramStart watcher = Watcher(options.host, options.port);
         NeedPanel();
-        session.Start(Watcher(options.host, options.port));
+        session.Start(watcher);
         StartPanel(options.host, EventsPortBeside(options.port));
         return RunPlaced();
     }
@@ -558,8 +566,28 @@ void ShowFailure(const std::string& text)
             return;
         CChildProcess::COptions dialog;
         dialog.argv = {files.Program("panel", "the message window"), "--message", text};
+        // What the window itself says (the toolkit's notes) has no reader
+        // either: it is taken and dropped.
+        dialog.errorsOnPipe = true;
         CChildProcess window(dialog);
         window.CloseInputWhenWritten();
+        for (;;) {
+            std::vector<pollfd> streams;
+            for (const CChildProcess::Stream stream :
+                 {CChildProcess::Stream::kOutput, CChildProcess::Stream::kErrors})
+                if (window.Descriptor(stream) >= 0)
+                    streams.push_back({window.Descriptor(stream), POLLIN, 0});
+            if (streams.empty())
+                break;
+            if (poll(streams.data(), streams.size(), -1) < 0 && errno != EINTR)
+                break;
+            std::string dropped;
+            for (const CChildProcess::Stream stream :
+                 {CChildProcess::Stream::kOutput, CChildProcess::Stream::kErrors})
+                for (const pollfd& ready : streams)
+                    if (ready.fd == window.Descriptor(stream) && ready.revents)
+                        window.ReadSome(stream, dropped);
+        }
         while (!window.HasEnded(1000)) {
         }
     } catch (const std::exception&) {

@@ -103,7 +103,7 @@ CSession::~CSession() = default;  // each part kills and reaps its program
 void CSession::Start(const CProgramStart& start)
 {
     try {
-        parts.emplace_back(new CPart(start, prefixLines && !start.panel ? start.name + ": " : ""));
+        parts.emplace_back(new CPart(start, prefixLines ? start.name + ": " : ""));
     } catch (const CChildError& failure) {
         throw LaunchErrorOf(failure, start.path);
     }

@@ -19,7 +19,7 @@ struct CProgramStart {
     std::string name;     // "white", "black", "computer", "referee", "watch", "panel"
     bool window = false;  // shows a window (a player's or a spectator's)
     // The game panel: a window beside the others (closed with them), whose
-    // end is not the game's, and whose lines name it already.
+    // end is not the game's.
     bool panel = false;
     std::string path;
     std::vector<std::string> args;

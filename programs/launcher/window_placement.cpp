@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "board_view/window_section.h"
+
 std::vector<int> SideBySideLefts(int screenWidth, const std::vector<int>& widths, int gap)
 {
     std::vector<int> lefts;
@@ -32,7 +34,7 @@ std::vector<int> SideBySideLefts(int screenWidth, const std::vector<int>& widths
 }
 
 std::vector<int> RowLefts(int screenWidth, const std::vector<int>& boardWidths, int panelWidth,
-                          int gap)
+                          int gap, int shownWidth)
 {
     if (panelWidth <= 0)
         return SideBySideLefts(screenWidth, boardWidths, gap);
@@ -43,8 +45,23 @@ std::vector<int> RowLefts(int screenWidth, const std::vector<int>& boardWidths, 
         total += width;
     if (total <= screenWidth)
         return SideBySideLefts(screenWidth, widths, gap);
-    std::vector<int> lefts = SideBySideLefts(screenWidth, boardWidths, gap);
-    lefts.push_back(std::max(0, screenWidth - panelWidth));
+    std::vector<int> lefts;
+    const int count = (int)boardWidths.size();
+    const int panelLeft = std::max(0, screenWidth - panelWidth);
+    if (count > 0) {
+        int widest = 0;
+        for (int width : boardWidths)
+            widest = std::max(widest, width);
+        const int step = std::min(widest + gap, panelLeft / count);
+        if (step >= std::min(widest, shownWidth) + gap) {
+            for (int i = 0; i < count; ++i)
+                lefts.push_back(i * step);
+            lefts.push_back(panelLeft);
+            return lefts;
+        }
+    }
+    lefts = SideBySideLefts(screenWidth, boardWidths, gap);
+    lefts.push_back(panelLeft);
     return lefts;
 }
 
@@ -190,10 +207,12 @@ bool CWindowPlacer::TryPlace()
         tallest = std::max(tallest, attributes.height);
     }
     const int top = std::max(0, (DisplayHeight(display, DefaultScreen(display)) - tallest) / 2);
-    const std::vector<int> lefts =
-        RowLefts(DisplayWidth(display, DefaultScreen(display)), widths, panelWidth, 10);
-    for (size_t i = 0; i < windows.size(); ++i)
+    const std::vector<int> lefts = RowLefts(DisplayWidth(display, DefaultScreen(display)), widths,
+                                            panelWidth, 10, SECTION_LEFT + SECTION_SIDE);
+    for (size_t i = 0; i < windows.size(); ++i) {
         XMoveWindow(display, windows[i], lefts[i], top);
+        XRaiseWindow(display, windows[i]);
+    }
     XSync(display, False);
     return true;
 }

@@ -19,17 +19,21 @@ std::vector<int> SideBySideLefts(int screenWidth, const std::vector<int>& widths
 
 // The left edges of the board windows of the given widths and of the game
 // panel after them (panelWidth 0: no panel), in a row on a screen
-// screenWidth pixels wide: the whole row gap pixels apart and centred when
-// it fits; otherwise the boards placed as SideBySideLefts places them, and
-// the panel at the screen's right edge (over the boards' right: they stay
-// whole and apart while they fit, the panel shows the game and is moved
-// by the player at will).
+// screenWidth pixels wide, the panel last:
+// - the whole row gap pixels apart and centred when it fits;
+// - else, when the part of each board window that shows the board
+//   (shownWidth from its left edge) and the panel fit, the boards spread
+//   evenly over the screen left of the panel, each over the empty right
+//   part of the one before, the panel at the right edge over the last's;
+// - else the boards placed as SideBySideLefts places them, and the panel
+//   at the screen's right edge.
 std::vector<int> RowLefts(int screenWidth, const std::vector<int>& boardWidths, int panelWidth,
-                          int gap);
+                          int gap, int shownWidth);
 
 // Places the windows of some processes side by side on the display, left
-// to right in the order given, and the panel's after them (RowLefts), their
-// tops level. Each window is found by the process that owns it (its
+// to right in the order given, and the panel's after them (RowLefts, the
+// board section of each shown), their tops level; each window is raised
+// over the one before. Each window is found by the process that owns it (its
 // _NET_WM_PID) once it is mapped (a toolkit's hidden windows carry the
 // process too); it keeps its size. Owns its connection to the display,
 // kept open to learn when the display goes away (its server ended): one

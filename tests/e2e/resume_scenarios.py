@@ -2,6 +2,7 @@
 referee between the real windows, which reach the recorded position with
 the right side to move and play on; records it refuses before connecting.
 """
+import json
 import os
 import socket
 import subprocess
@@ -11,6 +12,7 @@ import time
 from board_screen import Board, closer, moved, sq, squares_equal, wait_for, wait_stable
 from checks import ARGS, check, liveness
 from peer_scenarios import move_frames, same_position
+from event_feed import INITIAL
 from peer_wire import free_port
 from programs import Program, listening, loopback_listener, start_server
 from referee_scenarios import RefereeGame, move_lines, referee_lines, wait_line
@@ -76,6 +78,20 @@ def wait_numbered(referee, count):
     check(False, "the referee did not print %d moves: %r" % (count, referee_lines(referee)))
 
 
+def feed_until(port, text):
+    """The events of the referee's feed on port, as objects, up to the move
+    whose text is text."""
+    events = []
+    with socket.create_connection(("127.0.0.1", port), timeout=liveness(10)) as view:
+        reader = view.makefile("rb")
+        while True:
+            line = reader.readline()
+            check(line, "the feed ended before %r: %r" % (text, events))
+            events.append(json.loads(line))
+            if events[-1].get("type") == "move" and events[-1].get("text") == text:
+                return events
+
+
 def mirror_window():
     """A client window fed by this script: what a position must look like.
     Returns the program, its board, its initial shot and its feed."""
@@ -99,10 +115,11 @@ def scenario_resume_game():
     pgn = os.path.join(folder, "saved.pgn")
     record_game(pgn, SAVED_PLIES, SAVED_LINES)
     mirror_x, mirror, reference, initial, feed = mirror_window()
+    events_port = free_port()
     with mirror, feed:
         for text in SAVED_PLIES:
             feed.sendall(move_frames(text.lstrip("!")))
-        with RefereeGame(["--resume", pgn]) as game:
+        with RefereeGame(["--resume", pgn, "--events", str(events_port)]) as game:
             s, c = game.server_board, game.client_board
             for board in (s, c):
                 wait_for(board, same_position(board, reference), liveness(10),
@@ -128,8 +145,18 @@ def scenario_resume_game():
             wait_line(game.referee, "6... e5")
             wait_for(s, moved(initial, sq("e7"), sq("e5")), liveness(5),
                      "black's answer on the server window")
-            check(move_lines(game.referee) == ["6. bxa8=Q", "6... e5"],
+            # The scoresheet tells the moves before, then goes on.
+            check(move_lines(game.referee) == SAVED_LINES + ["6. bxa8=Q", "6... e5"],
                   "the scoresheet goes on: %r" % move_lines(game.referee))
+            # A view that joins now is told the whole game from the start.
+            events = feed_until(events_port, "6... e5")
+            check(events[0]["type"] == "game" and events[0]["fen"] == INITIAL,
+                  "the feed's game event: %r" % events[0])
+            played = [e for e in events if e["type"] == "move"]
+            check([e["text"] for e in played] == SAVED_LINES + ["6. bxa8=Q", "6... e5"]
+                  and [e["ply"] for e in played] == list(range(1, 13))
+                  and played[9]["uci"] == "g2h1n" and played[10]["uci"] == "b7a8q",
+                  "the feed's moves: %r" % played)
             c.key("space")
             check(game.referee.wait(liveness(10)) == 0, "the referee did not end with status 0")
             game.referee.check_stderr()

@@ -375,7 +375,7 @@ TEST(Relay, AResumedGamesFramesGoToBothSidesFirst)
                                         : Move("f6", "g8");
         resumed.insert(resumed.end(), move.begin(), move.end());
     }
-    CRelayGame game(false, CSeats(), 4096, resumed);
+    CRelayGame game(false, CSeats(), 4096, false, resumed);
     // White does not read yet: most of its frames wait in the relay.
     const int passing = game.ConnectClient();
     EXPECT_EQ(100u, ReadExactly(passing, 100).size());
