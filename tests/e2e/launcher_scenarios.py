@@ -685,3 +685,82 @@ def scenario_launcher_resume():
     check(sorted(os.listdir(games)) == sorted(os.path.basename(p)
                                               for p in (older, newer, finished, theirs)),
           "the games folder: %r" % os.listdir(games))
+
+
+def scenario_launcher_resume_lan():
+    """velmora server --resume FILE: white's machine resumes a saved game
+    (black to move); a spectator and then black (velmora client, as usual)
+    join, and each board shows the saved position; black plays on and
+    white sees it."""
+    from resume_scenarios import SAVED_LINES, SAVED_PLIES, mirror_window, record_game
+    from peer_scenarios import move_frames, same_position
+    saved = SAVED_PLIES[:-1]
+    pgn = os.path.join(tempfile.mkdtemp(), "saved.pgn")
+    record_game(pgn, saved, SAVED_LINES[:-1])
+    mirror_x, mirror, reference, initial, feed = mirror_window()
+    x, client_x, watch_x = Xvfb(), Xvfb(), Xvfb()
+    with mirror, feed:
+        for text in saved:
+            feed.sendall(move_frames(text.lstrip("!")))
+        with Launcher(x, ["server", "--resume", pgn, "--no-panel"]) as host:
+            deadline = time.monotonic() + liveness(20)
+            while "referee keeps the scoresheet" not in host.stdout() \
+                    and time.monotonic() < deadline:
+                time.sleep(0.05)
+            match = re.search(r"^Waiting for black on port (\d+)\.", host.stdout(), re.M)
+            check(match, "no announcement: %r" % host.stdout())
+            port = int(match.group(1))
+            spectator = Program(ARGS.watch, watch_x, None, "watch",
+                                args=["127.0.0.1", str(port + 1)])
+            with spectator, Launcher(client_x, ["client", "127.0.0.1", str(port),
+                                                "--no-panel"]) as guest:
+                boards = {"white": Board(x, "white"), "black": Board(client_x, "black"),
+                          "spectator": Board(watch_x, "spectator")}
+                for name, board in boards.items():
+                    wait_for(board, same_position(board, reference), liveness(10),
+                             "the saved position on %s's window" % name)
+                boards["black"].drag(sq("e7"), sq("e5"))
+                for name in ("white", "spectator"):
+                    wait_for(boards[name], moved(initial, sq("e7"), sq("e5")), liveness(5),
+                             "black's move on %s's window" % name)
+                check("referee: The game of %s goes on after its 9 moves; black to move." % pgn
+                      in host.stdout(), "the host's lines: %r" % host.stdout())
+                deadline = time.monotonic() + liveness(5)
+                while "referee: 5... e5" not in host.stdout() and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                check("referee: 5... e5" in host.stdout(), "the scoresheet: %r" % host.stdout())
+                guest.kill()
+    with open(pgn) as f:
+        check("5... e5" in f.read(), "the record does not go on")
+
+
+def scenario_launcher_resume_computer():
+    """velmora resume of a game against the computer (the record names
+    black's side a program): your window, white, shows the saved position,
+    and the computer, black to move, plays on by itself."""
+    from resume_scenarios import SAVED_LINES, SAVED_PLIES, mirror_window, record_game
+    from peer_scenarios import move_frames, same_position
+    saved = SAVED_PLIES[:-1]
+    pgn = os.path.join(tempfile.mkdtemp(), "saved.pgn")
+    record_game(pgn, saved, SAVED_LINES[:-1], ["--computer", "black"])
+    with open(pgn) as f:
+        check("[BlackType \"program\"]" in f.read(), "the record does not name the computer")
+    mirror_x, mirror, reference, initial, feed = mirror_window()
+    x = Xvfb()
+    with mirror, feed:
+        for text in saved:
+            feed.sendall(move_frames(text.lstrip("!")))
+        with Launcher(x, ["resume", pgn, "--movetime", "100", "--no-panel"]) as launcher:
+            pattern = re.compile(r"^computer: ([a-h][1-8][a-h][1-8][qrbn]?)$", re.M)
+            deadline = time.monotonic() + liveness(30)
+            while len(pattern.findall(launcher.stdout())) < 10 and time.monotonic() < deadline:
+                time.sleep(0.05)
+            moves = pattern.findall(launcher.stdout())
+            check(moves[:9] == [m.lstrip("!") for m in saved] and len(moves) == 10,
+                  "the computer's moves: %r" % launcher.stdout())
+            feed.sendall(move_frames(moves[9]))
+            board = Board(x, "white")
+            wait_for(board, same_position(board, reference), liveness(10),
+                     "the saved position and the computer's move on your window")
+            board.key("space")
+            launcher.finished(liveness(10), 0, "the player left")
