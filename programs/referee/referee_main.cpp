@@ -14,6 +14,7 @@
 #include "game/game_record.h"
 #include "game/record_writer.h"
 #include "game/resumable_record.h"
+#include "game_frames/game_frames.h"
 #include "net/lan_addresses.h"
 #include "net/net_exception.h"
 #include "notation/notation.h"
@@ -24,7 +25,6 @@
 #include "programs/referee/record_keeper.h"
 #include "programs/referee/referee_options.h"
 #include "programs/referee/relay.h"
-#include "programs/referee/resumed_frames.h"
 #include "programs/referee/sockets.h"
 #include "programs/referee/views.h"
 
@@ -124,7 +124,10 @@ int Run(const CRefereeOptions& options)
                  seats);
     if (resuming) {
         judge.Resume((int)resumed.moves.size());
-        relay.Resume(ResumedFrames(resumed));
+        std::vector<CUciMove> moves;
+        for (const CResumedMove& move : resumed.moves)
+            moves.push_back(move.move);
+        relay.Resume(GameFrames(moves).bytes);
     }
     relay.Run();
     return 0;
