@@ -16,6 +16,15 @@ const char GOES_ON[] = "; the game goes on from the position reached, in the nex
 // What the writer puts at the end of a record that stops (the position is
 // no longer chess, the sheet is full).
 const char ENDS_HERE[] = "The record ends here.";
+// What the writer puts at the end of a game drawn by the counters, when the
+// windows played on: the next game starts from the position reached.
+const char DRAWN_GOES_ON[] = "The game goes on from the position reached, in the next record.";
+
+// What the games of a record are read for.
+enum class EReading {
+    kResume,  // to go on: a game that is over, or a record that stops, is refused
+    kReplay,  // to be shown: read to its end, however it ended
+};
 
 // A refused move as the closing comment of its game names it, at the end.
 const std::regex FORCED_MOVE(
@@ -39,8 +48,8 @@ std::string TagOr(const std::vector<CPgnTag>& tags, const char* name, const std:
 // name the game and the move.
 class CRecordReplay {
 public:
-    CRecordReplay(const std::vector<CPgnGame>& recordGames, CResumableGame& into)
-        : games(recordGames), game(into)
+    CRecordReplay(const std::vector<CPgnGame>& recordGames, CResumableGame& into, EReading readFor)
+        : games(recordGames), game(into), reading(readFor)
     {
     }
 
@@ -113,6 +122,8 @@ private:
                      ? text + " is not a move the game's boards play as legal"
                      : text + " is a legal move, not the refused move the record names");
         game.moves.push_back(resumed);
+        if (reading == EReading::kReplay)
+            return;
         for (const CEnding& ending : entry.endings) {
             if (StopsJudging(ending))
                 Fail(index, MoveName(entry),
@@ -156,16 +167,20 @@ private:
             Play(index, resumed, EMoveStatus::kLegal, move.san);
         }
         const std::string result = pgn.result.empty() ? TagOr(pgn.tags, "Result", "*") : pgn.result;
-        if (result != "*")
+        if (result != "*" && reading == EReading::kResume)
             Fail(index, "", "the game is over (" + result + "). It can be opened, not resumed.");
 
         // The refused move that ends it, when another game follows.
         const std::string* closing = LastComment(pgn);
-        if (closing && EndsWith(*closing, ENDS_HERE))
+        const bool last = index + 1 == games.size();
+        if (closing && EndsWith(*closing, ENDS_HERE) && (reading == EReading::kResume || !last))
             Fail(index, Due(),
                  "the record stops (\"" + *closing + "\"): the game cannot go on from there");
+        // A game drawn by the counters, played on (read for a replay only:
+        // it is over).
+        if (closing && EndsWith(*closing, DRAWN_GOES_ON) && !last)
+            return;
         const bool forced = closing && EndsWith(*closing, GOES_ON);
-        const bool last = index + 1 == games.size();
         if (!forced && !last)
             Fail(index + 1, "",
                  "game " + std::to_string(index + 1)
@@ -194,19 +209,30 @@ private:
 
     const std::vector<CPgnGame>& games;
     CResumableGame& game;
+    const EReading reading;
     CScoresheet sheet;
 };
 
-}  // namespace
-
-CResumableGame ReadResumableText(const std::string& text)
+CResumableGame ReadRecord(const std::string& text, EReading reading)
 {
     const CPgnGames read = ReadPgnGames(text);
     if (read.error)
         throw CResumeError(PgnErrorText(*read.error));
     CResumableGame game;
-    CRecordReplay(read.games, game).Run();
+    CRecordReplay(read.games, game, reading).Run();
     return game;
+}
+
+}  // namespace
+
+CResumableGame ReadResumableText(const std::string& text)
+{
+    return ReadRecord(text, EReading::kResume);
+}
+
+CResumableGame ReadRecordedText(const std::string& text)
+{
+    return ReadRecord(text, EReading::kReplay);
 }
 
 CResumableGame ReadResumableRecord(const std::string& path)

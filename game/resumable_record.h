@@ -48,6 +48,12 @@ struct CResumableGame {
 // and a record that ends (a position no longer chess, a full sheet).
 CResumableGame ReadResumableText(const std::string& text);
 
+// The same reading of a record of ours, for a replay: the whole game as the
+// windows played it, however it ended (a game over, a game drawn by the
+// counters that the windows played on from, a record that stops) is read
+// to its end; the texts it throws are the same.
+CResumableGame ReadRecordedText(const std::string& text);
+
 // ReadResumableText of the file at path (read with LoadPgnFile: at most
 // MAX_PGN_BYTES, a regular file); every error text starts "Unable to resume
 // PATH: ".

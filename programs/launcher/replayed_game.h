@@ -13,11 +13,14 @@ struct CReplayedGame {
     std::vector<CUciMove> moves;
 };
 
-// Game number (from 1) of the PGN file at path, ours or another program's
-// (LoadPgnFile, ReadPgnGame: comments, NAGs and variations passed over).
-// A watch window shows a game from the initial position: a game set up
-// from a FEN is refused. Throws CLaunchError, "Unable to open PATH: " and
-// the reader's error text (naming the game, the move and the line) or why.
+// Game number (from 1) of the PGN file at path, another program's
+// (LoadPgnFile, ReadPgnGame: comments, NAGs and variations passed over); a
+// watch window shows a game from the initial position, so a game set up
+// from a FEN is refused. A record of ours (its Event tag) is one game,
+// replayed whole as the windows played it (ReadRecordedText: its games,
+// each after the refused move or the draw that ended the one before), and
+// number must be 1. Throws CLaunchError, "Unable to open PATH: " and the
+// reader's error text (naming the game, the move and the line) or why.
 CReplayedGame ReadReplayedGame(const std::string& path, int number);
 
 #endif

@@ -844,12 +844,35 @@ def scenario_launcher_open():
             launcher.finished(liveness(10), 0, "the window closed")
             launcher.check_stderr()
 
+    # A record of ours with a forced move is one game in two games of PGN:
+    # it is replayed whole, back across the forced move.
+    from resume_scenarios import SAVED_LINES, SAVED_PLIES, record_game
+    ours = os.path.join(folder, "ours.pgn")
+    record_game(ours, SAVED_PLIES, SAVED_LINES)
+    mirror_x, mirror, reference, initial, feed = mirror_window()
+    with mirror, feed:
+        shots = position_shots(feed, reference, [p.lstrip("!") for p in SAVED_PLIES])
+        with Launcher(x, ["open", ours]) as launcher:
+            board = Board(x, "watch")
+            wait_for(board, shows(board, shots[10]), liveness(10), "our game's end")
+            check(launcher.stdout().startswith("Game 1 of %s: White - Black, 10 moves, *."
+                                               % ours),
+                  "the launcher's line: %r" % launcher.stdout())
+            for key, plies in (("Left", 9), ("Left", 8), ("Right", 9), ("Home", 0),
+                               ("End", 10)):
+                board.key(key)
+                wait_for(board, shows(board, shots[plies]), liveness(10),
+                         "%s: the position after %d moves of ours" % (key, plies))
+            board.key("space")
+            launcher.finished(liveness(10), 0, "the window closed")
+
     bad = os.path.join(folder, "bad.pgn")
     with open(bad, "w") as f:
         f.write("[White \"Ann\"]\n[Black \"Ben\"]\n\n1. e4 e5 2. Ke3 *\n")
     for path, game, error in (
             (bad, "1", "Game 1 (Ann - Ben), move 2., line 4: Ke3 is not a legal move"),
-            (pgn, "3", "")):
+            (pgn, "3", ""),
+            (ours, "2", "a record of ours is one game, replayed whole")):
         refused = Launcher(x, ["open", path, "--game", game])
         refused.finished(liveness(10), 1, "open %s --game %s" % (path, game))
         check(refused.stderr().startswith("velmora: Unable to open %s: %s" % (path, error))

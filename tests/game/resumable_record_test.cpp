@@ -158,6 +158,37 @@ TEST(ResumableRecord, WhatCannotGoOnIsRefusedNamingTheGameAndTheMove)
     }
 }
 
+// For a replay, a record is read to its end however the game ended.
+TEST(ResumableRecord, ARecordIsReadToItsEndForAReplay)
+{
+    const std::string round = "g1f3 g8f6 f3g1 f6g8 ";
+    struct CReplayCase {
+        const char* name;
+        std::string moves;
+        size_t read;  // the moves read
+        bool whole;   // they make the same record again
+    };
+    const CReplayCase cases[] = {
+        {"a checkmate", "f2f3 e7e5 g2g4 d8h4", 4, true},
+        {"a checkmate, then a forced move", "f2f3 e7e5 g2g4 d8h4 e1e2 e8e7", 6, true},
+        {"a fivefold repetition played on", round + round + round + round + "e2e4 e7e5", 18, true},
+        {"a king taken: the record stops", "e2e4 d8e1", 1, false},
+    };
+    for (const CReplayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string record = OurRecord(c.moves);
+        const CResumableGame game = ReadRecordedText(record);
+        EXPECT_EQ(c.read, game.moves.size());
+        if (!c.whole)
+            continue;
+        CGameRecord again(game.tags, "");
+        PlayResumedMoves(game, again);
+        EXPECT_EQ(record, PgnText(again.Sheet(), OurTags()));
+    }
+    // What does not hold together is refused all the same.
+    EXPECT_THROW(ReadRecordedText(OurRecord("e2e4") + OurRecord("d2d4")), CResumeError);
+}
+
 TEST(ResumableRecord, AFileIsReadAndItsErrorsNameIt)
 {
     CTempDir folder;
