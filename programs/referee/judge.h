@@ -11,7 +11,7 @@
 #include "game/game_record.h"
 #include "game/scoresheet.h"
 #include "net/frame_reader.h"
-#include "programs/referee/game_events.h"
+#include "game_events/game_events.h"
 
 // The two sides of the relay: white is the server, black the client (the
 // colours they play, named by ColourName).

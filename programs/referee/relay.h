@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "programs/referee/announcer.h"
-#include "programs/referee/game_events.h"
+#include "game_events/game_events.h"
 #include "programs/referee/judge.h"
 #include "programs/referee/sockets.h"
 #include "programs/referee/spectators.h"
