@@ -192,10 +192,10 @@ const CModeRow MODES[] = {
      kPanelOption, true, 2, DescribeResume},
     {LaunchMode::kOpen, "open", "FILE [--game N]",
      "game N (default 1) of the PGN file FILE, ours or another\n"
-     "program's, in a watch window, at its end; in that window Left\n"
-     "and Right step back and forward, Home and End go to the start\n"
-     "and the end",
-     0, false, 1, DescribeOpen},
+     "program's, in a watch window and the game panel, at its end;\n"
+     "in either Left and Right step back and forward, Home and End\n"
+     "go to the start and the end",
+     kPanelOption, false, 1, DescribeOpen},
 };
 
 const CModeRow& RowOf(LaunchMode mode)

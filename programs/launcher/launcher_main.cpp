@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -17,7 +18,6 @@
 #include "command_line/program_main.h"
 #include "game/player_name.h"
 #include "game/resumable_record.h"
-#include "game_frames/game_frames.h"
 #include "output/bounded_output.h"
 #include "output/output_stream.h"
 #include "programs/launcher/child_program.h"
@@ -28,6 +28,7 @@
 #include "programs/launcher/ports.h"
 #include "programs/launcher/session.h"
 #include "programs/launcher/shared_output.h"
+#include "programs/launcher/replay_bytes.h"
 #include "programs/launcher/replay_server.h"
 #include "programs/launcher/replayed_game.h"
 #include "programs/launcher/unfinished_game.h"
@@ -248,12 +249,16 @@ private:
     // up, so it is started as soon as the port is known.
     void StartPanel(const std::string& host, int eventsPort)
     {
-        if (options.noPanel)
-            return;
+        if (!options.noPanel)
+            session.Start(PanelStart(host, eventsPort));
+    }
+
+    CProgramStart PanelStart(const std::string& host, int eventsPort)
+    {
         CProgramStart start = Program("panel", "panel", "the game panel");
         start.panel = true;
         start.args = {host, std::to_string(eventsPort)};
-        session.Start(start);
+        return start;
     }
 
     // The panel is there unless --no-panel says it is not needed; its
@@ -484,50 +489,78 @@ private:
         return TwoWindows();
     }
 
-    // A saved game stepped through in a watch window: the replay server
-    // stands for a referee's spectator port, the window's arrow keys come
-    // here, and a step back starts a new window in the place of the old
-    // one (a board only goes forward), which is sent the moves up to the
-    // new position.
+    // A saved game stepped through in a watch window and the game panel:
+    // the replay server stands for a referee's spectator port and events
+    // feed, the arrow keys of both windows come here, and a step back starts
+    // both windows again in their places (a board and a panel only go
+    // forward), sent the game up to the new position.
     int Open()
     {
         files.Program("watch", "the spectator's window");
+        NeedPanel();
         const CReplayedGame game = ReadReplayedGame(options.open, options.game);
-        CReplayServer replay(GameFrames(game.moves));
+        CReplayStream watch(ReplayFrames(game));
+        CReplayStream feed(ReplayEvents(game, options.open, watch.Port()));
+        CReplayServer replay(watch, feed, game.moves.size());
         out << "Game " << options.game << " of " << options.open << ": " << game.white << " - "
             << game.black << ", " << game.moves.size() << " moves, " << game.result
-            << ". In its window: Left and Right, a move back and forward; Home and End, the "
+            << ". In its windows: Left and Right, a move back and forward; Home and End, the "
                "start and the end."
             << std::endl;
-        const CProgramStart watcher = Watcher("127.0.0.1", replay.Port());
+        const CProgramStart watcher = Watcher("127.0.0.1", replay.Watch().Port());
+        const CProgramStart panel = PanelStart("127.0.0.1", replay.Feed().Port());
         session.Start(watcher);
+        if (!options.noPanel)
+            session.Start(panel);
         CWindowPlacer placer({}, 0, [this](const std::string& line) { DisplayLost(line); });
-        pid_t routed = 0;  // the window whose keys come here
+        std::vector<pid_t> placed, routed;  // the windows placed, and those whose keys come here
         const auto onKey = [&](unsigned long keysym) {
             const EReplayStep step = keysym == XK_Home   ? EReplayStep::kFirst
                                      : keysym == XK_End  ? EReplayStep::kLast
                                      : keysym == XK_Left ? EReplayStep::kBack
                                                          : EReplayStep::kForward;
-            if (replay.Step(step)) {
-                session.Restart("watch", watcher);
-                routed = 0;
-            }
+            if (!replay.Step(step))
+                return;
+            session.Restart("watch", watcher);
+            if (!options.noPanel)
+                session.Restart("panel", panel);
         };
         const auto idle = [&] {
-            const std::vector<pid_t> windows = session.WindowProcesses();
-            if (windows.empty() || windows.back() == routed)
-                return -1;
-            if (!placer.RouteKeys(windows.back(), {XK_Left, XK_Right, XK_Home, XK_End}, onKey))
-                return PLACE_LOOK_MS;
-            routed = windows.back();
-            return -1;
+            std::vector<pid_t> windows = session.WindowProcesses();
+            const pid_t panelProcess = session.PanelProcess();
+            if (panelProcess)
+                windows.push_back(panelProcess);
+            bool waiting = false;
+            if (windows != placed) {
+                placer.SetWindows(session.WindowProcesses(), panelProcess);
+                if (placer.TryPlace())
+                    placed = windows;
+                else
+                    waiting = true;
+            }
+            for (pid_t pid : windows)
+                if (std::find(routed.begin(), routed.end(), pid) == routed.end()) {
+                    if (placer.RouteKeys(pid, {XK_Left, XK_Right, XK_Home, XK_End}, onKey))
+                        routed.push_back(pid);
+                    else
+                        waiting = true;
+                }
+            return waiting ? PLACE_LOOK_MS : -1;
+        };
+        const auto streams = [&](CReplayStream& stream) {
+            return std::vector<CWatchedInput>{
+                {stream.ListenDescriptor(), [&] { stream.Accept(replay.Shown()); }},
+                {stream.ConnectionDescriptor(), [&] { stream.Serve(replay.Shown()); },
+                 stream.ConnectionEvents(replay.Shown())}};
         };
         return session.Run(idle, [&] {
-            return std::vector<CWatchedInput>{
-                {placer.Connection(), [&placer] { placer.Pump(); }},
-                {replay.ListenDescriptor(), [&replay] { replay.Accept(); }},
-                {replay.ConnectionDescriptor(), [&replay] { replay.Serve(); },
-                 replay.ConnectionEvents()}};
+            std::vector<CWatchedInput> watched = {
+                {placer.Connection(), [&placer] { placer.Pump(); }}};
+            for (CReplayStream* stream : {&replay.Watch(), &replay.Feed()}) {
+                const std::vector<CWatchedInput> its = streams(*stream);
+                watched.insert(watched.end(), its.begin(), its.end());
+            }
+            return watched;
         });
     }
 

@@ -8,12 +8,71 @@
 
 #include "net/socket_options.h"
 
-CReplayServer::CReplayServer(const CGameFrames& gameFrames)
-    : frames(gameFrames),
-      shown(gameFrames.ends.size()),
-      listening(CSocket::Listen(0, 4, AddressReuse::kYes))
+CReplayStream::CReplayStream(const CReplayBytes& replayBytes)
+    : bytes(replayBytes), listening(CSocket::Listen(0, 4, AddressReuse::kYes))
 {
     listening.MakeNonBlocking();
+}
+
+short CReplayStream::ConnectionEvents(size_t shown) const
+{
+    return (short)(POLLIN | (sent < bytes.BytesOf(shown) ? POLLOUT : 0));
+}
+
+void CReplayStream::Accept(size_t shown)
+{
+    std::string address;
+    CSocket joined = listening.AcceptWaiting(address);
+    if (!joined.IsOpen() || connection.IsOpen())
+        return;  // one reader at a time: another is closed as it goes
+    SetNoDelay(joined.Get());
+    connection = std::move(joined);
+    sent = 0;
+    Serve(shown);
+}
+
+void CReplayStream::Serve(size_t shown)
+{
+    if (!connection.IsOpen())
+        return;
+    const size_t owed = bytes.BytesOf(shown);
+    while (sent < owed) {
+        const ssize_t n = send(connection.Get(), bytes.bytes.data() + sent, owed - sent,
+                               MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        if (n < 0) {
+            Drop();
+            return;
+        }
+        sent += (size_t)n;
+    }
+    char dropped[512];
+    for (;;) {
+        const ssize_t n = recv(connection.Get(), dropped, sizeof dropped, MSG_DONTWAIT);
+        if (n > 0)
+            continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            Drop();
+        break;
+    }
+    // Armed before the next wait for the reader's bytes.
+    if (connection.IsOpen())
+        ArmQuickAck(connection.Get());
+}
+
+void CReplayStream::Drop()
+{
+    connection.Close();
+    sent = 0;
+}
+
+CReplayServer::CReplayServer(CReplayStream& watchStream, CReplayStream& feedStream,
+                             size_t gamePlies)
+    : watch(watchStream), feed(feedStream), plies(gamePlies), shown(gamePlies)
+{
 }
 
 bool CReplayServer::Step(EReplayStep step)
@@ -34,58 +93,11 @@ bool CReplayServer::Step(EReplayStep step)
         break;
     }
     if (shown >= before) {
-        Serve();
+        watch.Serve(shown);
+        feed.Serve(shown);
         return false;
     }
-    connection.Close();
-    sent = 0;
+    watch.Drop();
+    feed.Drop();
     return true;
-}
-
-short CReplayServer::ConnectionEvents() const
-{
-    return (short)(POLLIN | (sent < frames.BytesOf(shown) ? POLLOUT : 0));
-}
-
-void CReplayServer::Accept()
-{
-    std::string address;
-    CSocket joined = listening.AcceptWaiting(address);
-    if (!joined.IsOpen() || connection.IsOpen())
-        return;  // one watch at a time: another is closed as it goes
-    SetNoDelay(joined.Get());
-    connection = std::move(joined);
-    sent = 0;
-    Serve();
-}
-
-void CReplayServer::Serve()
-{
-    if (!connection.IsOpen())
-        return;
-    const size_t owed = frames.BytesOf(shown);
-    while (sent < owed) {
-        const ssize_t n = send(connection.Get(), frames.bytes.data() + sent, owed - sent,
-                               MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            break;
-        if (n < 0) {
-            connection.Close();
-            return;
-        }
-        sent += (size_t)n;
-    }
-    char dropped[512];
-    for (;;) {
-        const ssize_t n = recv(connection.Get(), dropped, sizeof dropped, MSG_DONTWAIT);
-        if (n > 0)
-            continue;
-        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-            connection.Close();
-        break;
-    }
-    if (connection.IsOpen())
-        ArmQuickAck(connection.Get());
 }

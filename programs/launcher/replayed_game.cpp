@@ -35,8 +35,10 @@ CReplayedGame OurGame(const std::string& text, const CPgnListing& listing,
             replayed.result = game.result;
             break;
         }
-    for (const CResumedMove& move : recorded.moves)
+    for (const CResumedMove& move : recorded.moves) {
         replayed.moves.push_back(move.move);
+        replayed.senders.push_back(move.sender);
+    }
     return replayed;
 }
 
@@ -70,7 +72,9 @@ CReplayedGame ReadReplayedGame(const std::string& path, int number)
                            + " - " + replayed.black
                            + ") starts from a set-up position (its FEN tag), and a watch window "
                              "shows a game from the initial one");
-    for (const CPgnMove& move : game.moves)
+    for (const CPgnMove& move : game.moves) {
+        replayed.senders.push_back(replayed.moves.size() % 2 == 0 ? COLOUR_WHITE : COLOUR_BLACK);
         replayed.moves.push_back(move.move);
+    }
     return replayed;
 }

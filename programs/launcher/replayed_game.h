@@ -11,6 +11,7 @@ struct CReplayedGame {
     std::string white, black;  // its players' tags ("?" when none)
     std::string result;        // its result token, "*" when none
     std::vector<CUciMove> moves;
+    std::vector<int> senders;  // the side that sent each (the side to move, unless refused)
 };
 
 // Game number (from 1) of the PGN file at path, another program's

@@ -127,6 +127,12 @@ void CWindowPlacer::Pump()
     }
 }
 
+void CWindowPlacer::SetWindows(const std::vector<pid_t>& windowOwners, pid_t panel)
+{
+    owners = windowOwners;
+    panelOwner = panel;
+}
+
 bool CWindowPlacer::RouteKeys(pid_t pid, const std::vector<unsigned long>& keysyms,
                               std::function<void(unsigned long keysym)> onKey)
 {

@@ -816,9 +816,10 @@ def shows(board, shot):
 
 def scenario_launcher_open():
     """velmora open FILE --game 2, a file of another program's style: the
-    watch window shows the game's end; Left, Home, Right and End in that
-    window step back, to the start, forward and to the end, the board read
-    square by square each time; a file with a move that is not legal, and a
+    watch window, beside the panel, shows the game's end; Left, Home, Right
+    and End in that window step back, to the start, forward and to the end,
+    the board read square by square each time (a record of ours, without
+    the panel, across its forced move); a file with a move that is not legal, and a
     game the file does not have, are refused with the reader's words."""
     from resume_scenarios import mirror_window
     folder = tempfile.mkdtemp()
@@ -830,10 +831,10 @@ def scenario_launcher_open():
     with mirror, feed:
         shots = position_shots(feed, reference, OTHER_GAME_2)
         with Launcher(x, ["open", pgn, "--game", "2"]) as launcher:
-            board = Board(x, "watch")
+            board = placed_board(x, "watch", 2)
             wait_for(board, shows(board, shots[4]), liveness(10), "the game's end")
             check(launcher.stdout().startswith(
-                "Game 2 of %s: Ben - Ann, 4 moves, 0-1. In its window:" % pgn),
+                "Game 2 of %s: Ben - Ann, 4 moves, 0-1. In its windows:" % pgn),
                 "the launcher's line: %r" % launcher.stdout())
             for key, plies in (("Left", 3), ("Home", 0), ("Right", 1), ("Right", 2),
                                ("Left", 1), ("End", 4), ("Right", 4)):
@@ -852,7 +853,7 @@ def scenario_launcher_open():
     mirror_x, mirror, reference, initial, feed = mirror_window()
     with mirror, feed:
         shots = position_shots(feed, reference, [p.lstrip("!") for p in SAVED_PLIES])
-        with Launcher(x, ["open", ours]) as launcher:
+        with Launcher(x, ["open", ours, "--no-panel"]) as launcher:
             board = Board(x, "watch")
             wait_for(board, shows(board, shots[10]), liveness(10), "our game's end")
             check(launcher.stdout().startswith("Game 1 of %s: White - Black, 10 moves, *."
