@@ -79,6 +79,12 @@ TEST(LaunchOptions, RefusesWithAOneLineReason)
         {{"server", "--resume", "a.pgn", "--no-record"},
          "velmora: --resume goes on with the record of FILE: --no-record has no meaning with it"},
         {{"computer", "--resume", "a.pgn"}, "velmora: unknown option '--resume'"},
+        // A game opened is a file's, and one of its games.
+        {{"open"}, "velmora: open needs FILE"},
+        {{"open", "a.pgn", "--game", "0"},
+         "velmora: --game must be a game's number from 1 to 1000000, not '0'"},
+        {{"open", "a.pgn", "--pgn", "b.pgn"}, "velmora: --pgn has no meaning with open"},
+        {{"resume", "--game", "2"}, "velmora: unknown option '--game'"},
     };
     for (const CRefusal& refusal : refusals) {
         CLaunchOptions options;
@@ -155,6 +161,13 @@ TEST(LaunchOptions, ReadsEachMode)
               ECommandRequest::kRun);
     EXPECT_EQ(options.mode, LaunchMode::kServer);
     EXPECT_EQ(options.resume, "saved.pgn");
+
+    ASSERT_EQ(Parse({"open", "game.pgn", "--game", "3", "--no-panel"}, options, error),
+              ECommandRequest::kRun);
+    EXPECT_EQ(options.mode, LaunchMode::kOpen);
+    EXPECT_EQ(options.open, "game.pgn");
+    EXPECT_EQ(options.game, 3);
+    EXPECT_TRUE(options.noPanel);
 
     ASSERT_EQ(Parse({"watch", "h", "4001"}, options, error), ECommandRequest::kRun);
     EXPECT_EQ(options.mode, LaunchMode::kWatch);
