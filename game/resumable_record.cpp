@@ -37,6 +37,14 @@ bool EndsWith(const std::string& text, const char* end)
     return text.size() >= size && text.compare(text.size() - size, size, end) == 0;
 }
 
+// Text from the file in an error, cut to a line's worth (a tag or a
+// comment may be as long as the file).
+std::string Cut(const std::string& text)
+{
+    const size_t MOST = 100;
+    return text.size() <= MOST ? text : text.substr(0, MOST) + "...";
+}
+
 std::string TagOr(const std::vector<CPgnTag>& tags, const char* name, const std::string& absent)
 {
     const CPgnTag* tag = FindPgnTag(tags, name);
@@ -76,8 +84,9 @@ private:
     std::string Named(size_t index, const std::string& move = "") const
     {
         const std::vector<CPgnTag>& tags = games[index].tags;
-        std::string text = "Game " + std::to_string(index + 1) + " (" + TagOr(tags, "White", "?")
-                           + " - " + TagOr(tags, "Black", "?") + ")";
+        std::string text = "Game " + std::to_string(index + 1) + " ("
+                           + Cut(TagOr(tags, "White", "?")) + " - " + Cut(TagOr(tags, "Black", "?"))
+                           + ")";
         return move.empty() ? text : text + ", move " + move;
     }
 
@@ -149,7 +158,7 @@ private:
         const std::string event = TagOr(pgn.tags, "Event", "?");
         if (event != RECORD_EVENT)
             Fail(index, "",
-                 "its Event is \"" + event + "\", not \"" + RECORD_EVENT
+                 "its Event is \"" + Cut(event) + "\", not \"" + RECORD_EVENT
                      + "\": only a record of ours can be resumed (it can be opened)");
         const CPgnTag* fen = FindPgnTag(pgn.tags, "FEN");
         if (index == 0 && fen && fen->value != CScoresheet().Fen())
@@ -175,7 +184,7 @@ private:
         const bool last = index + 1 == games.size();
         if (closing && EndsWith(*closing, ENDS_HERE) && (reading == EReading::kResume || !last))
             Fail(index, Due(),
-                 "the record stops (\"" + *closing + "\"): the game cannot go on from there");
+                 "the record stops (\"" + Cut(*closing) + "\"): the game cannot go on from there");
         // A game drawn by the counters, played on (read for a replay only:
         // it is over).
         if (closing && EndsWith(*closing, DRAWN_GOES_ON) && !last)

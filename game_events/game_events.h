@@ -1,6 +1,7 @@
 #ifndef GAME_EVENTS_GAME_EVENTS_H
 #define GAME_EVENTS_GAME_EVENTS_H
 
+#include <string>
 #include <vector>
 
 #include "events/event.h"
@@ -23,6 +24,10 @@ void AppendMoveEvents(const CPlayedMove& played, int ply, int side, CEvents& eve
 
 // An ending as the sheet announced it.
 CEndingEvent EndingEvent(const CEnding& ending);
+
+// A record file's path as the events give it: whole (absolute), for a view
+// that runs in another folder.
+std::string EventRecordPath(const std::string& path);
 
 // The record event of a record that can no longer be written, with the
 // line that says so (RecordStoppedLine).

@@ -48,6 +48,7 @@ std::string CPanelModel::ApplyMove(const CMoveEvent& e, Time now)
         return "a move of ply " + std::to_string(e.ply) + " where ply " + std::to_string(plies + 1)
                + " was due";
     ++plies;
+    blackMoved = blackMoved || e.side == ESide::kBlack;
     // The side that moved has stopped its clock; the other side's runs.
     if (Timed())
         clock.Set(e.times ? *e.times : clock.TimesAt(now), Opponent(e.side), now);
@@ -68,7 +69,8 @@ std::string CPanelModel::Apply(const CEvent& event, Time now)
     if (const auto* e = std::get_if<CGameEvent>(&event))
         return ApplyGame(*e, now);
     if (const auto* e = std::get_if<CJoinedEvent>(&event)) {
-        if (joined)
+        // Again only after a connection that ended before black played.
+        if (blackMoved)
             return "black joined twice";
         joined = true;
         if (Timed())

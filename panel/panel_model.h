@@ -78,6 +78,7 @@ private:
     std::optional<ESide> left;
     CMoveList moves;  // at most MAX_RECORDED_PLIES: later moves are not listed
     int plies = 0;    // the moves received, listed or not
+    bool blackMoved = false;
     std::optional<CEndingEvent> decided;
     std::optional<CEndingEvent> lasting;
     std::optional<CEndingEvent> claim;

@@ -1,7 +1,6 @@
 #include "programs/launcher/replay_bytes.h"
 
 #include <ctime>
-#include <filesystem>
 
 #include "events/event_line.h"
 #include "events/start_time.h"
@@ -36,7 +35,7 @@ CReplayBytes ReplayEvents(const CReplayedGame& game, const std::string& path, in
     start.white = game.white;
     start.black = game.black;
     start.start = StartTimeText(std::time(nullptr));
-    start.record = std::filesystem::absolute(path).string();
+    start.record = EventRecordPath(path);
     start.port = watchPort;
     start.watchPort = watchPort;
     start.fen = sheet.Fen();

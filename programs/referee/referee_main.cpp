@@ -5,7 +5,6 @@
 
 #include <csignal>
 #include <ctime>
-#include <filesystem>
 #include <string>
 
 #include "command_line/program_main.h"
@@ -40,9 +39,8 @@ CGameEvent GameEvent(const CRefereeOptions& options, const CPgnTags& tags,
     game.black = tags.black;
     game.computer = options.computer;
     game.start = StartTimeText(start);
-    // A view may run elsewhere than the referee's folder: the path is whole.
     if (!recordPath.empty())
-        game.record = std::filesystem::absolute(recordPath).string();
+        game.record = EventRecordPath(recordPath);
     game.port = options.listenPort;
     game.addresses = LanAddresses();
     if (options.watchPort != 0)
