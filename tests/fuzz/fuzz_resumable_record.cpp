@@ -24,8 +24,7 @@ void Check(bool holds)
         abort();
 }
 
-bool Read(CResumableGame (*read)(const std::string&), const std::string& text,
-          CResumableGame& game)
+bool Read(CResumableGame (*read)(const std::string&), const std::string& text, CResumableGame& game)
 {
     try {
         game = read(text);
