@@ -536,7 +536,9 @@ def scenario_launcher_computer_leaves():
     left = time.monotonic()
     launcher.finished(liveness(10), 0, "the player left")
     print("the launcher ended %.0f ms after the space bar" % ((time.monotonic() - left) * 1000))
-    check(launcher.stdout().endswith("computer: The peer has left.\n"),
+    # Its last line shows (the referee's own last words may come after it).
+    computer = [l for l in launcher.stdout().splitlines() if l.startswith("computer: ")]
+    check(computer and computer[-1] == "computer: The peer has left.",
           "the engine peer did not end by itself: %r" % launcher.stdout())
     launcher.check_stderr()
 
