@@ -2,7 +2,8 @@
 
 std::string PanelHelp(const std::string& command)
 {
-    return "usage: " + command + " HOST PORT\n" + "       " + command + " --message TEXT\n"
+    return "usage: " + command + " HOST PORT [--failures-on-input]\n" + "       " + command
+           + " --message TEXT\n"
            + "       " + command + " --help | --version\n"
            + "Shows a game beside its board windows: the players, whose move it is, the\n"
     "moves as a scoresheet, the ending, the clocks, the connection, the\n"
@@ -11,6 +12,10 @@ std::string PanelHelp(const std::string& command)
     "feed is not up yet, and once the feed ends it keeps showing the game as\n"
     "it ended. A line of the feed it cannot read is reported on standard error\n"
     "and skipped.\n"
+    "  --failures-on-input\n"
+    "                  show each line of standard input in the window, below the\n"
+    "                  game: the report of a failure (the launcher's, when it has\n"
+    "                  no terminal)\n"
     "  --message TEXT  show TEXT in a message window, and end when it is closed\n"
     "  --help          show this text\n"
     "  --version       show the version\n";
@@ -21,10 +26,14 @@ void DescribePanelLine(CCommandLine& line, CPanelOptions& options)
     line.Word("HOST", options.host, EGiven::kOptional);
     line.Port("PORT", options.port, EGiven::kOptional);
     line.TextOption("--message", "a text", options.messageText);
+    line.Flag("--failures-on-input", options.failuresOnInput);
     // A message or a feed: the message takes no HOST, the feed both words.
     line.Rule([&options] {
-        if (!options.messageText.empty())
+        if (!options.messageText.empty()) {
+            if (options.failuresOnInput)
+                return std::string("--failures-on-input has no meaning with --message");
             return options.host.empty() ? "" : UnexpectedText(options.host);
+        }
         return options.port != 0 ? "" : MissingText("", {"HOST", "PORT"});
     });
 }

@@ -7,9 +7,10 @@
 
 // What the panel's command line asks for: a feed to show, or a message.
 struct CPanelOptions {
-    std::string host;         // the referee's machine
-    int port = 0;             // its events port
-    std::string messageText;  // --message: shown in a dialog, no feed; empty: a feed
+    std::string host;              // the referee's machine
+    int port = 0;                  // its events port
+    std::string messageText;       // --message: shown in a dialog, no feed; empty: a feed
+    bool failuresOnInput = false;  // --failures-on-input: standard input's lines shown
 };
 
 // The name the panel goes by when argv[0] names nothing.
@@ -18,7 +19,7 @@ constexpr const char* PANEL_NAME = "panel";
 // The usage and what the panel does, naming it as command.
 std::string PanelHelp(const std::string& command);
 
-// "HOST PORT" or "--message TEXT", read into options.
+// "HOST PORT [--failures-on-input]" or "--message TEXT", read into options.
 void DescribePanelLine(CCommandLine& line, CPanelOptions& options);
 
 #endif

@@ -19,6 +19,7 @@ import re
 import socket
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -253,6 +254,27 @@ def scenario_open_steps():
     launcher.finished(liveness(10), 0, "the watch window closed")
 
 
+def scenario_computer_game():
+    """velmora computer: the panel names the engine with its level as the
+    computer's side, says whose move it is, and lists the player's move and
+    the engine's answer as the referee's scoresheet has them; the game is
+    kept under the engine's name."""
+    x = Xvfb()
+    launcher = ls.Launcher(x, ["computer", "--movetime", "100", "--skill", "5"])
+    boards, _ = boards_of(x, 2)
+    panel = LaunchedPanel(launcher, x)
+    engine = "Stockfish, level 5"
+    ph.wait_until(lambda: {"White", "Black: %s (the computer)" % engine, "White to move"}
+                  <= set(panel.labels()), "the players and the turn")
+    boards["server"].drag(sq("e2"), sq("e4"))
+    ph.wait_until(matches_sheet(panel, launcher, 2), "the player's move and the engine's answer")
+    ph.wait_until(lambda: "White to move" in panel.labels(), "white to move again")
+    keep_screen(x, "computer-game")
+    boards["server"].key("space")
+    launcher.finished(liveness(10), 0, "the player left")
+    ls.check_kept(launcher, "White", engine, "the computer game")
+
+
 def scenario_network_panels():
     """velmora server, velmora client and velmora watch, each on a machine
     (an X server) of its own, over loopback: white's, black's and the
@@ -294,9 +316,12 @@ def scenario_network_panels():
 
 def scenario_failure_without_terminal():
     """Started without a terminal (its input a pipe, as from the menu),
-    each failure shows in a message window with the lines the terminal
-    would have shown; the launcher ends once it is closed, with the status
-    it has from a terminal."""
+    each failure (no engine, a refused connection, the other player gone,
+    a program missing, a port taken, a record that cannot be written) shows with the lines the terminal
+    would have shown: in
+    the panel when it is up (below the game), otherwise in a message
+    window; the launcher ends once that is closed, with the status it has
+    from a terminal."""
     x = Xvfb()
     with socket.socket() as taken, socket.socket() as closed, \
             tempfile.TemporaryDirectory() as folder:
@@ -306,35 +331,59 @@ def scenario_failure_without_terminal():
         closed.bind(("127.0.0.1", 0))
         closed_port = closed.getsockname()[1]
         no_engine_peer = ls.copy_of_launcher(folder, ["server", "client", "referee", "panel"])
-        # (what, args, launcher, a text the window shows)
+        # A white that goes away a moment after black has connected.
+        gone = socket.socket()
+        gone.bind(("127.0.0.1", 0))
+        gone.listen(1)
+        gone_port = gone.getsockname()[1]
+
+        def leave():
+            connection, _ = gone.accept()
+            time.sleep(ph.seconds(1))
+            connection.close()
+            gone.close()
+        threading.Thread(target=leave, daemon=True).start()
+        # (what, args, launcher, where it shows, a text shown)
         rows = [
-            ("no engine", ["computer", "--engine", "/nonexistent/engine"], None,
+            ("no engine", ["computer", "--engine", "/nonexistent/engine"], None, "panel",
              "No chess engine found: tried /nonexistent/engine."),
-            ("a missing program", ["computer"], no_engine_peer,
-             "velmora: the engine_peer program (the computer opponent) is missing"),
-            ("a port taken", ["server", str(taken_port)], None, "port %d" % taken_port),
-            ("a refused connection", ["client", "127.0.0.1", str(closed_port)], None,
+            ("a refused connection", ["client", "127.0.0.1", str(closed_port)], None, "panel",
              "Connection refused"),
+            ("the other player gone", ["client", "127.0.0.1", str(gone_port)], None, "panel",
+             "Connection lost."),
+            ("a missing program", ["computer"], no_engine_peer, "dialog",
+             "velmora: the engine_peer program (the computer opponent) is missing"),
+            ("a port taken", ["server", str(taken_port)], None, "dialog",
+             "port %d is in use" % taken_port),
+            ("a record that cannot be written", ["--pgn", "/nonexistent/x.pgn"], None, "dialog",
+             "Unable to write the record /nonexistent/x.pgn"),
         ]
-        for what, args, binary, shown in rows:
+        for what, args, binary, where, shown in rows:
             launcher = ls.Launcher(x, args, binary=binary, terminal=False)
-            window = LaunchedPanel(launcher, x, message=True)
+            window = LaunchedPanel(launcher, x, message=where == "dialog")
             try:
                 text = ph.wait_until(
                     lambda: next((l for l in window.labels() if shown in l), None),
-                    "%s: %r in the message window" % (what, shown))
+                    "%s: %r in the %s" % (what, shown, where))
             except AssertionError as error:
                 fail("%s; the window's labels %r, the launcher's stdout %r stderr %r"
                      % (error, window.labels(), launcher.stdout(), launcher.stderr()))
-            # What the terminal would have shown: each of its lines.
+            # What the terminal would have shown: each of its last lines.
             for line in (launcher.stdout() + launcher.stderr()).splitlines()[-4:]:
                 check(line in text.splitlines(), "%s: the line %r not in the window: %r"
                       % (what, line, text))
-            check(window.title() == "Velmora", "%s: the title %r" % (what, window.title()))
             keep_screen(x, "failure-" + what.replace(" ", "-"))
             check(launcher.process.poll() is None, "%s: the launcher did not wait" % what)
-            close = ph.wait_until(lambda: window.node("push button", "Close"), "the Close button")
-            close.queryAction().doAction(0)
+            if where == "dialog":
+                check(window.title() == "Velmora", "%s: the title %r" % (what, window.title()))
+                close = ph.wait_until(lambda: window.node("push button", "Close"),
+                                      "the Close button")
+                close.queryAction().doAction(0)
+            else:
+                # The player closes the panel, from the keyboard.
+                shown_window, _ = window.window()
+                x.xdotool("windowfocus", "--sync", shown_window)
+                x.xdotool("key", "ctrl+w")
             launcher.finished(liveness(10), 1, what)
 
 
