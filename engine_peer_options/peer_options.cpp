@@ -25,6 +25,9 @@ std::string PeerHelp(const std::string& command)
            "                     seconds added a move) instead of --movetime\n"
            "  --events PORT      take the clock's figures from the referee's events on\n"
            "                     PORT, on the host the game connection reaches\n"
+           "  --resume FILE      go on with the unfinished game recorded in FILE: its\n"
+           "                     moves are expected from the peer first (a referee\n"
+           "                     resuming FILE sends them), then the engine plays on\n"
            "  --help             show this text\n"
            "  --version          show the program's version\n";
 }
@@ -54,10 +57,12 @@ void DescribePeerLine(CCommandLine& line, CPeerOptions& options)
     CArguments& server = line.Mode("server");
     server.Port("PORT", options.port);
     DescribePeerOptions(server, options);
+    server.TextOption("--resume", "a file name", options.resume);
     CArguments& client = line.Mode("client");
     client.Word("HOST", options.host);
     client.Port("PORT", options.port);
     DescribePeerOptions(client, options);
+    client.TextOption("--resume", "a file name", options.resume);
     line.Rule([&options, &server, &client] {
         options.server = server.Given();
         return server.Given() || client.Given() ? "" : "say server or client";

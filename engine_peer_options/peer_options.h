@@ -19,6 +19,7 @@ struct CPeerOptions {
     std::string pgn;                    // the record file to keep; empty: none
     std::optional<CTimeControl> clock;  // the time control played on; none: movetime
     int eventsPort = 0;  // the referee's events port, for the clock's figures; 0: none
+    std::string resume;  // the record of the game to go on with; empty: a new game
 };
 
 // The name the engine peer goes by when argv[0] names nothing.
@@ -46,8 +47,8 @@ void DescribePeerOptions(CArguments& arguments, CPeerOptions& options);
 // its first letter raised, and its skill level: "Stockfish, level 20".
 std::string EngineName(const CPeerOptions& options);
 
-// "server PORT [options]" or "client HOST PORT [options]", read into
-// options.
+// "server PORT [options] [--resume FILE]" or "client HOST PORT [options]
+// [--resume FILE]", read into options.
 void DescribePeerLine(CCommandLine& line, CPeerOptions& options);
 
 // The options of DescribePeerOptions that options holds other than by

@@ -16,7 +16,9 @@ enum class LaunchMode {
     kComputer,    // the player's window against the engine peer
     kServer,      // white's window of a network game
     kClient,      // black's window of a network game
-    kWatch        // a spectator's window
+    kWatch,       // a spectator's window
+    kResume,      // a saved game going on, on this machine
+    kOpen         // a saved game stepped through in a watch window
 };
 
 struct CLaunchOptions {
@@ -33,6 +35,10 @@ struct CLaunchOptions {
     bool noRecord = false;                // no record at all
     bool noPanel = false;                 // no panel: the terminal alone
     std::optional<CTimeControl> clock;    // the time control; none: untimed
+    std::string resume;  // resume, server: the record of the game to go on with; empty: resume
+                         // takes the newest unfinished one, server starts a new game
+    std::string open;    // open: the PGN file
+    int game = 1;        // open: the game of the file, from 1
 };
 
 // The name the launcher goes by when argv[0] names nothing.

@@ -1,11 +1,13 @@
 // velmora: starts a game of chess, the programs it takes and their windows,
 // from one command (see LauncherHelp).
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <errno.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -16,6 +18,7 @@
 #include "command_line/program_main.h"
 #include "game/player_name.h"
 #include "game/time_control_option.h"
+#include "game/resumable_record.h"
 #include "output/bounded_output.h"
 #include "output/output_stream.h"
 #include "programs/launcher/child_program.h"
@@ -26,6 +29,10 @@
 #include "programs/launcher/ports.h"
 #include "programs/launcher/session.h"
 #include "programs/launcher/shared_output.h"
+#include "programs/launcher/replay_bytes.h"
+#include "programs/launcher/replay_server.h"
+#include "programs/launcher/replayed_game.h"
+#include "programs/launcher/unfinished_game.h"
 #include "programs/launcher/window_placement.h"
 #include "saved_games/games_folder.h"
 #include "saved_games/record_name.h"
@@ -127,6 +134,12 @@ private:
         case LaunchMode::kWatch:
             status = Watch();
             break;
+        case LaunchMode::kResume:
+            status = Resume();
+            break;
+        case LaunchMode::kOpen:
+            status = Open();
+            break;
         }
         return status;
     }
@@ -187,12 +200,15 @@ private:
             start.args.insert(start.args.end(),
                               {"--watch", std::to_string(SpectatorPortOf(listenPort))});
         start.args.insert(start.args.end(), {"--events", std::to_string(EventsPortOf(listenPort))});
-        record = Record(players);
-        if (!record.empty())
+        // A game resumed goes on in its own record, with its players' names.
+        if (!resumed.empty())
+            start.args.insert(start.args.end(), {"--resume", resumed});
+        record = resumed.empty() ? Record(players) : options.pgn.empty() ? resumed : options.pgn;
+        if (!record.empty() && record != resumed)
             start.args.insert(start.args.end(), {"--pgn", record});
-        if (players.white != DEFAULT_WHITE_NAME)
+        if (players.white != DEFAULT_WHITE_NAME && resumed.empty())
             start.args.insert(start.args.end(), {"--white", players.white});
-        if (players.black != DEFAULT_BLACK_NAME)
+        if (players.black != DEFAULT_BLACK_NAME && resumed.empty())
             start.args.insert(start.args.end(), {"--black", players.black});
         if (!players.computer.empty())
             start.args.insert(start.args.end(), {"--computer", players.computer});
@@ -249,12 +265,16 @@ private:
     // up, so it is started as soon as the port is known.
     void StartPanel(const std::string& host, int eventsPort)
     {
-        if (options.noPanel)
-            return;
+        if (!options.noPanel)
+            session.Start(PanelStart(host, eventsPort));
+    }
+
+    CProgramStart PanelStart(const std::string& host, int eventsPort)
+    {
         CProgramStart start = Program("panel", "panel", "the game panel");
         start.panel = true;
         start.args = {host, std::to_string(eventsPort), "--failures-on-input"};
-        session.Start(start);
+        return start;
     }
 
     // The panel is there unless --no-panel says it is not needed; its
@@ -400,6 +420,8 @@ private:
         if (options.clock)
             peer.args.insert(peer.args.end(), {CLOCK_OPTION, options.clock->Text(), "--events",
                                                std::to_string(EventsPortOf(clientPort))});
+        if (!resumed.empty())
+            peer.args.insert(peer.args.end(), {"--resume", resumed});
         if (options.playerIsWhite) {
             session.Start(ServerWindow("white", serverPort));
             if (!Listening(serverPort, "white", status))
@@ -457,9 +479,125 @@ private:
                 << std::endl;
     }
 
+    // A saved game goes on as it was played: against the computer when the
+    // record tells a computer's side, otherwise two windows. The record is
+    // read first: one that cannot go on is said before anything starts.
+    int Resume()
+    {
+        resumed = options.resume;
+        if (resumed.empty()) {
+            std::string folder;
+            try {
+                folder = GamesFolder();
+            } catch (const CSavedGamesError& failure) {
+                throw CLaunchError(failure.message);
+            }
+            resumed = NewestUnfinishedGame(folder);
+            if (resumed.empty())
+                throw CLaunchError("no unfinished game to resume in " + folder);
+        }
+        CResumableGame game;
+        try {
+            game = ReadResumableRecord(resumed);
+        } catch (const CResumeError& failure) {
+            throw CLaunchError(failure.message);
+        }
+        out << "Resuming " << resumed << ": " << game.tags.white << " - " << game.tags.black << ", "
+            << game.moves.size() << " moves." << std::endl;
+        const bool computerWhite = game.tags.whiteType == PROGRAM_PLAYER;
+        if (computerWhite || game.tags.blackType == PROGRAM_PLAYER) {
+            options.playerIsWhite = !computerWhite;
+            return Computer();
+        }
+        return TwoWindows();
+    }
+
+    // A saved game stepped through in a watch window and the game panel:
+    // the replay server stands for a referee's spectator port and events
+    // feed, the arrow keys of both windows come here, and a step back starts
+    // both windows again in their places (a board and a panel only go
+    // forward), sent the game up to the new position.
+    int Open()
+    {
+        files.Program("watch", "the spectator's window");
+        NeedPanel();
+        const CReplayedGame game = ReadReplayedGame(options.open, options.game);
+        CReplayStream watch(ReplayFrames(game));
+        CReplayStream feed(ReplayEvents(game, options.open, watch.Port()));
+        CReplayServer replay(watch, feed, game.moves.size());
+        out << "Game " << options.game << " of " << options.open << ": " << game.white << " - "
+            << game.black << ", " << game.moves.size() << " moves, " << game.result
+            << ". In its windows: Left and Right, a move back and forward; Home and End, the "
+               "start and the end."
+            << std::endl;
+        const CProgramStart watcher = Watcher("127.0.0.1", replay.Watch().Port());
+        const CProgramStart panel = PanelStart("127.0.0.1", replay.Feed().Port());
+        session.Start(watcher);
+        if (!options.noPanel)
+            session.Start(panel);
+        CWindowPlacer placer({}, 0, [this](const std::string& line) { DisplayLost(line); });
+        std::vector<pid_t> placed, routed;  // the windows placed, and those whose keys come here
+        const auto onKey = [&](unsigned long keysym) {
+            const EReplayStep step = keysym == XK_Home   ? EReplayStep::kFirst
+                                     : keysym == XK_End  ? EReplayStep::kLast
+                                     : keysym == XK_Left ? EReplayStep::kBack
+                                                         : EReplayStep::kForward;
+            if (!replay.Step(step))
+                return;
+            session.Restart("watch", watcher);
+            if (!options.noPanel)
+                session.Restart("panel", panel);
+        };
+        const auto idle = [&] {
+            std::vector<pid_t> windows = session.WindowProcesses();
+            const pid_t panelProcess = session.PanelProcess();
+            if (panelProcess)
+                windows.push_back(panelProcess);
+            bool waiting = false;
+            if (windows != placed) {
+                placer.SetWindows(session.WindowProcesses(), panelProcess);
+                if (placer.TryPlace())
+                    placed = windows;
+                else
+                    waiting = true;
+            }
+            for (pid_t pid : windows)
+                if (std::find(routed.begin(), routed.end(), pid) == routed.end()) {
+                    if (placer.RouteKeys(pid, {XK_Left, XK_Right, XK_Home, XK_End}, onKey))
+                        routed.push_back(pid);
+                    else
+                        waiting = true;
+                }
+            return waiting ? PLACE_LOOK_MS : -1;
+        };
+        const auto streams = [&](CReplayStream& stream) {
+            return std::vector<CWatchedInput>{
+                {stream.ListenDescriptor(), [&] { stream.Accept(replay.Shown()); }},
+                {stream.ConnectionDescriptor(), [&] { stream.Serve(replay.Shown()); },
+                 stream.ConnectionEvents(replay.Shown())}};
+        };
+        return session.Run(idle, [&] {
+            std::vector<CWatchedInput> watched = {
+                {placer.Connection(), [&placer] { placer.Pump(); }}};
+            for (CReplayStream* stream : {&replay.Watch(), &replay.Feed()}) {
+                const std::vector<CWatchedInput> its = streams(*stream);
+                watched.insert(watched.end(), its.begin(), its.end());
+            }
+            return watched;
+        });
+    }
+
     int Server()
     {
         NeedReferee();
+        if (!options.resume.empty()) {
+            resumed = options.resume;
+            try {
+                ReadResumableRecord(resumed);
+            } catch (const CResumeError& failure) {
+                throw CLaunchError(failure.message);
+            }
+        }
         int status = 0;
         if (options.noReferee) {
             const int port = options.port ? options.port : FreePort(1);
@@ -511,6 +649,7 @@ private:
     std::string data;
     std::string record;     // the record file the referee keeps, if any
     std::string newRecord;  // the same, when made in the games folder
+    std::string resumed;    // the record of the game that goes on, if any
     // The launcher's own output, and its programs' that it passes on: never
     // waited for.
     CBoundedOutput standardOutput;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "net/socket.h"
-#include "programs/referee/game_events.h"
+#include "game_events/game_events.h"
 
 // Takes every connection waiting on port (non-blocking, as the referee's
 // listening sockets are) and hands each to take with the peer's address;

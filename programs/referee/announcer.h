@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "events/event.h"
-#include "programs/referee/game_events.h"
+#include "game_events/game_events.h"
 #include "programs/referee/views.h"
 
 // What the referee says as the game goes, in one place: each event goes to

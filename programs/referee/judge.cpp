@@ -82,6 +82,12 @@ void CJudge::ClockStopped(Moment t, CEvents& events)
     events.push_back(CClockEvent{ClockTimes(clock->TimesAt(t)), std::nullopt});
 }
 
+void CJudge::Resume(int resumedPlies)
+{
+    assert(plies == 0 && resumedPlies >= 0);
+    plies = resumedPlies;
+}
+
 void CJudge::Settle(CEvents& events)
 {
     if (std::optional<CRecordEvent> news = keeper.Settle())

@@ -12,7 +12,7 @@
 #include "game/time_source.h"
 #include "game/times_left.h"
 #include "net/frame_reader.h"
-#include "programs/referee/game_events.h"
+#include "game_events/game_events.h"
 #include "programs/referee/relayed_clock.h"
 
 // The two sides of the relay: white is the server, black the client (the
@@ -82,6 +82,9 @@ public:
     void TellClock(Moment t, CEvents& events) const;
     // The game's clock, or null.
     CRelayedClock* Clock() const { return clock; }
+    // For a game resumed, before anything is taken: the moves before are
+    // plies, and the next move is numbered after them.
+    void Resume(int plies);
     // False once a frame it cannot read has ended judging.
     bool Judging() const { return judging; }
     // The keeper's: how long the relay may wait before Settle (-1: for

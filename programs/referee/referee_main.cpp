@@ -9,12 +9,16 @@
 #include <string>
 
 #include "command_line/program_main.h"
+#include "events/event.h"
 #include "events/start_time.h"
 #include "game/game_record.h"
 #include "game/monotonic_time_source.h"
 #include "game/record_writer.h"
+#include "game/resumable_record.h"
+#include "game_frames/game_frames.h"
 #include "net/lan_addresses.h"
 #include "net/net_exception.h"
+#include "notation/notation.h"
 #include "output/bounded_output.h"
 #include "output/output_stream.h"
 #include "programs/referee/announcer.h"
@@ -30,15 +34,16 @@ namespace {
 
 // The game event: who plays, where the game is kept and joined, from what
 // position.
-CGameEvent GameEvent(const CRefereeOptions& options, std::time_t start, const std::string& fen)
+CGameEvent GameEvent(const CRefereeOptions& options, const CPgnTags& tags,
+                     const std::string& recordPath, std::time_t start, const std::string& fen)
 {
     CGameEvent game;
-    game.white = options.white;
-    game.black = options.black;
+    game.white = tags.white;
+    game.black = tags.black;
     game.computer = options.computer;
     game.start = StartTimeText(start);
-    if (!options.pgnPath.empty())
-        game.record = EventRecordPath(options.pgnPath);
+    if (!recordPath.empty())
+        game.record = EventRecordPath(recordPath);
     if (options.clock)
         game.timeControl = EventTimeControl(*options.clock);
     game.port = options.listenPort;
@@ -60,7 +65,13 @@ int Run(const CRefereeOptions& options)
     CBoundedOutput output(STDOUT_FILENO);
     COutputStream lines(output);
     const std::time_t start = std::time(nullptr);
-    RequireRecordFolder(options.pgnPath);
+    // A game resumed is read, and refused when it cannot go on, before
+    // anything listens or connects; its record goes on in its own file.
+    CResumableGame resumed;
+    if (!options.resumePath.empty())
+        resumed = ReadResumableRecord(options.resumePath);
+    const std::string& recordPath = options.pgnPath.empty() ? options.resumePath : options.pgnPath;
+    RequireRecordFolder(recordPath);
     CSeats seats;
     seats.seats = (size_t)options.maxSpectators;
     // Every seat a connection, and the program's own descriptors besides.
@@ -73,15 +84,21 @@ int Run(const CRefereeOptions& options)
     std::string serverAddress;
     CSocket server(ConnectTo(options.serverHost, options.serverPort, serverAddress));
 
-    CPgnTags tags = GameTags(start);
-    tags.white = options.white;
-    tags.black = options.black;
+    const bool resuming = !options.resumePath.empty();
+    CPgnTags tags = resuming ? resumed.tags : GameTags(start);
+    // A game resumed keeps its players' names, unless others are given.
+    if (!resuming || options.white != DEFAULT_WHITE_NAME)
+        tags.white = options.white;
+    if (!resuming || options.black != DEFAULT_BLACK_NAME)
+        tags.black = options.black;
+    if (options.computer)
+        (*options.computer == ESide::kWhite ? tags.whiteType : tags.blackType) = PROGRAM_PLAYER;
     if (options.clock)
         tags.timeControl = options.clock->PgnTag();
-    CGameRecord record(tags, options.pgnPath);
+    CGameRecord record(tags, recordPath);
     CViews views(eventsPort.Release());
     CAnnouncer announcer(lines, views);
-    const CGameEvent game = GameEvent(options, start, record.Sheet().Fen());
+    const CGameEvent game = GameEvent(options, tags, recordPath, start, record.Sheet().Fen());
     announcer.Announce(game);
     announcer.Announce(CNoticeEvent{"Connected to the server (white) at " + serverAddress + " port "
                                     + std::to_string(options.serverPort)
@@ -90,6 +107,18 @@ int Run(const CRefereeOptions& options)
     if (options.watchPort != 0)
         announcer.Announce(CNoticeEvent{"Spectators may watch on port "
                                         + std::to_string(options.watchPort) + "."});
+    if (resuming) {
+        // The moves before go to the scoresheet and the feed as they were
+        // played, so that a view shows the whole game.
+        CEvents played;
+        const std::vector<CPlayedMove> moves = PlayResumedMoves(resumed, record);
+        for (size_t ply = 0; ply < moves.size(); ++ply)
+            AppendMoveEvents(moves[ply], (int)ply + 1, resumed.moves[ply].sender, played);
+        played.push_back(CNoticeEvent{"The game of " + options.resumePath + " goes on after its "
+                                      + std::to_string(moves.size()) + " moves; "
+                                      + ColourName(resumed.turn) + " to move."});
+        announcer.Announce(played);
+    }
     record.Write();
     if (game.record)
         announcer.Announce(CRecordEvent{*game.record, {}, {}});
@@ -102,6 +131,13 @@ int Run(const CRefereeOptions& options)
     CJudge judge(keeper, clock ? &*clock : nullptr);
     CRelay relay(server.Release(), clientPort.Release(), watchPort.Release(), judge, announcer,
                  seats);
+    if (resuming) {
+        judge.Resume((int)resumed.moves.size());
+        std::vector<CUciMove> moves;
+        for (const CResumedMove& move : resumed.moves)
+            moves.push_back(move.move);
+        relay.Resume(GameFrames(moves).bytes);
+    }
     relay.Run();
     return 0;
 }

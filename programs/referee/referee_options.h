@@ -23,6 +23,7 @@ struct CRefereeOptions {
     std::string black = DEFAULT_BLACK_NAME;
     std::optional<ESide> computer;      // the side the computer plays, if any
     std::optional<CTimeControl> clock;  // the time control; none: untimed
+    std::string resumePath;             // the record of a game to go on with; empty: a new game
 };
 
 // The name the referee goes by when argv[0] names nothing.
@@ -33,9 +34,9 @@ std::string RefereeHelp(const std::string& command);
 
 // "LISTEN_PORT SERVER_HOST SERVER_PORT [--pgn FILE] [--watch WATCH_PORT]
 // [--max-spectators N] [--events EVENTS_PORT] [--white NAME] [--black NAME]
-// [--computer white|black] [--clock BASE+INCREMENT]", read into options; the ports it listens on
-// must differ from one another, and each name is kept as ReadPlayerName
-// keeps it.
+// [--computer white|black] [--clock BASE+INCREMENT] [--resume FILE]", read
+// into options; the ports it listens on must differ from one another, and
+// each name is kept as ReadPlayerName keeps it.
 void DescribeRefereeLine(CCommandLine& line, CRefereeOptions& options);
 
 #endif

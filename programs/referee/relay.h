@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "programs/referee/announcer.h"
-#include "programs/referee/game_events.h"
+#include "game_events/game_events.h"
 #include "programs/referee/judge.h"
 #include "programs/referee/sockets.h"
 #include "programs/referee/spectators.h"
@@ -62,6 +62,12 @@ public:
            CAnnouncer& announcer, const CSeats& seats = CSeats());
     CRelay(const CRelay&) = delete;
     CRelay& operator=(const CRelay&) = delete;
+
+    // Before Run, for a game resumed: frames (GameFrames) go to white at
+    // once, to black when it joins (and to a next client again, as white's
+    // bytes do, while black has not played) and to the spectators, first,
+    // as if each side had sent them to the other.
+    void Resume(const std::vector<unsigned char>& frames);
 
     // Relays until the game is over (see above), then closes both sides,
     // the spectators and the views after what they are still owed. Returns

@@ -12,7 +12,7 @@
 #include "net/frame_writer.h"
 #include "programs/referee/closing.h"
 #include "programs/referee/fan_out.h"
-#include "programs/referee/game_events.h"
+#include "game_events/game_events.h"
 #include "programs/referee/seats.h"
 #include "programs/referee/sockets.h"
 

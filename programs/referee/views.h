@@ -9,7 +9,7 @@
 #include "events/event.h"
 #include "programs/referee/closing.h"
 #include "programs/referee/fan_out.h"
-#include "programs/referee/game_events.h"
+#include "game_events/game_events.h"
 #include "programs/referee/sockets.h"
 
 // The events port (doc/events.md): each view, a connection on it, receives

@@ -13,10 +13,11 @@ import subprocess
 import tempfile
 import time
 
-from board_screen import (ALL_SQUARES, Board, looks_like, moved, report_move, sq, wait_for,
-                          wait_stable)
+from board_screen import (ALL_SQUARES, Board, looks_like, moved, report_move, sq,
+                          squares_equal, wait_for, wait_stable)
 from checks import ARGS, check, fail, liveness
 from games import move_frame
+from peer_scenarios import move_frames
 from programs import Program, identity, listening, loopback_listener
 from xserver import SCREEN, Xvfb
 
@@ -543,8 +544,9 @@ def scenario_launcher_computer_leaves():
     left = time.monotonic()
     launcher.finished(liveness(10), 0, "the player left")
     print("the launcher ended %.0f ms after the space bar" % ((time.monotonic() - left) * 1000))
-    # The referee's line of the same moment may come before or after it.
-    check(re.search(r"^computer: The peer has left\.$", launcher.stdout(), re.M),
+    # Its last line shows (the referee's own last words may come after it).
+    computer = [l for l in launcher.stdout().splitlines() if l.startswith("computer: ")]
+    check(computer and computer[-1] == "computer: The peer has left.",
           "the engine peer did not end by itself: %r" % launcher.stdout())
     launcher.check_stderr()
 
@@ -627,3 +629,263 @@ def scenario_launcher_display_gone():
           "the launcher's own lines: %r; stderr %r" % (own, launcher.stderr()))
     check("XIO" not in launcher.stderr(), "Xlib's text: %r" % launcher.stderr())
     launcher.check_stderr()
+
+
+def scenario_launcher_resume():
+    """velmora resume: with no FILE, the newest unfinished game of the games
+    folder (not a newer finished one, nor another program's file) goes on in
+    two windows: both show its position, black (to move) plays on, and the
+    record, the same file, goes on; a finished game given as FILE is refused
+    with the reader's words before any window opens."""
+    from resume_scenarios import SAVED_LINES, SAVED_PLIES, mirror_window, record_game
+    from peer_scenarios import move_frames, same_position
+    data = tempfile.mkdtemp()
+    games = os.path.join(data, "velmora", "games")
+    os.makedirs(games)
+    older = os.path.join(games, "2026-12-30 10.00 White - Black.pgn")
+    newer = os.path.join(games, "2026-12-31 10.00 White - Black.pgn")
+    finished = os.path.join(games, "2027-01-01 10.00 White - Black.pgn")
+    theirs = os.path.join(games, "theirs.pgn")
+    record_game(older, SAVED_PLIES, SAVED_LINES)
+    record_game(newer, SAVED_PLIES[:-1], SAVED_LINES[:-1])
+    record_game(finished, ["f2f3", "e7e5", "g2g4", "d8h4"], ["1. f3", "1... e5", "2. g4",
+                                                               "2... Qh4#"])
+    with open(theirs, "w") as f:
+        f.write("[Event \"Club\"]\n[Result \"*\"]\n\n1. e4 *\n")
+    for stamp, path in enumerate((older, newer, finished, theirs)):
+        os.utime(path, (1000 + stamp, 1000 + stamp))
+    saved = SAVED_PLIES[:-1]
+
+    x = Xvfb()
+    refused = Launcher(x, ["resume", finished, "--no-panel"], data_home=data)
+    refused.finished(liveness(10), 1, "a finished game")
+    check(refused.stderr().startswith("velmora: Unable to resume %s: Game 1 (White - Black), "
+                                      "move 2...: the game is over: Checkmate: black wins."
+                                      % finished),
+          "the refusal: %r" % refused.stderr())
+
+    mirror_x, mirror, reference, initial, feed = mirror_window()
+    with mirror, feed:
+        for text in saved:
+            feed.sendall(move_frames(text.lstrip("!")))
+        launcher = Launcher(x, ["resume", "--no-panel"], data_home=data)
+        with launcher:
+            placed = stable_windows(x, 2)
+            boards = {}
+            for name, colour in (("server", "white"), ("client", "black")):
+                board = Board(x, colour)
+                board.left, board.top = placed[name][0], placed[name][1]
+                boards[colour] = board
+                wait_for(board, same_position(board, reference), liveness(10),
+                         "the saved position on the %s window" % colour)
+            check("Resuming %s: White - Black, 9 moves." % newer in launcher.stdout(),
+                  "the launcher's lines: %r" % launcher.stdout())
+            boards["black"].drag(sq("e7"), sq("e5"))
+            wait_for(boards["white"], moved(initial, sq("e7"), sq("e5")), liveness(5),
+                     "black's move on white's window")
+            deadline = time.monotonic() + liveness(5)
+            while "referee: 5... e5" not in launcher.stdout() and time.monotonic() < deadline:
+                time.sleep(0.05)
+            check("referee: 5... e5" in launcher.stdout(), "the scoresheet: %r"
+                  % launcher.stdout())
+            boards["white"].key("space")
+            launcher.finished(liveness(10), 0, "white left")
+    with open(newer) as f:
+        record = f.read()
+    check("5... e5 *" in record.replace("\n", " "), "the record goes on: %r" % record)
+    check(sorted(os.listdir(games)) == sorted(os.path.basename(p)
+                                              for p in (older, newer, finished, theirs)),
+          "the games folder: %r" % os.listdir(games))
+
+
+def scenario_launcher_resume_lan():
+    """velmora server --resume FILE: white's machine resumes a saved game
+    (black to move); a spectator and then black (velmora client, as usual)
+    join, and each board shows the saved position; black plays on and
+    white sees it."""
+    from resume_scenarios import SAVED_LINES, SAVED_PLIES, mirror_window, record_game
+    from peer_scenarios import move_frames, same_position
+    saved = SAVED_PLIES[:-1]
+    pgn = os.path.join(tempfile.mkdtemp(), "saved.pgn")
+    record_game(pgn, saved, SAVED_LINES[:-1])
+    mirror_x, mirror, reference, initial, feed = mirror_window()
+    x, client_x, watch_x = Xvfb(), Xvfb(), Xvfb()
+    with mirror, feed:
+        for text in saved:
+            feed.sendall(move_frames(text.lstrip("!")))
+        with Launcher(x, ["server", "--resume", pgn, "--no-panel"]) as host:
+            deadline = time.monotonic() + liveness(20)
+            while "referee keeps the scoresheet" not in host.stdout() \
+                    and time.monotonic() < deadline:
+                time.sleep(0.05)
+            match = re.search(r"^Waiting for black on port (\d+)\.", host.stdout(), re.M)
+            check(match, "no announcement: %r" % host.stdout())
+            port = int(match.group(1))
+            spectator = Program(ARGS.watch, watch_x, None, "watch",
+                                args=["127.0.0.1", str(port + 1)])
+            with spectator, Launcher(client_x, ["client", "127.0.0.1", str(port),
+                                                "--no-panel"]) as guest:
+                boards = {"white": Board(x, "white"), "black": Board(client_x, "black"),
+                          "spectator": Board(watch_x, "spectator")}
+                for name, board in boards.items():
+                    wait_for(board, same_position(board, reference), liveness(10),
+                             "the saved position on %s's window" % name)
+                boards["black"].drag(sq("e7"), sq("e5"))
+                for name in ("white", "spectator"):
+                    wait_for(boards[name], moved(initial, sq("e7"), sq("e5")), liveness(5),
+                             "black's move on %s's window" % name)
+                check("referee: The game of %s goes on after its 9 moves; black to move." % pgn
+                      in host.stdout(), "the host's lines: %r" % host.stdout())
+                deadline = time.monotonic() + liveness(5)
+                while "referee: 5... e5" not in host.stdout() and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                check("referee: 5... e5" in host.stdout(), "the scoresheet: %r" % host.stdout())
+                guest.kill()
+    with open(pgn) as f:
+        check("5... e5" in f.read(), "the record does not go on")
+
+
+def scenario_launcher_resume_computer():
+    """velmora resume of a game against the computer (the record names
+    black's side a program): your window, white, shows the saved position,
+    and the computer, black to move, plays on by itself."""
+    from resume_scenarios import SAVED_LINES, SAVED_PLIES, mirror_window, record_game
+    from peer_scenarios import move_frames, same_position
+    saved = SAVED_PLIES[:-1]
+    pgn = os.path.join(tempfile.mkdtemp(), "saved.pgn")
+    record_game(pgn, saved, SAVED_LINES[:-1], ["--computer", "black"])
+    with open(pgn) as f:
+        check("[BlackType \"program\"]" in f.read(), "the record does not name the computer")
+    mirror_x, mirror, reference, initial, feed = mirror_window()
+    x = Xvfb()
+    with mirror, feed:
+        for text in saved:
+            feed.sendall(move_frames(text.lstrip("!")))
+        with Launcher(x, ["resume", pgn, "--movetime", "100", "--no-panel"]) as launcher:
+            pattern = re.compile(r"^computer: ([a-h][1-8][a-h][1-8][qrbn]?)$", re.M)
+            deadline = time.monotonic() + liveness(30)
+            while len(pattern.findall(launcher.stdout())) < 10 and time.monotonic() < deadline:
+                time.sleep(0.05)
+            moves = pattern.findall(launcher.stdout())
+            check(moves[:9] == [m.lstrip("!") for m in saved] and len(moves) == 10,
+                  "the computer's moves: %r" % launcher.stdout())
+            feed.sendall(move_frames(moves[9]))
+            board = Board(x, "white")
+            wait_for(board, same_position(board, reference), liveness(10),
+                     "the saved position and the computer's move on your window")
+            board.key("space")
+            launcher.finished(liveness(10), 0, "the player left")
+
+
+# Two games as another program writes them: tags beyond the roster,
+# comments, a clock comment, NAGs, annotations, nested variations and a
+# rest-of-line comment. The second is a mate in four plies.
+OTHER_PROGRAM_GAMES = """[Event "Club match"]
+[Site "Lyon"]
+[Date "2026.11.02"]
+[Round "1"]
+[White "Ann"]
+[Black "Ben"]
+[Result "1-0"]
+
+1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0
+
+[Event "Club match"]
+[Site "Lyon"]
+[Date "2026.11.02"]
+[Round "2"]
+[White "Ben"]
+[Black "Ann"]
+[Result "0-1"]
+[WhiteElo "1800"]
+[TimeControl "300+3"]
+
+1. f3 {A poor start.} e5 $2 (1... d5 2. g4 {another line} (2. e4 $1)) 2. g4?? {[%clk 0:04:57]}
+Qh4# ; and mate
+0-1
+"""
+OTHER_GAME_2 = ["f2f3", "e7e5", "g2g4", "d8h4"]
+
+
+def position_shots(feed, reference, moves):
+    """The reference window's board after each number of moves, from 0."""
+    shots = [reference.shot()]
+    for text in moves:
+        feed.sendall(move_frames(text))
+        before = shots[-1]
+        wait_for(reference, lambda now: len(squares_equal(now, before)) >= 2, liveness(5),
+                 "%s on the reference window" % text)
+        time.sleep(0.2)
+        shots.append(reference.shot())
+    return shots
+
+
+def shows(board, shot):
+    return lambda now: all(looks_like(now[s], shot[s]) for s in ALL_SQUARES)
+
+
+def scenario_launcher_open():
+    """velmora open FILE --game 2, a file of another program's style: the
+    watch window, beside the panel, shows the game's end; Left, Home, Right
+    and End in that window step back, to the start, forward and to the end,
+    the board read square by square each time (a record of ours, without
+    the panel, across its forced move); a file with a move that is not legal, and a
+    game the file does not have, are refused with the reader's words."""
+    from resume_scenarios import mirror_window
+    folder = tempfile.mkdtemp()
+    pgn = os.path.join(folder, "theirs.pgn")
+    with open(pgn, "w") as f:
+        f.write(OTHER_PROGRAM_GAMES)
+    mirror_x, mirror, reference, initial, feed = mirror_window()
+    x = Xvfb()
+    with mirror, feed:
+        shots = position_shots(feed, reference, OTHER_GAME_2)
+        with Launcher(x, ["open", pgn, "--game", "2"]) as launcher:
+            board = placed_board(x, "watch", 2)
+            wait_for(board, shows(board, shots[4]), liveness(10), "the game's end")
+            check(launcher.stdout().startswith(
+                "Game 2 of %s: Ben - Ann, 4 moves, 0-1. In its windows:" % pgn),
+                "the launcher's line: %r" % launcher.stdout())
+            for key, plies in (("Left", 3), ("Home", 0), ("Right", 1), ("Right", 2),
+                               ("Left", 1), ("End", 4), ("Right", 4)):
+                board.key(key)
+                wait_for(board, shows(board, shots[plies]), liveness(10),
+                         "%s: the position after %d moves" % (key, plies))
+            board.key("space")
+            launcher.finished(liveness(10), 0, "the window closed")
+            launcher.check_stderr()
+
+    # A record of ours with a forced move is one game in two games of PGN:
+    # it is replayed whole, back across the forced move.
+    from resume_scenarios import SAVED_LINES, SAVED_PLIES, record_game
+    ours = os.path.join(folder, "ours.pgn")
+    record_game(ours, SAVED_PLIES, SAVED_LINES)
+    mirror_x, mirror, reference, initial, feed = mirror_window()
+    with mirror, feed:
+        shots = position_shots(feed, reference, [p.lstrip("!") for p in SAVED_PLIES])
+        with Launcher(x, ["open", ours, "--no-panel"]) as launcher:
+            board = Board(x, "watch")
+            wait_for(board, shows(board, shots[10]), liveness(10), "our game's end")
+            check(launcher.stdout().startswith("Game 1 of %s: White - Black, 10 moves, *."
+                                               % ours),
+                  "the launcher's line: %r" % launcher.stdout())
+            for key, plies in (("Left", 9), ("Left", 8), ("Right", 9), ("Home", 0),
+                               ("End", 10)):
+                board.key(key)
+                wait_for(board, shows(board, shots[plies]), liveness(10),
+                         "%s: the position after %d moves of ours" % (key, plies))
+            board.key("space")
+            launcher.finished(liveness(10), 0, "the window closed")
+
+    bad = os.path.join(folder, "bad.pgn")
+    with open(bad, "w") as f:
+        f.write("[White \"Ann\"]\n[Black \"Ben\"]\n\n1. e4 e5 2. Ke3 *\n")
+    for path, game, error in (
+            (bad, "1", "Game 1 (Ann - Ben), move 2., line 4: Ke3 is not a legal move"),
+            (pgn, "3", ""),
+            (ours, "2", "a record of ours is one game, replayed whole")):
+        refused = Launcher(x, ["open", path, "--game", game])
+        refused.finished(liveness(10), 1, "open %s --game %s" % (path, game))
+        check(refused.stderr().startswith("velmora: Unable to open %s: %s" % (path, error))
+              and not x.xdotool("search", "--name", "Main Window").stdout.split(),
+              "the refusal: %r" % refused.stderr())

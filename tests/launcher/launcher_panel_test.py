@@ -284,6 +284,46 @@ def scenario_clock_game():
           and re.fullmatch(r"game 1: 1 plies, result 1-0, fen .*, clocks 1", games[0])
           and re.fullmatch(r"game 2: 1 plies, result \*, fen .*, clocks 1", games[1]),
           "the record in chess.js: %r %r" % (games, checked.stderr))
+def scenario_open_steps():
+    """velmora open of another program's game (its second, a mate in four
+    plies): the panel lists the moves up to the position the watch window
+    shows, the last one marked, with the mate's banner at the end; the
+    arrow keys step, in the watch window and in the panel alike, and after
+    a step back the panel, started again, lists one move fewer."""
+    x = Xvfb()
+    folder = tempfile.mkdtemp()
+    pgn = os.path.join(folder, "theirs.pgn")
+    with open(pgn, "w") as f:
+        f.write(ls.OTHER_PROGRAM_GAMES)
+    launcher = ls.Launcher(x, ["open", pgn, "--game", "2"])
+    board = ls.placed_board(x, "watch", 2)
+
+    def shows(rows, banner=None):
+        def predicate():
+            try:
+                panel = LaunchedPanel(launcher, x)
+                return (panel.rows() == rows and (not rows or panel.last_move_row() == rows[-1])
+                        and (banner is None or banner in panel.labels()))
+            except Exception:  # a panel being started again
+                return False
+        return predicate
+
+    ph.wait_until(shows(["1. f3 e5", "2. g4 Qh4#"], "Checkmate — black wins"), "the game's end")
+    keep_screen(x, "open-end")
+    for where, key, rows in (("watch", "Left", ["1. f3 e5", "2. g4"]),
+                             ("panel", "Home", []),
+                             ("panel", "Right", ["1. f3"]),
+                             ("watch", "Right", ["1. f3 e5"]),
+                             ("panel", "End", ["1. f3 e5", "2. g4 Qh4#"])):
+        if where == "watch":
+            board.key(key)
+        else:
+            _, (left, top, width, height) = LaunchedPanel(launcher, x).window()
+            check(x.xdotool("mousemove", left + width // 2, top + height // 2, "sleep", 0.05,
+                            "key", key).returncode == 0, "xdotool failed")
+        ph.wait_until(shows(rows), "%s in the %s: %r" % (key, where, rows), 20)
+    board.key("space")
+    launcher.finished(liveness(10), 0, "the watch window closed")
 
 
 def scenario_computer_game():

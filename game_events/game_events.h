@@ -1,5 +1,5 @@
-#ifndef PROGRAMS_REFEREE_GAME_EVENTS_H
-#define PROGRAMS_REFEREE_GAME_EVENTS_H
+#ifndef GAME_EVENTS_GAME_EVENTS_H
+#define GAME_EVENTS_GAME_EVENTS_H
 
 #include <string>
 #include <vector>
@@ -16,7 +16,8 @@
 // the order they happen; the relay announces them (CAnnouncer).
 using CEvents = std::vector<CEvent>;
 
-// The side of the feed for a side of the relay (SIDE_WHITE, SIDE_BLACK).
+// The side of the feed for a colour (COLOUR_WHITE, COLOUR_BLACK: the relay's
+// sides too).
 ESide SideOf(int side);
 
 // The move event of a move the sheet played, the ply-th of the game, sent

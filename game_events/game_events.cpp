@@ -1,16 +1,15 @@
-#include "programs/referee/game_events.h"
+#include "game_events/game_events.h"
 
 #include <cassert>
 #include <filesystem>
 
 #include "events/event_names.h"
 #include "game/record_writer.h"
-#include "programs/referee/judge.h"
 
 ESide SideOf(int side)
 {
-    assert(side == SIDE_WHITE || side == SIDE_BLACK);
-    return side == SIDE_WHITE ? ESide::kWhite : ESide::kBlack;
+    assert(side == COLOUR_WHITE || side == COLOUR_BLACK);
+    return side == COLOUR_WHITE ? ESide::kWhite : ESide::kBlack;
 }
 
 namespace {
