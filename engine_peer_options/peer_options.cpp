@@ -1,5 +1,7 @@
 #include "engine_peer_options/peer_options.h"
 
+#include "engine_peer_options/engine_levels.h"
+
 std::string PeerHelp(const std::string& command)
 {
     return "usage: " + command + " server PORT [options]\n"
@@ -12,12 +14,15 @@ std::string PeerHelp(const std::string& command)
            "options:\n"
            "  --engine PATH      the engine to run (default: stockfish on PATH, then\n"
            "                     /usr/games/stockfish)\n"
+           "  --level NAME       the engine's strength by name, which sets its skill and\n"
+           "                     its thinking time (the levels below)\n"
            "  --movetime MS      thinking time per move in milliseconds (default 500)\n"
            "  --skill N          the engine's skill level, 0 (weakest) to 20 (default)\n"
            "  --pgn FILE         keep the game's record in FILE (PGN), rewritten as\n"
            "                     moves come, at most every 50 ms\n"
            "  --help             show this text\n"
-           "  --version          show the program's version\n";
+           "  --version          show the program's version\n"
+           + EngineLevelTable();
 }
 
 void DescribePeerOptions(CArguments& arguments, CPeerOptions& options)
@@ -26,6 +31,23 @@ void DescribePeerOptions(CArguments& arguments, CPeerOptions& options)
     arguments.NumberOption("--movetime", "milliseconds", 1, 3600000, options.movetimeMs);
     arguments.NumberOption("--skill", "a level", 0, 20, options.skill);
     arguments.TextOption("--pgn", "a file name", options.pgn);
+    arguments.TextOption("--level", "a level name", options.level);
+    arguments.Rule([&options] {
+        if (options.level.empty())
+            return std::string();
+        const CEngineLevel* level = FindEngineLevel(options.level);
+        if (!level)
+            return "--level must be " + EngineLevelNames() + ", not " + Quoted(options.level);
+        const CPeerOptions defaults;
+        if (options.skill != defaults.skill || options.movetimeMs != defaults.movetimeMs)
+            return std::string(
+                "--level sets the skill and the thinking time: give it without --skill and "
+                "--movetime");
+        options.level = level->name;
+        options.skill = level->skill;
+        options.movetimeMs = level->movetimeMs;
+        return std::string();
+    });
 }
 
 void DescribePeerLine(CCommandLine& line, CPeerOptions& options)
@@ -49,10 +71,14 @@ std::vector<std::string> PeerOptionWords(const CPeerOptions& options)
     std::vector<std::string> words;
     if (options.engine != defaults.engine)
         words.insert(words.end(), {"--engine", options.engine});
-    if (options.movetimeMs != defaults.movetimeMs)
-        words.insert(words.end(), {"--movetime", std::to_string(options.movetimeMs)});
-    if (options.skill != defaults.skill)
-        words.insert(words.end(), {"--skill", std::to_string(options.skill)});
+    if (!options.level.empty()) {
+        words.insert(words.end(), {"--level", options.level});
+    } else {
+        if (options.movetimeMs != defaults.movetimeMs)
+            words.insert(words.end(), {"--movetime", std::to_string(options.movetimeMs)});
+        if (options.skill != defaults.skill)
+            words.insert(words.end(), {"--skill", std::to_string(options.skill)});
+    }
     if (options.pgn != defaults.pgn)
         words.insert(words.end(), {"--pgn", options.pgn});
     return words;

@@ -14,7 +14,8 @@ struct CPeerOptions {
     std::string engine;  // empty: the default engine
     int movetimeMs = 500;
     int skill = 20;
-    std::string pgn;  // the record file to keep; empty: none
+    std::string level;  // a level by name (EngineLevels); empty: none, skill and movetime as given
+    std::string pgn;    // the record file to keep; empty: none
 };
 
 // The name the engine peer goes by when argv[0] names nothing.
@@ -22,13 +23,14 @@ constexpr const char* PEER_NAME = "engine_peer";
 
 // The engine peer's options as a usage shows them.
 constexpr const char* PEER_OPTIONS_SYNOPSIS =
-    "[--engine PATH] [--movetime MS] [--skill N] [--pgn FILE]";
+    "[--engine PATH] [--level NAME] [--movetime MS] [--skill N] [--pgn FILE]";
 
 // The usage and what the engine peer does, naming it as command.
 std::string PeerHelp(const std::string& command);
 
-// The engine and the record: "--engine PATH", "--movetime MS", "--skill
-// N", "--pgn FILE", read into options. The launcher's computer game takes
+// The engine and the record: "--engine PATH", "--level NAME" (which
+// sets the skill and the thinking time, and so excludes their options),
+// "--movetime MS", "--skill N", "--pgn FILE", read into options. The launcher's computer game takes
 // them too.
 void DescribePeerOptions(CArguments& arguments, CPeerOptions& options);
 
