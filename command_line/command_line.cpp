@@ -136,12 +136,21 @@ void CArguments::Port(const char* name, int& value, EGiven given)
 
 void CArguments::TextOption(const char* name, const char* what, std::string& value)
 {
-    Add(name, EKind::kValue, EGiven::kOptional, [name, what, &value](const std::string& text) {
-        if (text.empty())
-            return std::string(name) + " needs " + what;
+    ReadOption(name, what, [&value](const std::string& text) {
         value = text;
         return std::string();
     });
+}
+
+void CArguments::ReadOption(const char* name, const char* what,
+                            std::function<std::string(const std::string&)> read)
+{
+    Add(name, EKind::kValue, EGiven::kOptional,
+        [name, what, read = std::move(read)](const std::string& text) {
+            if (text.empty())
+                return std::string(name) + " needs " + what;
+            return read(text);
+        });
 }
 
 void CArguments::NumberOption(const char* name, const char* what, int low, int high, int& value)

@@ -58,6 +58,12 @@ public:
     void NumberOption(const char* name, const char* what, int low, int high, int& value);
     // "--name PORT".
     void PortOption(const char* name, int& value);
+    // "--name TEXT" of the program's own kind, what saying what it is ("a
+    // name"): read takes the text (an empty one "needs" what, before read
+    // sees it), sets its value and returns what is wrong with it, or an
+    // empty text.
+    void ReadOption(const char* name, const char* what,
+                    std::function<std::string(const std::string& text)> read);
     // "--name" alone.
     void Flag(const char* name, bool& value);
     // A mode, named by word as the first word of the line. The mode's own

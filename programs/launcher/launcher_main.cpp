@@ -14,7 +14,7 @@
 #include "output/output_stream.h"
 #include "programs/launcher/child_program.h"
 #include "programs/launcher/game_files.h"
-#include "programs/launcher/lan_addresses.h"
+#include "net/lan_addresses.h"
 #include "programs/launcher/launch_options.h"
 #include "programs/launcher/ports.h"
 #include "programs/launcher/session.h"
@@ -222,13 +222,13 @@ private:
         if (options.watch)
             files.Program("watch", "the spectator's window");
         int status = 0;
-        const int serverPort = FreePort(false);
+        const int serverPort = FreePort(1);
         session.Start(ServerWindow("white", serverPort));
         if (!Listening(serverPort, "white", status))
             return status;
         int clientPort = serverPort;
         if (referee) {
-            clientPort = FreePort(options.watch);
+            clientPort = FreePort(options.watch ? 2 : 1);
             session.Start(Referee(clientPort, serverPort, options.watch ? clientPort + 1 : 0));
             if (!Listening(clientPort, "the referee", status))
                 return status;
@@ -246,7 +246,7 @@ private:
     {
         CProgramStart peer = Program("computer", "engine_peer", "the computer opponent");
         int status = 0;
-        const int port = FreePort(false);
+        const int port = FreePort(1);
         if (options.playerIsWhite)
             peer.args = {"client", "127.0.0.1", std::to_string(port)};
         else
@@ -305,7 +305,7 @@ private:
         NeedReferee();
         int status = 0;
         if (options.noReferee) {
-            const int port = options.port ? options.port : FreePort(false);
+            const int port = options.port ? options.port : FreePort(1);
             session.Start(ServerWindow("white", port));
             if (!Listening(port, "white", status))
                 return status;

@@ -36,7 +36,7 @@ CProbe TryBind(int port)
 
 }  // namespace
 
-int FreePort(bool nextFree, const std::vector<int>& avoid)
+int FreePort(int run, const std::vector<int>& avoid)
 {
     const auto avoided = [&avoid](int port) {
         return std::find(avoid.begin(), avoid.end(), port) != avoid.end();
@@ -49,9 +49,17 @@ int FreePort(bool nextFree, const std::vector<int>& avoid)
         if (probe.port == 0)
             break;
         const int port = probe.port;
-        if (!avoided(port)
-            && (!nextFree
-                || (port < MAX_PORT && !avoided(port + 1) && TryBind(port + 1).port == port + 1)))
+        bool free = !avoided(port) && port <= MAX_PORT - (run - 1);
+        // The others are bound only while they are looked at; one that is
+        // held only for the system to offer others is let go for it.
+        for (int next = port + 1; free && next < port + run; ++next) {
+            passedOver.erase(
+                std::remove_if(passedOver.begin(), passedOver.end(),
+                               [next](const CSocket& held) { return held.LocalPort() == next; }),
+                passedOver.end());
+            free = !avoided(next) && TryBind(next).port == next;
+        }
+        if (free)
             return port;
         passedOver.push_back(std::move(probe.sock));
     }
@@ -61,8 +69,8 @@ int FreePort(bool nextFree, const std::vector<int>& avoid)
 CServerPorts ServerPorts(int givenPort)
 {
     CServerPorts ports;
-    ports.game = givenPort != 0 ? givenPort : FreePort(true);
-    ports.server = FreePort(false, {ports.game, ports.Spectators()});
+    ports.game = givenPort != 0 ? givenPort : FreePort(REFEREE_PORT_RUN);
+    ports.server = FreePort(1, {ports.game, ports.Spectators(), ports.Events()});
     return ports;
 }
 

@@ -36,10 +36,11 @@ int Run(const CRefereeOptions& options)
     seats.seats = (size_t)options.maxSpectators;
     // Every seat a connection, and the program's own descriptors besides.
     AllowDescriptors(seats.seats + 32);
-    // Both ports are taken before the server is joined: a port that cannot
+    // Every port is taken before the server is joined: a port that cannot
     // be had is reported before any player has seen the referee.
     CSocket clientPort(ListenOn(options.listenPort));
     CSocket watchPort(options.watchPort != 0 ? ListenOn(options.watchPort) : CSocket());
+    CSocket eventsPort(options.eventsPort != 0 ? ListenOn(options.eventsPort) : CSocket());
     std::string serverAddress;
     CSocket server(ConnectTo(options.serverHost, options.serverPort, serverAddress));
     lines << "Connected to the server (white) at " << serverAddress << " port "
@@ -48,7 +49,10 @@ int Run(const CRefereeOptions& options)
     if (options.watchPort != 0)
         lines << "Spectators may watch on port " << options.watchPort << "." << std::endl;
 
-    CGameRecord record(GameTags(std::time(nullptr)), options.pgnPath);
+    CPgnTags tags = GameTags(std::time(nullptr));
+    tags.white = options.white;
+    tags.black = options.black;
+    CGameRecord record(tags, options.pgnPath);
     record.Write();
     CRecordWriter writer(record);
     CRecordKeeper keeper(writer);

@@ -1,5 +1,6 @@
 #include "command_line/command_line.h"
 
+#include <cctype>
 #include <regex>
 #include <string>
 #include <vector>
@@ -20,11 +21,12 @@ struct CSample {
     std::string host;
     std::string colour = "red";
     std::string file;
+    std::string tag;
 };
 
 // "sample [--fast] listen PORT [--level N]" or
-// "sample [--fast] join HOST [PORT] [COLOUR] [--file FILE]"; --fast does
-// not go with join.
+// "sample [--fast] join HOST [PORT] [COLOUR] [--file FILE] [--tag TAG]";
+// --fast does not go with join; a tag is at most 3 bytes, kept in capitals.
 void DescribeSample(CCommandLine& line, CSample& sample)
 {
     line.Flag("--fast", sample.fast);
@@ -36,6 +38,14 @@ void DescribeSample(CCommandLine& line, CSample& sample)
     join.Port("PORT", sample.port, EGiven::kOptional);
     join.Choice("COLOUR", {"red", "green", "blue"}, sample.colour, EGiven::kOptional);
     join.TextOption("--file", "a file name", sample.file);
+    join.ReadOption("--tag", "a tag", [&sample](const std::string& text) {
+        if (text.size() > 3)
+            return "--tag must be a tag of at most 3 bytes, not " + Quoted(text);
+        sample.tag.clear();
+        for (char letter : text)
+            sample.tag += (char)std::toupper((unsigned char)letter);
+        return std::string();
+    });
     line.Rule([&sample, &listen, &join] {
         sample.listen = listen.Given();
         sample.join = join.Given();
@@ -102,6 +112,12 @@ TEST(CommandLine, AWrongLineIsSaidInOneLineWithAPointerToTheHelp)
         {{"listen", "1", "--fast=false"}, "--fast takes no value"},
         {{"join", "h", "--file"}, "--file needs a file name"},
         {{"join", "h", "--file", ""}, "--file needs a file name"},
+        // An option read by the program's own reader: its fault, as it says it.
+        {{"join", "h", "--tag", "abcd"}, "--tag must be a tag of at most 3 bytes, not 'abcd'"},
+        {{"join", "h", "--tag"}, "--tag needs a tag"},
+        {{"join", "h", "--tag", ""}, "--tag needs a tag"},
+        {{"join", "h", "--tag", "a", "--tag", "b"}, "--tag is given twice"},
+        {{"listen", "1", "--tag", "a"}, "unknown option '--tag'"},
         // An option of another mode is none of this one's.
         {{"join", "h", "--level", "1"}, "unknown option '--level'"},
         {{"listen", "1", "--file", "f"}, "unknown option '--file'"},
@@ -165,8 +181,8 @@ TEST(CommandLine, ReadsWordsOptionsAndModes)
 
     sample = CSample();
     ASSERT_EQ(ECommandRequest::kRun,
-              Read("sample", {"join", "--file", "a b", "server", "1", "blue"}, DescribeSample,
-                   sample, error))
+              Read("sample", {"join", "--file", "a b", "server", "1", "blue", "--tag", "x-y"},
+                   DescribeSample, sample, error))
         << error;
     EXPECT_TRUE(sample.join && !sample.listen && !sample.fast);
     // A mode's word where a word of the mode stands is that word.
@@ -174,6 +190,7 @@ TEST(CommandLine, ReadsWordsOptionsAndModes)
     EXPECT_EQ(1, sample.port);
     EXPECT_EQ("blue", sample.colour);
     EXPECT_EQ("a b", sample.file);
+    EXPECT_EQ("X-Y", sample.tag);  // as its reader made it
 
     sample = CSample();
     ASSERT_EQ(ECommandRequest::kRun,

@@ -44,8 +44,8 @@ std::string InOwnNetwork(int width, const std::function<std::string()>& body)
     });
 }
 
-// With velmora server PORT, the server window's port is neither the game
-// port the referee takes nor the spectator port after it, wherever the
+// With velmora server PORT, the server window's port is none of the game
+// port the referee takes, the spectator port and the events port after it, wherever the
 // system's choice falls; nor when the launcher finds the game port itself.
 // Where the system has no other port, the launcher says so. (The system
 // offers the ports of a range two by two: the ranges are two or four wide.)
@@ -59,8 +59,10 @@ TEST(Ports, TheServerWindowsPortIsNeitherTheGamePortNorTheSpectators)
     } cases[] = {
         {"the given port and the next fill the range", 2, LOW, true},
         {"the given port is the range's last", 2, LOW + 1, false},
-        {"the given port and the next are two of four", 4, LOW + 1, false},
+        {"the given port and the next two are three of four", 4, LOW + 1, false},
+        {"the given port and the next two begin the range", 4, LOW, false},
         {"the given port and the next end the range", 4, LOW + 2, false},
+        {"the given port and the next two take a range of three", 4, LOW + 1, false},
         {"none given, two", 2, 0, false},
         {"none given, four", 4, 0, false},
     };
@@ -84,28 +86,32 @@ TEST(Ports, TheServerWindowsPortIsNeitherTheGamePortNorTheSpectators)
         }
         EXPECT_NE(game, server);
         EXPECT_NE(game + 1, server);
+        EXPECT_NE(game + 2, server);
         EXPECT_LE(LOW, server);
         EXPECT_GT(LOW + entry.width, server);
     }
 }
 
-// A port to avoid is never handed out, nor, for a port whose next must be
-// free as well, one whose next is to be avoided: the system's other ports
+// A port to avoid is never handed out, nor, for a port whose next ones must
+// be free as well, one whose next ones include one to avoid: the system's other ports
 // are taken instead, or none is when it has no other.
 TEST(Ports, APortToAvoidIsNeverHandedOut)
 {
     const struct {
         const char* name;
-        bool nextFree;
+        int run;
         std::vector<int> avoid;    // from LOW
         std::vector<int> allowed;  // from LOW; none: no port can be had
     } cases[] = {
-        {"one avoided", false, {1}, {0, 2, 3}},
-        {"three avoided", false, {0, 1, 3}, {2}},
-        {"all avoided", false, {0, 1, 2, 3}, {}},
-        {"with its next, one avoided", true, {1}, {2, 3}},
-        {"with its next, the last's next avoided", true, {0, 2, 4}, {}},
-        {"with its next, two avoided", true, {0, 3}, {1}},
+        {"one avoided", 1, {1}, {0, 2, 3}},
+        {"three avoided", 1, {0, 1, 3}, {2}},
+        {"all avoided", 1, {0, 1, 2, 3}, {}},
+        {"with its next, one avoided", 2, {1}, {2, 3}},
+        {"with its next, the last's next avoided", 2, {0, 2, 4}, {}},
+        {"with its next, two avoided", 2, {0, 3}, {1}},
+        {"with its next two, the second avoided", 3, {2}, {3}},
+        {"with its next two, each one's third avoided", 3, {2, 5}, {}},
+        {"with its next two, the one run left", 3, {0, 4}, {1}},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -113,7 +119,7 @@ TEST(Ports, APortToAvoidIsNeverHandedOut)
             std::vector<int> avoid;
             for (int offset : entry.avoid)
                 avoid.push_back(LOW + offset);
-            return std::to_string(FreePort(entry.nextFree, avoid) - LOW);
+            return std::to_string(FreePort(entry.run, avoid) - LOW);
         });
         if (got.empty())
             GTEST_SKIP() << "no network namespace of the test's own";

@@ -82,6 +82,24 @@ def test_arguments():
          "--max-spectators needs a number of spectators from 1 to 1024"),
         (["4000", "127.0.0.1", "4001", "--max-spectators", "2", "--max-spectators", "3"],
          "--max-spectators is given twice"),
+        (["4000", "127.0.0.1", "4001", "--events", "0"], "--events " + port_rule + "'0'"),
+        (["4000", "127.0.0.1", "4001", "--events"], "--events needs a port number from 1 to 65535"),
+        (["4000", "127.0.0.1", "4001", "--events", "4000"],
+         "the events port must differ from LISTEN_PORT"),
+        (["4000", "127.0.0.1", "4001", "--watch", "4002", "--events", "4002"],
+         "the events port must differ from the spectator port"),
+        (["4000", "127.0.0.1", "4001", "--white"], "--white needs a name"),
+        (["4000", "127.0.0.1", "4001", "--black", ""], "--black needs a name"),
+        (["4000", "127.0.0.1", "4001", "--white", "a" * 65],
+         "--white must be a name of 1 to 64 bytes, not '%s'" % ("a" * 65)),
+        (["4000", "127.0.0.1", "4001", "--black", "\x01\x1b"],
+         "--black must be a name of 1 to 64 bytes, not '\\x01\\x1b'"),
+        (["4000", "127.0.0.1", "4001", "--white", "A", "--white", "B"], "--white is given twice"),
+        (["4000", "127.0.0.1", "4001", "--computer", "blue"],
+         "--computer must be white or black, not 'blue'"),
+        (["4000", "127.0.0.1", "4001", "--computer", "White"],
+         "--computer must be white or black, not 'White'"),
+        (["4000", "127.0.0.1", "4001", "--computer"], "--computer needs a side, white or black"),
     ]
     for args, fault in bad:
         code, out, err = run(args)
@@ -111,7 +129,8 @@ def test_failures_before_any_connection():
         taken.listen(1)
         busy = taken.getsockname()[1]
         for args in ([str(busy), "127.0.0.1", str(port)],
-                     [str(free_port()), "127.0.0.1", str(port), "--watch", str(busy)]):
+                     [str(free_port()), "127.0.0.1", str(port), "--watch", str(busy)],
+                     [str(free_port()), "127.0.0.1", str(port), "--events", str(busy)]):
             code, out, err = run(args)
             check(code == 1 and err == "Unable to bind to port %d: Address already in use\n" % busy
                   and nobody_connected(server),
@@ -225,7 +244,8 @@ def test_max_spectators():
 def test_game_with_record():
     with tempfile.TemporaryDirectory() as folder:
         pgn = os.path.join(folder, "game.pgn")
-        referee, white, black = start_game(["--pgn", pgn])
+        referee, white, black = start_game(["--pgn", pgn, "--white", "Anna \"A\".",
+                                            "--black", "Ben\x07", "--computer", "black"])
         # The fool's mate: black mates on its second move.
         for mover, other, squares in ((white, black, "f2f3"), (black, white, "e7e5"),
                                       (white, black, "g2g4"), (black, white, "d8h4")):
@@ -236,6 +256,8 @@ def test_game_with_record():
             record = f.read()
         check("1. f3 e5 2. g4 Qh4#" in record and '[Result "0-1"]' in record,
               "the record is rewritten after every move: %r" % record)
+        check('[White "Anna \'A\'."]' in record and '[Black "Ben"]' in record,
+              "the players' names are the record's, as its tags keep them: %r" % record)
         black.close()
         check(read_exactly(white, 1) == b"", "white's connection is closed when black leaves")
         white.close()
@@ -271,6 +293,8 @@ def test_a_move_sent_out_of_turn_is_refused():
             record = f.read()
         check("{1. f2f3 (out of turn: sent by black); the game goes on" in record.replace("\n", " ")
               and "1... e5 *" in record, "the record starts a new game after it: %r" % record)
+        check('[White "White"]' in record and '[Black "Black"]' in record,
+              "the players' names by default: %r" % record)
 
 
 def test_killed_referee_leaves_the_last_record():

@@ -1,5 +1,5 @@
-#ifndef PROGRAMS_LAUNCHER_LAN_ADDRESSES_H
-#define PROGRAMS_LAUNCHER_LAN_ADDRESSES_H
+#ifndef NET_LAN_ADDRESSES_H
+#define NET_LAN_ADDRESSES_H
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "programs/launcher/lan_addresses.h"
+#include "net/lan_addresses.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
