@@ -1,0 +1,121 @@
+#include "new_game/new_game_choices.h"
+
+#include <cassert>
+
+#include "engine_peer_options/engine_levels.h"
+#include "input/port_number.h"
+
+const std::vector<COpponentRow>& OpponentRows()
+{
+    static const std::vector<COpponentRow> rows = {
+        {EOpponent::kComputer, "computer", "Against the computer"},
+        {EOpponent::kTwoPlayers, "two-players", "Two players on this computer"},
+        {EOpponent::kHost, "host", "Host a network game"},
+        {EOpponent::kJoin, "join", "Join a network game"},
+        {EOpponent::kWatch, "watch", "Watch a game"},
+        {EOpponent::kSaved, "saved", "Open a saved game"},
+    };
+    return rows;
+}
+
+const COpponentRow& OpponentRow(EOpponent opponent)
+{
+    for (const COpponentRow& row : OpponentRows())
+        if (row.opponent == opponent)
+            return row;
+    assert(!"every opponent has a row");
+    return OpponentRows()[0];
+}
+
+const COpponentRow* FindOpponent(const std::string& word)
+{
+    for (const COpponentRow& row : OpponentRows())
+        if (word == row.word)
+            return &row;
+    return nullptr;
+}
+
+const std::vector<std::string>& ColourChoices()
+{
+    static const std::vector<std::string> colours = {"white", "black", "random"};
+    return colours;
+}
+
+std::string DefaultLevel()
+{
+    const std::vector<CEngineLevel>& levels = EngineLevels();
+    return levels[levels.size() / 2].name;
+}
+
+namespace {
+
+// A host as the launcher takes it: one word.
+std::string HostProblem(const std::string& host, const std::string& what)
+{
+    if (host.empty())
+        return "Say the address of the " + what + ".";
+    if (host.find_first_of(" \t\n\r\v\f") != std::string::npos)
+        return "The address of the " + what + " is one word, without spaces.";
+    return "";
+}
+
+std::string PortProblem(int port, int highest)
+{
+    return port >= 1 && port <= highest
+               ? ""
+               : "The port is a number from 1 to " + std::to_string(highest) + ".";
+}
+
+}  // namespace
+
+std::string ChoicesProblem(const CNewGameChoices& choices)
+{
+    switch (choices.opponent) {
+    case EOpponent::kComputer:
+        return FindEngineLevel(choices.level) ? "" : "Choose the computer's level.";
+    case EOpponent::kTwoPlayers:
+    case EOpponent::kSaved:
+        return "";
+    case EOpponent::kHost:
+        // The spectators' port and the events' follow the game's.
+        return PortProblem(choices.hostPort, MAX_PORT - 2);
+    case EOpponent::kJoin: {
+        const std::string host = HostProblem(choices.joinHost, "game to join");
+        return host.empty() ? PortProblem(choices.joinPort, MAX_PORT) : host;
+    }
+    case EOpponent::kWatch: {
+        const std::string host = HostProblem(choices.watchHost, "game to watch");
+        return host.empty() ? PortProblem(choices.watchPort, MAX_PORT) : host;
+    }
+    }
+    return "";
+}
+
+std::vector<std::string> LaunchWords(const CNewGameChoices& choices, bool randomIsWhite)
+{
+    assert(ChoicesProblem(choices).empty());
+    switch (choices.opponent) {
+    case EOpponent::kComputer: {
+        const std::string colour = choices.colour == "random" ? (randomIsWhite ? "white" : "black")
+                                                              : choices.colour;
+        return {"computer", colour, "--level", FindEngineLevel(choices.level)->name};
+    }
+    case EOpponent::kTwoPlayers:
+        return {};
+    case EOpponent::kHost:
+        return {"server", std::to_string(choices.hostPort)};
+    case EOpponent::kJoin:
+        return {"client", choices.joinHost, std::to_string(choices.joinPort)};
+    case EOpponent::kWatch:
+        return {"watch", choices.watchHost, std::to_string(choices.watchPort)};
+    case EOpponent::kSaved:
+        break;
+    }
+    assert(!"a saved game starts with SavedGameWords");
+    return {};
+}
+
+std::vector<std::string> SavedGameWords(const std::string& path, bool finished)
+{
+    return {finished ? "open" : "resume", path};
+}

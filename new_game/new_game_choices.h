@@ -1,0 +1,56 @@
+#ifndef NEW_GAME_NEW_GAME_CHOICES_H
+#define NEW_GAME_NEW_GAME_CHOICES_H
+
+#include <string>
+#include <vector>
+
+// The kinds of game the New Game dialog starts.
+enum class EOpponent { kComputer, kTwoPlayers, kHost, kJoin, kWatch, kSaved };
+
+// One kind of game: its word (the dialog's page on `velmora new WORD`, and
+// in the remembered choices) and how the dialog names it.
+struct COpponentRow {
+    EOpponent opponent;
+    const char* word;   // "computer"
+    const char* label;  // "Against the computer"
+};
+
+// Every kind, in the dialog's order.
+const std::vector<COpponentRow>& OpponentRows();
+const COpponentRow& OpponentRow(EOpponent opponent);
+// The kind whose word is word, or null.
+const COpponentRow* FindOpponent(const std::string& word);
+
+// The colours the player may choose against the computer.
+const std::vector<std::string>& ColourChoices();  // "white", "black", "random"
+
+// What the dialog asks for, as the user left it.
+struct CNewGameChoices {
+    EOpponent opponent = EOpponent::kComputer;
+    std::string colour = "white";  // one of ColourChoices
+    std::string level;             // a level's name (EngineLevels); empty: the default level
+    int hostPort = 4000;           // hosting: the game's port
+    std::string joinHost;          // joining: the host's address
+    int joinPort = 4000;
+    std::string watchHost;  // watching: the server's address and its spectator port
+    int watchPort = 4001;
+};
+
+// The level chosen when none was: the middle of the table.
+std::string DefaultLevel();
+
+// What is wrong with choices for a game of their opponent, said for the
+// dialog ("Say the host to join."), or empty when nothing is. A saved game
+// is chosen apart (SavedGameWords).
+std::string ChoicesProblem(const CNewGameChoices& choices);
+
+// The launcher's arguments (after its own name) that start the game of
+// choices, which have no problem; randomIsWhite says which colour "random"
+// is this time.
+std::vector<std::string> LaunchWords(const CNewGameChoices& choices, bool randomIsWhite);
+
+// The launcher's arguments that take a saved game up again: an unfinished
+// game is resumed, a finished one opened for its replay.
+std::vector<std::string> SavedGameWords(const std::string& path, bool finished);
+
+#endif
