@@ -8,9 +8,8 @@ const std::vector<CEngineLevel>& EngineLevels()
     // shortens its search, so that the weakest levels lose to a beginner
     // and the strongest plays as well as the engine can in two seconds.
     static const std::vector<CEngineLevel> levels = {
-        {"Beginner", 0, 50},  {"Casual", 3, 100},  {"Intermediate", 6, 200},
-        {"Advanced", 10, 300}, {"Expert", 14, 500}, {"Master", 17, 1000},
-        {"Strongest", 20, 2000},
+        {"Beginner", 0, 50}, {"Casual", 3, 100},   {"Intermediate", 6, 200}, {"Advanced", 10, 300},
+        {"Expert", 14, 500}, {"Master", 17, 1000}, {"Strongest", 20, 2000},
     };
     return levels;
 }

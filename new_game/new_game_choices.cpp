@@ -35,6 +35,15 @@ const COpponentRow* FindOpponent(const std::string& word)
     return nullptr;
 }
 
+std::string OpponentWordsText()
+{
+    const std::vector<COpponentRow>& rows = OpponentRows();
+    std::string text;
+    for (size_t i = 0; i < rows.size(); ++i)
+        text += std::string(i == 0 ? "" : i + 1 == rows.size() ? " or " : ", ") + rows[i].word;
+    return text;
+}
+
 const std::vector<std::string>& ColourChoices()
 {
     static const std::vector<std::string> colours = {"white", "black", "random"};
@@ -96,8 +105,8 @@ std::vector<std::string> LaunchWords(const CNewGameChoices& choices, bool random
     assert(ChoicesProblem(choices).empty());
     switch (choices.opponent) {
     case EOpponent::kComputer: {
-        const std::string colour = choices.colour == "random" ? (randomIsWhite ? "white" : "black")
-                                                              : choices.colour;
+        const std::string colour =
+            choices.colour == "random" ? (randomIsWhite ? "white" : "black") : choices.colour;
         return {"computer", colour, "--level", FindEngineLevel(choices.level)->name};
     }
     case EOpponent::kTwoPlayers:

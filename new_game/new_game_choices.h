@@ -21,6 +21,10 @@ const COpponentRow& OpponentRow(EOpponent opponent);
 // The kind whose word is word, or null.
 const COpponentRow* FindOpponent(const std::string& word);
 
+// The kinds' words as a text lists them: "computer, two-players, ... or
+// saved".
+std::string OpponentWordsText();
+
 // The colours the player may choose against the computer.
 const std::vector<std::string>& ColourChoices();  // "white", "black", "random"
 

@@ -19,7 +19,8 @@ namespace {
 const char* const GROUP = "New game";
 
 // The key's text, or fallback when it has none.
-std::string Text(const Glib::RefPtr<Glib::KeyFile>& file, const char* key, const std::string& fallback)
+std::string Text(const Glib::RefPtr<Glib::KeyFile>& file, const char* key,
+                 const std::string& fallback)
 {
     if (!file->has_group(GROUP) || !file->has_key(GROUP, key))
         return fallback;

@@ -11,8 +11,8 @@ struct CSavedGame {
     int number = 1;    // the game's number in the file, from 1
     std::string date;  // "2027-01-01", "2027-01-01 14:22" with a Time tag; "?" unknown
     std::string white = "?", black = "?";
-    std::string result;  // "1-0", "0-1", "1/2-1/2" or "*"
-    int plies = 0;       // the moves of its main line, each side's counted
+    std::string result;        // "1-0", "0-1", "1/2-1/2" or "*"
+    int plies = 0;             // the moves of its main line, each side's counted
     std::time_t modified = 0;  // when its file was last written
 
     // The game has a result: it is over, and is opened for a replay; an

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "new_game/new_game_choices.h"
+
 namespace {
 
 // One way of starting a game: what the line says and what it starts.
@@ -66,6 +68,14 @@ void DescribeWatch(CArguments& mode, CLaunchOptions& options)
     RequireOneWordHost(mode, options);
 }
 
+void DescribeNewGame(CArguments& mode, CLaunchOptions& options)
+{
+    std::vector<std::string> words;
+    for (const COpponentRow& row : OpponentRows())
+        words.push_back(row.word);
+    mode.Choice("KIND", words, options.page, EGiven::kOptional);
+}
+
 const std::string COMPUTER_SYNOPSIS = std::string("[white|black] ") + PEER_OPTIONS_SYNOPSIS;
 
 const CModeRow MODES[] = {
@@ -88,6 +98,10 @@ const CModeRow MODES[] = {
      "a spectator's window on the game of the server at HOST, whose\n"
      "spectator port is PORT",
      false, false, 1, DescribeWatch},
+    {LaunchMode::kNewGame, "new", "[KIND]",
+     "the New Game dialog, on the page of KIND: computer,\n"
+     "two-players, host, join, watch or saved (default: the last one)",
+     false, false, 1, DescribeNewGame},
 };
 
 const CModeRow& RowOf(LaunchMode mode)

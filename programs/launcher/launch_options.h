@@ -14,7 +14,8 @@ enum class LaunchMode {
     kComputer,    // the player's window against the engine peer
     kServer,      // white's window of a network game
     kClient,      // black's window of a network game
-    kWatch        // a spectator's window
+    kWatch,       // a spectator's window
+    kNewGame      // the New Game dialog, which starts the game chosen
 };
 
 struct CLaunchOptions {
@@ -27,6 +28,7 @@ struct CLaunchOptions {
     int port = 0;                         // 0: not given
     bool noReferee = false;               // play direct, without the referee between
     bool watch = false;                   // two windows: a third, watching window
+    std::string page;                     // new: the dialog's first page; empty: the last one
 };
 
 // The name the launcher goes by when argv[0] names nothing.

@@ -1,6 +1,8 @@
 // velmora: starts a game of chess, the programs it takes and their windows,
 // from one command (see LauncherHelp).
 #include <X11/Xlib.h>
+#include <errno.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -75,6 +77,8 @@ public:
             return Client();
         case LaunchMode::kWatch:
             return Watch();
+        case LaunchMode::kNewGame:
+            return NewGame();
         }
         return 1;
     }
@@ -333,6 +337,22 @@ private:
     {
         session.Start(Watcher(options.host, options.port));
         return session.Run();
+    }
+
+    // The dialog is the panel program's: it takes the launcher's place, and
+    // starts the launcher again for the game chosen.
+    int NewGame()
+    {
+        const std::string panel = files.Program("panel", "the New Game dialog");
+        std::vector<std::string> words = {LAUNCHER_NAME, "--new-game"};
+        if (!options.page.empty())
+            words.insert(words.end(), {"--page", options.page});
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        execv(panel.c_str(), argv.data());
+        throw CLaunchError("cannot run " + panel + ": " + strerror(errno));
     }
 
     CLaunchOptions options;

@@ -1,6 +1,7 @@
 #include "programs/panel/panel_view.h"
 
 #include "panel/panel_texts.h"
+#include "programs/panel/accessible_label.h"
 
 namespace {
 
@@ -21,13 +22,6 @@ const char* const STYLE = R"(
 .move.last { font-weight: bold; background: #cfe0fb; }
 .detail { color: #444; }
 )";
-
-// Sets what the accessibility tree reads for widget.
-void SetAccessibleLabel(Gtk::Widget& widget, const std::string& text)
-{
-    gtk_accessible_update_property(GTK_ACCESSIBLE(widget.gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL,
-                                   text.c_str(), -1);
-}
 
 // Shows text in label, and the label only while there is one.
 void ShowText(Gtk::Label& label, const std::string& text)

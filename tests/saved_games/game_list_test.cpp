@@ -38,7 +38,7 @@ TEST(SavedGames, NewestFirstWithDatePlayersResultAndMoves)
     WriteGame(dir.File("a finished game.pgn"), FINISHED, 1000);
     WriteGame(dir.File("unfinished.PGN"), UNFINISHED, 3000);
     WriteGame(dir.File("two games.pgn"), TWO_GAMES, 2000);
-    WriteGame(dir.File("notes.txt"), FINISHED, 4000);  // not a PGN file: not listed
+    WriteGame(dir.File("notes.txt"), FINISHED, 4000);          // not a PGN file: not listed
     ASSERT_EQ(0, mkdir(dir.File("older.pgn").c_str(), 0700));  // a folder: not listed
 
     const CSavedGameList list = ListSavedGames(dir.path);

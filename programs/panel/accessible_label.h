@@ -1,0 +1,15 @@
+#ifndef PROGRAMS_PANEL_ACCESSIBLE_LABEL_H
+#define PROGRAMS_PANEL_ACCESSIBLE_LABEL_H
+
+#include <string>
+
+#include <gtkmm.h>
+
+// Sets what the accessibility tree reads for widget.
+void SetAccessibleLabel(Gtk::Widget& widget, const std::string& text);
+
+// Sets what the accessibility tree reads for widget beside its name: what
+// it is for.
+void SetAccessibleDescription(Gtk::Widget& widget, const std::string& text);
+
+#endif
