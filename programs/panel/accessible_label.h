@@ -12,4 +12,8 @@ void SetAccessibleLabel(Gtk::Widget& widget, const std::string& text);
 // it is for.
 void SetAccessibleDescription(Gtk::Widget& widget, const std::string& text);
 
+// Names a button with a mnemonic ("_Start") by its text alone ("Start"):
+// its label and the label inside it would both be read otherwise.
+void NameButton(Gtk::Button& button, const std::string& text);
+
 #endif

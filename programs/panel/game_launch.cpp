@@ -8,6 +8,10 @@
 
 namespace {
 
+// The last lines of its errors, or of its output, that say why it failed.
+const size_t SHOWN_ERROR_LINES = 4;
+const size_t SHOWN_OUTPUT_LINES = 1;
+
 // How often the launcher's end is looked for once its output has closed.
 const int END_LOOK_MS = 50;
 
@@ -24,13 +28,33 @@ void PassOn(int fd, const std::string& bytes)
     }
 }
 
-// The last whole lines of text that fit in most bytes.
-std::string LastLines(const std::string& text, size_t most)
+// The end of text that fits in most bytes, from a line's start.
+std::string KeptEnd(const std::string& text, size_t most)
 {
     if (text.size() <= most)
         return text;
     const size_t from = text.find('\n', text.size() - most);
     return from == std::string::npos ? text.substr(text.size() - most) : text.substr(from + 1);
+}
+
+// The last lines of text that are not blank, at most count.
+std::string LastLinesOf(const std::string& text, size_t count)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (line.find_first_not_of(" \t\r") != std::string::npos)
+            lines.push_back(line);
+        start = end + 1;
+    }
+    std::string shown;
+    for (size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i)
+        shown += (shown.empty() ? "" : "\n") + lines[i];
+    return shown;
 }
 
 }  // namespace
@@ -62,6 +86,7 @@ bool CGameLaunch::Start(const std::vector<std::string>& words, std::string& prob
     }
     child->CloseInputWhenWritten();
     errors.clear();
+    output.clear();
     using Stream = CChildProcess::Stream;
     for (auto [stream, watch] : {std::make_pair(Stream::kOutput, &outputWatch),
                                  std::make_pair(Stream::kErrors, &errorWatch)})
@@ -79,9 +104,10 @@ bool CGameLaunch::Read(CChildProcess::Stream stream, Glib::IOCondition)
     const bool open = child->ReadSome(stream, bytes);
     if (stream == CChildProcess::Stream::kErrors) {
         PassOn(STDERR_FILENO, bytes);
-        errors = LastLines(errors + bytes, KEPT_ERROR_BYTES);
+        errors = KeptEnd(errors + bytes, KEPT_ERROR_BYTES);
     } else {
         PassOn(STDOUT_FILENO, bytes);
+        output = KeptEnd(output + bytes, KEPT_ERROR_BYTES);
     }
     if (!open && child->Descriptor(CChildProcess::Stream::kOutput) < 0
         && child->Descriptor(CChildProcess::Stream::kErrors) < 0)
@@ -102,7 +128,9 @@ void CGameLaunch::CheckEnd()
     const int status = end.how == CChildProcess::CEnd::How::kExited ? end.number : 1;
     child.reset();
     if (onEnded)
-        onEnded(status, errors);
+        onEnded(status, errors.find_first_not_of(" \t\r\n") == std::string::npos
+                            ? LastLinesOf(output, SHOWN_OUTPUT_LINES)
+                            : LastLinesOf(errors, SHOWN_ERROR_LINES));
 }
 
 void CGameLaunch::Stop()

@@ -16,8 +16,10 @@
 class CGameLaunch {
 public:
     // What the launcher said, at its end: its exit status (1 for a signal)
-    // and the last lines of its standard error.
-    std::function<void(int status, const std::string& errors)> onEnded;
+    // and the last lines of its standard error (four at most), or when it
+    // wrote none there, the last line of its output (the game windows say
+    // their faults there).
+    std::function<void(int status, const std::string& said)> onEnded;
 
     // The launcher next to this program (the game's programs lie together).
     static std::string LauncherPath();
@@ -34,7 +36,7 @@ public:
     // Ends the launcher and with it its game.
     void Stop();
 
-    // The most of the launcher's standard error kept.
+    // The most of the launcher's standard error, and of its output, kept.
     static constexpr size_t KEPT_ERROR_BYTES = 8 * 1024;
 
 private:
@@ -44,6 +46,7 @@ private:
     std::unique_ptr<CChildProcess> child;
     sigc::connection outputWatch, errorWatch, endWatch;
     std::string errors;  // the end of its standard error
+    std::string output;  // and of its output
 };
 
 #endif

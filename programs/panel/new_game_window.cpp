@@ -25,8 +25,6 @@ const char* const STYLE = R"(
 
 // How long the dialog tries to reach the hosted game's events feed.
 const std::chrono::seconds FEED_FOR{30};
-// The last lines of the launcher's errors the dialog shows.
-const int SHOWN_ERROR_LINES = 4;
 
 // A label that says a section's name.
 Gtk::Label* Heading(const std::string& text)
@@ -44,26 +42,6 @@ Gtk::Label* Note(const std::string& text)
     label->set_wrap(true);
     label->set_max_width_chars(48);
     return label;
-}
-
-// The last lines of text that are not blank, at most count.
-std::string LastLines(const std::string& text, int count)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        if (line.find_first_not_of(" \t\r") != std::string::npos)
-            lines.push_back(line);
-        start = end + 1;
-    }
-    std::string shown;
-    for (size_t i = lines.size() > (size_t)count ? lines.size() - count : 0; i < lines.size(); ++i)
-        shown += (shown.empty() ? "" : "\n") + lines[i];
-    return shown;
 }
 
 // A saved game as its row reads: "2026-12-30 · Ann – Bob · 0-1 · 2 moves".
@@ -112,6 +90,7 @@ CNewGameWindow::CNewGameWindow(const CNewGameChoices& choices, std::string path,
         else
             first = button;
         button->set_active(row.opponent == choices.opponent);
+        SetAccessibleDescription(*button, "Opponent");
         const EOpponent kind = row.opponent;
         button->signal_toggled().connect([this, button, kind] {
             if (button->get_active())
@@ -123,12 +102,13 @@ CNewGameWindow::CNewGameWindow(const CNewGameChoices& choices, std::string path,
     columns.append(kinds);
     pages.set_hexpand(true);
     pages.set_vexpand(true);
-    pages.add(ComputerPage(), OpponentRow(EOpponent::kComputer).word);
-    pages.add(TwoPlayersPage(), OpponentRow(EOpponent::kTwoPlayers).word);
-    pages.add(HostPage(), OpponentRow(EOpponent::kHost).word);
-    pages.add(JoinPage(), OpponentRow(EOpponent::kJoin).word);
-    pages.add(WatchPage(), OpponentRow(EOpponent::kWatch).word);
-    pages.add(SavedPage(), OpponentRow(EOpponent::kSaved).word);
+    const std::pair<EOpponent, Gtk::Widget*> kindPages[] = {
+        {EOpponent::kComputer, &ComputerPage()}, {EOpponent::kTwoPlayers, &TwoPlayersPage()},
+        {EOpponent::kHost, &HostPage()},         {EOpponent::kJoin, &JoinPage()},
+        {EOpponent::kWatch, &WatchPage()},       {EOpponent::kSaved, &SavedPage()},
+    };
+    for (const auto& [kind, page] : kindPages)
+        pages.add(*page, OpponentRow(kind).word, OpponentRow(kind).label);
     columns.append(pages);
     content.append(columns);
 
@@ -136,7 +116,6 @@ CNewGameWindow::CNewGameWindow(const CNewGameChoices& choices, std::string path,
     problem.set_xalign(0);
     problem.set_wrap(true);
     problem.set_wrap_mode(Pango::WrapMode::WORD_CHAR);
-    problem.set_selectable(true);
     problem.set_visible(false);
     content.append(problem);
     status.set_xalign(0);
@@ -150,6 +129,8 @@ CNewGameWindow::CNewGameWindow(const CNewGameChoices& choices, std::string path,
     start.set_label("_Start");
     start.set_use_underline(true);
     start.add_css_class("suggested-action");
+    NameButton(quit, "Quit");
+    NameButton(start, "Start");
     start.signal_clicked().connect([this] { Start(); });
     buttons.set_halign(Gtk::Align::END);
     buttons.append(quit);
@@ -229,8 +210,9 @@ Gtk::Widget& CNewGameWindow::TwoPlayersPage()
 {
     Gtk::Box* page = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 10);
     page->append(*Heading("Two players on this computer"));
-    page->append(*Note("White's board and black's open side by side; each player moves in "
-                       "the board of his colour."));
+    page->append(
+        *Note("White's board and black's open side by side; each player moves in "
+              "the board of his colour."));
     return *page;
 }
 
@@ -243,8 +225,8 @@ Gtk::SpinButton& CNewGameWindow::MakePort(Gtk::SpinButton& port, int value, int 
     return port;
 }
 
-void CNewGameWindow::HostAndPort(Gtk::Grid& grid, int row, Gtk::Entry* host,
-                                 Gtk::SpinButton& port, const std::string& portLabel)
+void CNewGameWindow::HostAndPort(Gtk::Grid& grid, int row, Gtk::Entry* host, Gtk::SpinButton& port,
+                                 const std::string& portLabel)
 {
     if (host) {
         Gtk::Label* label = Gtk::make_managed<Gtk::Label>("_Address of the host", true);
@@ -252,7 +234,6 @@ void CNewGameWindow::HostAndPort(Gtk::Grid& grid, int row, Gtk::Entry* host,
         label->set_mnemonic_widget(*host);
         host->set_hexpand(true);
         host->set_activates_default(true);
-        SetAccessibleLabel(*host, "Address of the host");
         grid.attach(*label, 0, row);
         grid.attach(*host, 1, row);
         ++row;
@@ -260,9 +241,6 @@ void CNewGameWindow::HostAndPort(Gtk::Grid& grid, int row, Gtk::Entry* host,
     Gtk::Label* label = Gtk::make_managed<Gtk::Label>(portLabel, true);
     label->set_xalign(0);
     label->set_mnemonic_widget(port);
-    std::string name = portLabel;
-    name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
-    SetAccessibleLabel(port, name);
     grid.attach(*label, 0, row);
     grid.attach(port, 1, row);
 }
@@ -271,8 +249,9 @@ Gtk::Widget& CNewGameWindow::HostPage()
 {
     Gtk::Box* page = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 10);
     page->append(*Heading("Host a network game"));
-    page->append(*Note("You play white on this computer; black joins from another computer of "
-                       "the network."));
+    page->append(
+        *Note("You play white on this computer; black joins from another computer of "
+              "the network."));
     Gtk::Grid* grid = Gtk::make_managed<Gtk::Grid>();
     grid->set_row_spacing(6);
     grid->set_column_spacing(8);
@@ -308,8 +287,9 @@ Gtk::Widget& CNewGameWindow::WatchPage()
 {
     Gtk::Box* page = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 10);
     page->append(*Heading("Watch a game"));
-    page->append(*Note("A board that follows a game played over the network, through its "
-                       "host's spectator port (the game's port + 1)."));
+    page->append(
+        *Note("A board that follows a game played over the network, through its "
+              "host's spectator port (the game's port + 1)."));
     Gtk::Grid* grid = Gtk::make_managed<Gtk::Grid>();
     grid->set_row_spacing(6);
     grid->set_column_spacing(8);
@@ -339,6 +319,7 @@ Gtk::Widget& CNewGameWindow::SavedPage()
     page->append(savedNote);
     Gtk::Button* open = Gtk::make_managed<Gtk::Button>("Open a PGN _file…", true);
     open->set_halign(Gtk::Align::START);
+    NameButton(*open, "Open a PGN file…");
     open->signal_clicked().connect([this] { ChooseFile(); });
     page->append(*open);
     FillSavedGames();
@@ -429,9 +410,10 @@ void CNewGameWindow::ShowHostLine()
     std::vector<std::string> addresses = LanAddresses();
     std::string text;
     if (addresses.empty()) {
-        text = "This computer has no network address but its loopback one: only a player on "
-               "this computer can join:\n  velmora client 127.0.0.1 "
-               + std::to_string(port);
+        text =
+            "This computer has no network address but its loopback one: only a player on "
+            "this computer can join:\n  velmora client 127.0.0.1 "
+            + std::to_string(port);
         addresses.push_back("127.0.0.1");
     } else {
         text = "On the other computer, black runs:";
@@ -448,7 +430,8 @@ void CNewGameWindow::ChooseOpponent(EOpponent kind)
 {
     opponent = kind;
     pages.set_visible_child(OpponentRow(kind).word);
-    start.set_sensitive(!launch.Running() && !(kind == EOpponent::kComputer && !engineProblem.empty()));
+    start.set_sensitive(!launch.Running()
+                        && !(kind == EOpponent::kComputer && !engineProblem.empty()));
     ShowProblem("");
 }
 
@@ -516,7 +499,7 @@ void CNewGameWindow::StartLaunch(const std::vector<std::string>& words)
         hostFeed->Start();
     } else {
         ShowStatus("The game is on.");
-        set_visible(false);
+        HideForGame();
     }
 }
 
@@ -527,7 +510,7 @@ void CNewGameWindow::OnEvent(const CEvent& event)
     waitingForBlack = false;
     ShowHostLine();
     ShowStatus("Black has joined: the game is on.");
-    set_visible(false);
+    HideForGame();
 }
 
 void CNewGameWindow::Ended(int code, const std::string& errors)
@@ -540,13 +523,38 @@ void CNewGameWindow::Ended(int code, const std::string& errors)
     SetBusy(false);
     ShowHostLine();
     if (code == 0) {
+        // The game is over: so is the dialog.
+        if (heldApplication)
+            heldApplication->release();
+        heldApplication.reset();
         close();
         return;
     }
-    const std::string said = LastLines(errors, SHOWN_ERROR_LINES);
+    const std::string& said = errors;
     ShowStatus("");
     ShowProblem(said.empty() ? "The game ended in failure (status " + std::to_string(code) + ")."
                              : said);
+    ComeBack();
+}
+
+void CNewGameWindow::HideForGame()
+{
+    if (!heldApplication) {
+        heldApplication = get_application();
+        if (heldApplication)
+            heldApplication->hold();
+    }
+    set_visible(false);
+}
+
+void CNewGameWindow::ComeBack()
+{
+    if (heldApplication) {
+        if (!get_application())
+            heldApplication->add_window(*this);
+        heldApplication->release();
+        heldApplication.reset();
+    }
     present();
 }
 

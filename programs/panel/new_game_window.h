@@ -70,6 +70,10 @@ private:
     void ShowProblem(const std::string& text);
     void ShowStatus(const std::string& text);
     void SetBusy(bool busy);
+    // Hides the dialog while its game is played, the application held,
+    // and brings it back.
+    void HideForGame();
+    void ComeBack();
 
     // The host's wait for black, read from its events feed.
     void OnEvent(const CEvent& event) override;
@@ -106,6 +110,9 @@ private:
     CGameLaunch launch;
     std::unique_ptr<CFeedConnection> hostFeed;
     bool waitingForBlack = false;
+    // While hidden: the application, held (it would end with its last
+    // window shown), which the dialog is added to again when it comes back.
+    Glib::RefPtr<Gtk::Application> heldApplication;
 };
 
 #endif

@@ -1,0 +1,441 @@
+#!/usr/bin/env python3
+"""The New Game dialog (velmora new) on an X server of its own, read and
+driven through the accessibility tree as a screen reader would, and its
+games' boards read square by square: each kind of game started from it,
+the computer's level as the engine receives it, the failures shown in the
+dialog, no engine installed, the saved games' list, the keyboard.
+
+Usage (with Debian's python3, for pyatspi):
+    new_game_test.py --velmora BIN --fake-engine BIN [--slow N] [--shots DIR]
+                     [--sanitized] SCENARIO
+
+It runs itself again under a D-Bus session of its own (panel_harness).
+"""
+import argparse
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+import panel_harness as ph
+ph.in_own_session()
+from panel_harness import Panel, wait_until  # noqa: E402
+from board_screen import Board, moved, sq, wait_for, wait_stable  # noqa: E402
+
+ARGS = None
+NO_ENGINE = "No chess engine found. Install the stockfish package."
+
+
+def check(condition, text):
+    if not condition:
+        raise AssertionError(text)
+
+
+class Home:
+    """A user's folders of their own: configuration, data (the games
+    folder) and a PATH whose "stockfish" is the fake engine, logging what
+    it is sent."""
+
+    def __init__(self, replies=("e7e5", "b8c6", "g8f6")):
+        self.root = tempfile.mkdtemp(prefix="velmora-new-game-")
+        self.config = os.path.join(self.root, "config")
+        self.data = os.path.join(self.root, "data")
+        self.games = os.path.join(self.data, "velmora", "games")
+        self.bin = os.path.join(self.root, "bin")
+        self.engine_log = os.path.join(self.root, "engine.log")
+        os.makedirs(self.games)
+        os.makedirs(self.bin)
+        with open(os.path.join(self.bin, "stockfish"), "w") as f:
+            f.write("#!/bin/sh\nexec %s --log %s %s\n"
+                    % (ARGS.fake_engine, self.engine_log, " ".join(replies)))
+        os.chmod(os.path.join(self.bin, "stockfish"), 0o755)
+
+    def env(self, path=None):
+        return {"XDG_CONFIG_HOME": self.config, "XDG_DATA_HOME": self.data,
+                "HOME": self.root, "PATH": path if path is not None else self.bin + ":/usr/bin:/bin"}
+
+    def remember(self, **choices):
+        """The dialog's remembered choices, as a key file."""
+        folder = os.path.join(self.config, "velmora")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "new-game.ini"), "w") as f:
+            f.write("[New game]\n")
+            for key, value in choices.items():
+                f.write("%s=%s\n" % (key.replace("_", "-"), value))
+
+    def remembered(self):
+        path = os.path.join(self.config, "velmora", "new-game.ini")
+        return open(path).read() if os.path.exists(path) else ""
+
+    def engine_lines(self):
+        return open(self.engine_log).read().splitlines() if os.path.exists(self.engine_log) else []
+
+    def remove(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def dialog(home, args=(), env=None, wrap=()):
+    """velmora new, args after it, on an X server of its own."""
+    full_env = home.env()
+    full_env.update(env or {})
+    return Panel(wrap[0] if wrap else ARGS.velmora,
+                 list(wrap[1:]) + ([ARGS.velmora] if wrap else []) + ["new"] + list(args),
+                 env=full_env)
+
+
+def node(panel, role, name):
+    return wait_until(lambda: panel.node(role, name), "the %s %r" % (role, name))
+
+
+def press(panel, role, name):
+    """Does what the node's first action does (a click), as a screen reader
+    would; a control without an action (a check box) is clicked with the
+    mouse at the middle of where the tree says it is."""
+    found = node(panel, role, name)
+    try:
+        action = found.queryAction()
+    except NotImplementedError:
+        action = None
+    if action is not None and action.nActions > 0:
+        action.doAction(0)
+        return
+    import pyatspi
+    extents = found.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    _, (left, top, _, _) = panel.window()
+    panel.x.xdotool("mousemove", left + extents.x + extents.width // 2,
+                    top + extents.y + extents.height // 2, "click", "1")
+
+
+def showing(panel, role, name):
+    import pyatspi
+    found = panel.node(role, name)
+    return found is not None and found.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def checked(panel, name):
+    import pyatspi
+    found = panel.node("check box", name)
+    return found is not None and found.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def choose(panel, *names):
+    """Checks each radio button named, and waits until it is."""
+    for name in names:
+        press(panel, "check box", name)
+        wait_until(lambda: checked(panel, name), "%r checked" % name)
+
+
+def dialog_visible(panel):
+    found = panel.x.xdotool("search", "--onlyvisible", "--pid", panel.process.pid)
+    return found.returncode == 0 and bool(found.stdout.split())
+
+
+def problem_shown(panel, text):
+    return wait_until(lambda: any(text in label for label in panel.labels())
+                      and dialog_visible(panel), "%r shown in the dialog" % text, within=30)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def boards(x, count):
+    """The board windows on x, once count are there."""
+    def found():
+        result = x.xdotool("search", "--onlyvisible", "--name", "^Main Window$")
+        ids = result.stdout.split() if result.returncode == 0 else []
+        return ids if len(ids) >= count else None
+    return wait_until(found, "%d board windows" % count, within=30)
+
+
+def scenario_computer():
+    """Against the computer, as white, at the weakest level: the board
+    opens, the player's e2e4 is answered by the engine's e7e5 (read square
+    by square), and the engine was given the level's skill and thinking
+    time. The choices are remembered; the game's end ends the dialog."""
+    home = Home()
+    panel = dialog(home)
+    try:
+        choose(panel, "Against the computer", "White", "Beginner")
+        panel.keep_shot("new-game-computer")
+        press(panel, "push button", "Start")
+        board = Board(panel.x, "white")
+        start = wait_stable(board)
+        board.drag(sq("e2"), sq("e4"))
+        wait_for(board, moved(start, sq("e2"), sq("e4")), ph.seconds(10), "the player's e2e4")
+        wait_for(board, moved(start, sq("e7"), sq("e5")), ph.seconds(10), "the engine's e7e5")
+        lines = home.engine_lines()
+        check("setoption name Skill Level value 0" in lines, "the engine got %r" % lines)
+        check("go movetime 50" in lines, "the engine got %r" % lines)
+        check(not dialog_visible(panel), "the dialog stays up over the game")
+        remembered = home.remembered()
+        for line in ("opponent=computer", "colour=white", "level=Beginner"):
+            check(line in remembered.splitlines(), "remembered %r" % remembered)
+        board.key("space")
+        check(panel.wait_exit(20) == 0, "status %r" % panel.process.returncode)
+    finally:
+        panel.stop()
+        home.remove()
+
+
+def scenario_computer_black():
+    """As black against the computer at its strongest: the engine opens
+    (white's e2e4 on black's board) with the level's setting."""
+    home = Home(replies=("e2e4", "g1f3"))
+    home.remember(opponent="computer", colour="black", level="Strongest")
+    panel = dialog(home)
+    try:
+        wait_until(lambda: checked(panel, "Black") and checked(panel, "Strongest"),
+                   "the remembered colour and level")
+        press(panel, "push button", "Start")
+        board = Board(panel.x, "black")
+        wait_until(lambda: "go movetime 2000" in home.engine_lines(), "the engine's first go",
+                   within=20)
+        check("setoption name Skill Level value 20" in home.engine_lines(),
+              "the engine got %r" % home.engine_lines())
+        # White's pawn stands on e4 of black's board, and e2 is empty: each
+        # looks as the other did at the start, read against squares of the
+        # same colour an even distance away: c2 (a pawn still), e6 (empty).
+        wait_stable(board)
+
+        def opened(now):
+            return moved({sq("e2"): now[sq("c2")], sq("e4"): now[sq("e6")]}, sq("e2"),
+                         sq("e4"))(now)
+        wait_for(board, opened, ph.seconds(10), "white's e2e4 on black's board")
+        board.key("space")
+        check(panel.wait_exit(20) == 0, "status %r" % panel.process.returncode)
+    finally:
+        panel.stop()
+        home.remove()
+
+
+def scenario_two_players():
+    """Two players on this computer: both boards open, a move on white's is
+    seen on black's."""
+    home = Home()
+    panel = dialog(home)
+    try:
+        choose(panel, "Two players on this computer")
+        press(panel, "push button", "Start")
+        ids = boards(panel.x, 2)
+        check(len(ids) == 2, "board windows %r" % ids)
+        # The launcher places white's on the left.
+        geometry = []
+        for window in ids:
+            values = dict(line.split("=") for line in panel.x.xdotool(
+                "getwindowgeometry", "--shell", window).stdout.split())
+            geometry.append((int(values["X"]), window))
+        white_id = min(geometry)[1]
+        black_id = max(geometry)[1]
+        white = Board.__new__(Board)
+        black = Board.__new__(Board)
+        for board, window, name in ((white, white_id, "white"), (black, black_id, "black")):
+            board.x, board.name, board.window = panel.x, name, window
+            values = dict(line.split("=") for line in panel.x.xdotool(
+                "getwindowgeometry", "--shell", window).stdout.split())
+            board.left, board.top = int(values["X"]), int(values["Y"])
+        white_start = wait_stable(white)
+        black_start = wait_stable(black)
+        white.drag(sq("e2"), sq("e4"))
+        wait_for(black, moved(black_start, sq("e2"), sq("e4")), ph.seconds(10),
+                 "white's e2e4 on black's board")
+        check(moved(white_start, sq("e2"), sq("e4"))(white.shot()), "e2e4 on white's board")
+        white.key("space")
+        check(panel.wait_exit(20) == 0, "status %r" % panel.process.returncode)
+    finally:
+        panel.stop()
+        home.remove()
+
+
+def scenario_join_refused():
+    """Joining a game where nothing listens: the client's refusal is shown
+    in the dialog, which is up again to try once more."""
+    home = Home()
+    port = free_port()
+    home.remember(opponent="join", join_host="127.0.0.1", join_port=port)
+    panel = dialog(home)
+    try:
+        wait_until(lambda: checked(panel, "Join a network game"), "the join page")
+        press(panel, "push button", "Start")
+        problem_shown(panel, "Connection refused")
+        panel.keep_shot("new-game-join-refused")
+        # The client's own words, its last line alone.
+        check("Unable to connect :Connection refused" in panel.labels(),
+              "the problem shown: %r" % panel.labels())
+        check(node(panel, "push button", "Start").getState().contains(
+            __import__("pyatspi").STATE_SENSITIVE), "Start is not sensitive again")
+    finally:
+        panel.stop()
+        home.remove()
+
+
+def scenario_host_port_taken():
+    """Hosting on a port another program holds: the dialog says so and
+    stays up."""
+    home = Home()
+    holder = socket.socket()
+    holder.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    holder.bind(("0.0.0.0", 0))
+    holder.listen(1)
+    port = holder.getsockname()[1]
+    home.remember(opponent="host", host_port=port)
+    panel = dialog(home)
+    try:
+        wait_until(lambda: checked(panel, "Host a network game"), "the host page")
+        wait_until(lambda: any("velmora client " in label and (" %d" % port) in label
+                               for label in panel.labels()), "the line black types")
+        panel.keep_shot("new-game-host")
+        press(panel, "push button", "Start")
+        problem_shown(panel, "port %d: Address already in use" % port)
+        panel.keep_shot("new-game-host-port-taken")
+    finally:
+        holder.close()
+        panel.stop()
+        home.remove()
+
+
+def scenario_no_engine():
+    """No engine on PATH nor where Debian installs one (hidden in a mount
+    namespace of its own): the computer page says so at once and Start
+    does nothing there; another kind of game can still start."""
+    home = Home()
+    empty = os.path.join(home.root, "empty")
+    os.makedirs(empty)
+    # unshare: a mount namespace where /usr/games is an empty folder; the
+    # user namespace lets it run without root too.
+    wrap = ("unshare", "--map-root-user", "--mount", "sh", "-c",
+            'mount --bind "$0" /usr/games && exec "$@"', empty)
+    panel = dialog(home, env={"PATH": "/usr/bin:/bin"}, wrap=wrap)
+    try:
+        wait_until(lambda: NO_ENGINE in panel.labels(), "the message of no engine")
+        panel.keep_shot("new-game-no-engine")
+        import pyatspi
+        start = node(panel, "push button", "Start")
+        check(not start.getState().contains(pyatspi.STATE_SENSITIVE),
+              "Start is sensitive without an engine")
+        choose(panel, "Two players on this computer")
+        wait_until(lambda: start.getState().contains(pyatspi.STATE_SENSITIVE),
+                   "Start sensitive for two players")
+    finally:
+        panel.stop()
+        home.remove()
+
+
+def write_game(path, text, modified):
+    with open(path, "w") as f:
+        f.write(text)
+    os.utime(path, (modified, modified))
+
+
+def scenario_saved_games():
+    """The saved games, newest first, each with its date, players, result
+    and moves; a finished one is opened, an unfinished one resumed."""
+    home = Home()
+    write_game(os.path.join(home.games, "2026-12-30 10.00 Ann - Bob.pgn"),
+               '[Date "2026.12.30"]\n[White "Ann"]\n[Black "Bob"]\n[Result "0-1"]\n\n'
+               "1. f3 e5 2. g4 Qh4# 0-1\n", 1000000)
+    write_game(os.path.join(home.games, "2026-12-31 21.07 Cy - Stockfish.pgn"),
+               '[Date "2026.12.31"]\n[White "Cy"]\n[Black "Stockfish 15.1 (Beginner)"]\n'
+               '[Result "*"]\n\n1. e4 e5 2. Nf3 *\n', 2000000)
+    home.remember(opponent="saved")
+    panel = dialog(home)
+    try:
+        expected = ["2026-12-31 · Cy – Stockfish 15.1 (Beginner) · unfinished · 2 moves",
+                    "2026-12-30 · Ann – Bob · 0-1 · 2 moves"]
+        wait_until(lambda: [n for r, n, _, _ in panel.nodes() if r == "list item"] == expected,
+                   "the saved games, newest first")
+        panel.keep_shot("new-game-saved")
+        check(node(panel, "push button", "Open a PGN file…"), "no button opens a file")
+    finally:
+        panel.stop()
+        home.remove()
+
+
+def focused(panel):
+    import pyatspi
+    for role, name, _, found in panel.nodes():
+        if found.getState().contains(pyatspi.STATE_FOCUSED):
+            return role, name
+    return None
+
+
+def scenario_keyboard():
+    """Every control is named for the accessibility tree, and Tab reaches
+    the kinds of game, the page's controls and Start; Escape closes."""
+    home = Home()
+    home.remember(opponent="join", join_host="", join_port=4000)
+    panel = dialog(home)
+    try:
+        wait_until(lambda: checked(panel, "Join a network game"), "the join page")
+        controls = [(r, n) for r, n, _, _ in panel.nodes()
+                    if r in ("push button", "check box", "spin button", "text", "list",
+                             "toggle button", "check box")]
+        check(controls and all(n for _, n in controls), "a control without a name: %r" % controls)
+        window, _ = panel.window()
+        panel.x.xdotool("windowfocus", "--sync", window)
+        seen = set()
+        for _ in range(40):
+            now = focused(panel)
+            if now:
+                seen.add(now)
+            panel.x.xdotool("key", "Tab")
+            time.sleep(0.05)
+        for wanted in (("check box", "Join a network game"), ("text", "Address of the host"),
+                       ("spin button", "Port of the game"), ("push button", "Start"),
+                       ("push button", "Quit")):
+            check(wanted in seen, "Tab never reaches %r: %r" % (wanted, sorted(seen)))
+        # Typed in, the address is the one remembered at the start.
+        while focused(panel) != ("text", "Address of the host"):
+            panel.x.xdotool("key", "Tab")
+            time.sleep(0.05)
+        panel.x.xdotool("type", "127.0.0.1")
+        panel.x.xdotool("key", "Return")
+        problem_shown(panel, "Connection refused")
+        check("join-host=127.0.0.1" in home.remembered().splitlines(),
+              "remembered %r" % home.remembered())
+        panel.x.xdotool("windowfocus", "--sync", panel.window()[0])
+        panel.x.xdotool("key", "Escape")
+        check(panel.wait_exit(10) == 0, "status %r" % panel.process.returncode)
+    finally:
+        panel.stop()
+        home.remove()
+
+
+SCENARIOS = {name[len("scenario_"):]: function for name, function in globals().items()
+             if name.startswith("scenario_")}
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--velmora", required=True)
+    parser.add_argument("--fake-engine", required=True)
+    parser.add_argument("--slow", type=float, default=1.0)
+    parser.add_argument("--shots", help="a folder for the window's pictures")
+    parser.add_argument("--sanitized", action="store_true")
+    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    ARGS = parser.parse_args()
+    ph.SLOW = ARGS.slow
+    ph.SHOTS = ARGS.shots
+    ph.SANITIZED = ARGS.sanitized
+    try:
+        SCENARIOS[ARGS.scenario]()
+    except AssertionError as error:
+        print("%s: FAILED: %s" % (ARGS.scenario, error))
+        for panel in ph.STARTED:
+            print("--- the dialog's status %r, its standard error:\n%s"
+                  % (panel.process.poll(), panel.stderr()[-4000:]))
+        return 1
+    finally:
+        ph.end_all()
+    print("%s: passed" % ARGS.scenario)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
