@@ -1,10 +1,10 @@
 #include "board_view/window_section.h"
 
 CWindowSection::CWindowSection(CWindow* sectionOwner)
-    : x(20),
-      y(20),
-      width(300),
-      height(300),
+    : x(SECTION_LEFT),
+      y(SECTION_TOP),
+      width(SECTION_SIDE),
+      height(SECTION_SIDE),
       owner(sectionOwner),
       savedViewport{0.0f, 0.0f, 0.0f, 0.0f}
 {

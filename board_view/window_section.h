@@ -3,6 +3,12 @@
 
 class CWindow;
 
+// Where a section lies in its window unless it is moved: its top left
+// corner, and its side (the board section of a game's window is there).
+constexpr int SECTION_LEFT = 20;
+constexpr int SECTION_TOP = 20;
+constexpr int SECTION_SIDE = 300;
+
 // A rectangle of a window with its own viewport and projection.
 class CWindowSection {
 public:

@@ -1,5 +1,6 @@
 #include "engine_peer_options/peer_options.h"
 
+#include "engine/engine_path.h"
 #include "engine_peer_options/engine_levels.h"
 
 std::string PeerHelp(const std::string& command)
@@ -25,12 +26,11 @@ std::string PeerHelp(const std::string& command)
            + EngineLevelTable();
 }
 
-void DescribePeerOptions(CArguments& arguments, CPeerOptions& options)
+void DescribeEngineOptions(CArguments& arguments, CPeerOptions& options)
 {
     arguments.TextOption("--engine", "a path", options.engine);
     arguments.NumberOption("--movetime", "milliseconds", 1, 3600000, options.movetimeMs);
     arguments.NumberOption("--skill", "a level", 0, 20, options.skill);
-    arguments.TextOption("--pgn", "a file name", options.pgn);
     arguments.TextOption("--level", "a level name", options.level);
     arguments.Rule([&options] {
         if (options.level.empty())
@@ -48,6 +48,12 @@ void DescribePeerOptions(CArguments& arguments, CPeerOptions& options)
         options.movetimeMs = level->movetimeMs;
         return std::string();
     });
+}
+
+void DescribePeerOptions(CArguments& arguments, CPeerOptions& options)
+{
+    DescribeEngineOptions(arguments, options);
+    arguments.TextOption("--pgn", "a file name", options.pgn);
 }
 
 void DescribePeerLine(CCommandLine& line, CPeerOptions& options)
@@ -82,4 +88,16 @@ std::vector<std::string> PeerOptionWords(const CPeerOptions& options)
     if (options.pgn != defaults.pgn)
         words.insert(words.end(), {"--pgn", options.pgn});
     return words;
+}
+
+std::string EngineName(const CPeerOptions& options)
+{
+    std::string name = options.engine.empty() ? DEFAULT_ENGINE_NAME : options.engine;
+    const std::string::size_type slash = name.find_last_of('/');
+    if (slash != std::string::npos && slash + 1 < name.size())
+        name = name.substr(slash + 1);
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
+        name[0] = (char)(name[0] - 'a' + 'A');
+    return options.level.empty() ? name + ", level " + std::to_string(options.skill)
+                                 : EnginePlayerName(name, options.level);
 }

@@ -21,18 +21,27 @@ struct CPeerOptions {
 // The name the engine peer goes by when argv[0] names nothing.
 constexpr const char* PEER_NAME = "engine_peer";
 
-// The engine peer's options as a usage shows them.
-constexpr const char* PEER_OPTIONS_SYNOPSIS =
-    "[--engine PATH] [--level NAME] [--movetime MS] [--skill N] [--pgn FILE]";
+// The engine's options (DescribeEngineOptions) as a usage shows them.
+constexpr const char* ENGINE_OPTIONS_SYNOPSIS =
+    "[--engine PATH] [--level NAME] [--movetime MS] [--skill N]";
 
 // The usage and what the engine peer does, naming it as command.
 std::string PeerHelp(const std::string& command);
 
-// The engine and the record: "--engine PATH", "--level NAME" (which
-// sets the skill and the thinking time, and so excludes their options),
-// "--movetime MS", "--skill N", "--pgn FILE", read into options. The launcher's computer game takes
-// them too.
+// The engine: "--engine PATH", "--level NAME" (which sets the skill and
+// the thinking time, and so excludes their options), "--movetime MS",
+// "--skill N", read into options. The launcher's computer game takes them
+// too (its record is the referee's, which the launcher names).
+void DescribeEngineOptions(CArguments& arguments, CPeerOptions& options);
+
+// The engine and the engine peer's record: DescribeEngineOptions and
+// "--pgn FILE".
 void DescribePeerOptions(CArguments& arguments, CPeerOptions& options);
+
+// The engine's name as a player's, for the panel and the record: its
+// program's name from --engine (the default engine's when none is given),
+// its first letter raised, and its skill level: "Stockfish, level 20".
+std::string EngineName(const CPeerOptions& options);
 
 // "server PORT [options]" or "client HOST PORT [options]", read into
 // options.

@@ -24,7 +24,7 @@ bool operator==(const CGameEvent& a, const CGameEvent& b)
 
 bool operator==(const CJoinedEvent& a, const CJoinedEvent& b)
 {
-    return std::tie(a.side, a.times) == std::tie(b.side, b.times);
+    return std::tie(a.side, a.times, a.text) == std::tie(b.side, b.times, b.text);
 }
 
 bool operator==(const CMoveEvent& a, const CMoveEvent& b)
@@ -64,6 +64,7 @@ namespace {
 
 // The line of each event type that carries one.
 struct CLineOf {
+    std::optional<std::string> operator()(const CJoinedEvent& e) const { return e.text; }
     std::optional<std::string> operator()(const CMoveEvent& e) const { return e.text; }
     std::optional<std::string> operator()(const CEndingEvent& e) const { return e.text; }
     std::optional<std::string> operator()(const CLeftEvent& e) const { return e.text; }

@@ -69,6 +69,7 @@ struct CGameEvent {
 struct CJoinedEvent {
     ESide side = ESide::kBlack;
     std::optional<CClockTimes> times;  // with a time control
+    std::optional<std::string> text;   // the scoresheet's line: "Black has joined from ..."
 };
 
 // A move as the referee relays it.

@@ -50,6 +50,8 @@ struct CMembersOf {
     {
         object["side"] = SideName(e.side);
         PutTimes(object, e.times);
+        if (e.text)
+            object["text"] = *e.text;
     }
     void operator()(const CMoveEvent& e) const
     {

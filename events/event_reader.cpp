@@ -225,6 +225,7 @@ void ReadInto(const CMembers& m, CJoinedEvent& e)
 {
     e.side = m.Side("side");
     e.times = m.OptionalTimes();
+    e.text = m.OptionalText("text");
 }
 
 void ReadInto(const CMembers& m, CMoveEvent& e)

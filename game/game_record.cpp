@@ -4,14 +4,10 @@
 
 #include "game/record_file.h"
 
-namespace {
-
-std::string Failure(const std::string& path, const std::string& reason)
+CRecordError::CRecordError(const std::string& file, const std::string& why)
+    : CFailure("Unable to write the record " + file + ": " + why), path(file), reason(why)
 {
-    return "Unable to write the record " + path + ": " + reason;
 }
-
-}  // namespace
 
 CPgnTags GameTags(std::time_t now)
 {
@@ -27,16 +23,16 @@ CPgnTags GameTags(std::time_t now)
 std::string CheckRecordFolder(const std::string& path)
 {
     const std::string problem = RecordFileProblem(path);
-    return problem.empty() ? "" : Failure(path, problem);
+    return problem.empty() ? "" : CRecordError(path, problem).message;
 }
 
 void RequireRecordFolder(const std::string& path)
 {
     if (path.empty())
         return;
-    const std::string problem = CheckRecordFolder(path);
+    const std::string problem = RecordFileProblem(path);
     if (!problem.empty())
-        throw CRecordError(problem);
+        throw CRecordError(path, problem);
 }
 
 CGameRecord::CGameRecord(const CPgnTags& recordTags, const std::string& recordPath)
@@ -73,5 +69,5 @@ void CGameRecord::Write() const
         return;
     const std::string problem = ReplaceRecordFile(path, PgnText(sheet, tags));
     if (!problem.empty())
-        throw CRecordError(Failure(path, problem));
+        throw CRecordError(path, problem);
 }

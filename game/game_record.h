@@ -9,10 +9,14 @@
 #include "game/pgn_writer.h"
 #include "game/scoresheet.h"
 
-// A record file that cannot be written.
+// A record file that cannot be written: "Unable to write the record FILE:
+// REASON".
 class CRecordError : public CFailure {
 public:
-    explicit CRecordError(const std::string& text) : CFailure(text) {}
+    CRecordError(const std::string& file, const std::string& why);
+
+    std::string path;    // the record file
+    std::string reason;  // why: "No such file or directory"
 };
 
 // The tags of a game played now on this machine: Event "Velmora chess

@@ -9,6 +9,13 @@ std::string RecordStoppedLine(const CRecordError& failure)
     return failure.message + "; the game goes on, and the record is written again when it can be.";
 }
 
+std::vector<std::string> RecordLines(const std::optional<CRecordError>& failure)
+{
+    if (!failure)
+        return {};
+    return {RecordStoppedLine(*failure)};
+}
+
 CRecordWriter::CRecordWriter(CGameRecord& gameRecord, Clock clock)
     : record(gameRecord), now(std::move(clock)), written(now())
 {
@@ -22,10 +29,10 @@ CPlayedMove CRecordWriter::Play(const CMove& move, int promotionKind, int sender
     return played;
 }
 
-std::vector<std::string> CRecordWriter::Settle()
+std::optional<CRecordError> CRecordWriter::Settle()
 {
     if (MillisecondsToDue() != 0)
-        return {};
+        return std::nullopt;
     return Write();
 }
 
@@ -40,25 +47,25 @@ int CRecordWriter::MillisecondsToDue() const
     return (int)std::chrono::ceil<std::chrono::milliseconds>(left).count();
 }
 
-std::vector<std::string> CRecordWriter::Flush()
+std::optional<CRecordError> CRecordWriter::Flush()
 {
     if (!behind)
-        return {};
+        return std::nullopt;
     return Write();
 }
 
-std::vector<std::string> CRecordWriter::Write()
+std::optional<CRecordError> CRecordWriter::Write()
 {
     behind = false;
     written = now();
     try {
         record.Write();
         failing = false;
-        return {};
+        return std::nullopt;
     } catch (const CRecordError& failure) {
         if (failing)
-            return {};
+            return std::nullopt;
         failing = true;
-        return {RecordStoppedLine(failure)};
+        return failure;
     }
 }

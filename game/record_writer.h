@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,20 +39,21 @@ public:
     // lines.
     CPlayedMove Play(const CMove& move, int promotionKind, int sender);
     // Writes the file when it lacks moves and INTERVAL has passed since it
-    // was last written. Returns the lines to print.
-    std::vector<std::string> Settle();
+    // was last written. Returns the failure to say, if there is one to say
+    // (see above).
+    std::optional<CRecordError> Settle();
     // How long the file may wait before Settle writes it, in milliseconds
     // (0 when it is due now), or -1 when it lacks nothing: a poll timeout.
     int MillisecondsToDue() const;
     // Writes the file now when it lacks moves, whatever the interval: at
-    // the end, or before a wait that nothing interrupts. Returns the lines
-    // to print.
-    std::vector<std::string> Flush();
+    // the end, or before a wait that nothing interrupts. Returns the
+    // failure to say, as Settle does.
+    std::optional<CRecordError> Flush();
 
     const CGameRecord& Record() const { return record; }
 
 private:
-    std::vector<std::string> Write();
+    std::optional<CRecordError> Write();
 
     CGameRecord& record;
     Clock now;
@@ -63,5 +65,8 @@ private:
 // The line that says the record cannot be written: the error, and that
 // the game goes on.
 std::string RecordStoppedLine(const CRecordError& failure);
+// The lines a write has to print: RecordStoppedLine for a failure to say,
+// none otherwise.
+std::vector<std::string> RecordLines(const std::optional<CRecordError>& failure);
 
 #endif

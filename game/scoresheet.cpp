@@ -1,6 +1,7 @@
 #include "game/scoresheet.h"
 
 #include <cassert>
+#include <utility>
 
 #include "chess/pieces.h"
 #include "chess/promotion.h"
@@ -98,8 +99,9 @@ CPlayedMove CScoresheet::Play(const CMove& move, int promotionKind, int sender)
     drawn = false;
     // SAN needs the position before the move; its check mark the one after.
     CBoard before(board);
+    const std::string coordinates = CoordinateText(board, move);
     if (!legal)
-        entry.text = CoordinateText(board, move);
+        entry.text = coordinates;
     clocks.Count(board, move);
     board.ApplyMove(move);
     PassTurn(board);
@@ -144,9 +146,13 @@ CPlayedMove CScoresheet::Play(const CMove& move, int promotionKind, int sender)
         moves.push_back(entry);
     }
 
-    CPlayedMove played{MoveLine(entry), {}};
+    CPlayedMove played;
+    played.line = MoveLine(entry);
     for (const CEnding& ending : entry.endings)
         played.endings.push_back(EndingText(ending));
+    played.entry = std::move(entry);
+    played.uci = coordinates;
+    played.fen = Fen();
     return played;
 }
 

@@ -33,10 +33,14 @@ struct CSheetMove {
     std::string fenAfter;
 };
 
-// What the sheet says of one move played, to be printed in this order.
+// What the sheet says of one move played, to be printed in this order, and
+// the move as it was played.
 struct CPlayedMove {
     std::string line;                  // the move's line (MoveLine): "12. Nf3"
     std::vector<std::string> endings;  // a line per ending it brought about (EndingText)
+    CSheetMove entry;                  // as the sheet wrote it, with those endings
+    std::string uci;  // in coordinates, with the letter of the kind a promotion makes: "e7e8n"
+    std::string fen;  // the position after it (CScoresheet::Fen)
 
     // The move's line, then the endings'.
     std::vector<std::string> Lines() const;

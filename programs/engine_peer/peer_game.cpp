@@ -33,10 +33,10 @@ void CPeerGame::Play()
     try {
         PlayMoves();
     } catch (...) {
-        Print(record.Flush());
+        Print(RecordLines(record.Flush()));
         throw;
     }
-    Print(record.Flush());
+    Print(RecordLines(record.Flush()));
 }
 
 void CPeerGame::PlayMoves()
@@ -69,7 +69,7 @@ void CPeerGame::AwaitPeer()
         const int ready = poll(&peer, 1, wait);
         if (ready > 0 || (ready < 0 && errno != EINTR))
             return;  // a message, the peer gone, or a failure the read reports
-        Print(record.Settle());
+        Print(RecordLines(record.Settle()));
     }
 }
 
@@ -85,7 +85,7 @@ void CPeerGame::Played(const CUciMove& m, int sender)
     // The move is told in coordinates above: of the sheet's lines, only the
     // endings.
     Print(record.Play(m.move, m.promotion == -1 ? KIND_QUEEN : m.promotion, sender).endings);
-    Print(record.Settle());
+    Print(RecordLines(record.Settle()));
 }
 
 bool CPeerGame::PlayPeerMessage(const CNetMessage& message)
@@ -120,7 +120,7 @@ bool CPeerGame::EngineMoves()
     // fall due during it is made first.
     const int due = record.MillisecondsToDue();
     if (due >= 0 && due <= movetime)
-        Print(record.Flush());
+        Print(RecordLines(record.Flush()));
     const std::string fen = BuildFen(board, clocks);
     std::string text;
     // The peer leaving while the engine thinks ends the game at once,

@@ -1,21 +1,82 @@
 #include "programs/launcher/launch_options.h"
 
+#include <algorithm>
 #include <cassert>
 
+#include "input/port_number.h"
 #include "new_game/new_game_choices.h"
+#include "programs/launcher/ports.h"
 
 namespace {
+
+// The options several modes share, each a bit of the modes' rows that take
+// it.
+enum EShared : unsigned {
+    kWatchOption = 1u << 0,    // --watch
+    kRefereeOption = 1u << 1,  // --no-referee
+    kRecordOption = 1u << 2,   // --pgn FILE, --no-record
+    kPanelOption = 1u << 3,    // --no-panel
+    kFailureOption = 1u << 4,  // --no-failure-window
+};
+
+// One option that several modes share: where it is read into, how the
+// usage shows it and the help tells it.
+struct CSharedRow {
+    EShared bit;
+    const char* name;      // "--pgn"
+    const char* synopsis;  // in the usage, after the mode's own arguments; empty: shown
+                           // with the row before
+    const char* about;     // in the help
+    // Adds it to the line, read into options.
+    void (*describe)(CArguments& line, CLaunchOptions& options);
+    bool (*given)(const CLaunchOptions& options);
+};
+
+const CSharedRow SHARED[] = {
+    {kWatchOption, "--watch", "[--watch]", "a third window, watching the game through the referee",
+     [](CArguments& line, CLaunchOptions& options) { line.Flag("--watch", options.watch); },
+     [](const CLaunchOptions& options) { return options.watch; }},
+    {kRefereeOption, "--no-referee", "[--no-referee]",
+     "the two players' programs connect to each other directly: no\n"
+     "record, no panel",
+     [](CArguments& line, CLaunchOptions& options) {
+         line.Flag("--no-referee", options.noReferee);
+     },
+     [](const CLaunchOptions& options) { return options.noReferee; }},
+    {kRecordOption, "--pgn", "[--pgn FILE | --no-record]",
+     "keep the game's record in FILE (PGN) instead of a new file\n"
+     "in the games folder ($XDG_DATA_HOME/velmora/games)",
+     [](CArguments& line, CLaunchOptions& options) {
+         line.TextOption("--pgn", "a file name", options.pgn);
+     },
+     [](const CLaunchOptions& options) { return !options.pgn.empty(); }},
+    {kRecordOption, "--no-record", "", "keep no record of the game",
+     [](CArguments& line, CLaunchOptions& options) { line.Flag("--no-record", options.noRecord); },
+     [](const CLaunchOptions& options) { return options.noRecord; }},
+    {kPanelOption, "--no-panel", "[--no-panel]",
+     "no game panel beside the windows: the terminal alone tells\n"
+     "the game",
+     [](CArguments& line, CLaunchOptions& options) { line.Flag("--no-panel", options.noPanel); },
+     [](const CLaunchOptions& options) { return options.noPanel; }},
+    {kFailureOption, "--no-failure-window", "",
+     "a failure said on standard error alone, never in a message\n"
+     "window: for a caller that shows it (the New Game dialog)",
+     [](CArguments& line, CLaunchOptions& options) {
+         line.Flag("--no-failure-window", options.noFailureWindow);
+     },
+     [](const CLaunchOptions& options) { return options.noFailureWindow; }},
+};
 
 // One way of starting a game: what the line says and what it starts.
 struct CModeRow {
     LaunchMode mode;
-    const char* word;      // the mode's first word; empty for no mode
-    const char* synopsis;  // its arguments in the usage, after the word
-    const char* about;     // what it starts, in the help
-    bool refereeChoice;    // --no-referee has a meaning with it
-    bool watchChoice;      // --watch has a meaning with it
-    int programs;          // how many programs it starts, the referee apart
-    // Adds its arguments to its part of the line, read into options.
+    const char* word;       // the mode's first word; empty for no mode
+    const char* arguments;  // its own arguments in the usage, after the word
+    const char* about;      // what it starts, in the help
+    unsigned shared;        // the shared options it takes (EShared bits)
+    bool referee;           // the game goes through the referee (unless --no-referee)
+    int programs;           // how many programs it starts, the referee and the panel apart
+    // Adds its own arguments to its part of the line, read into options.
     void (*describe)(CArguments& mode, CLaunchOptions& options);
 };
 
@@ -34,7 +95,7 @@ void DescribeNothing(CArguments&, CLaunchOptions&) {}
 void DescribeComputer(CArguments& mode, CLaunchOptions& options)
 {
     mode.Choice("COLOUR", {"white", "black"}, options.colour, EGiven::kOptional);
-    DescribePeerOptions(mode, options.engine);
+    DescribeEngineOptions(mode, options.engine);
     mode.Rule([&options] {
         options.playerIsWhite = options.colour == "white";
         options.engineArgs = PeerOptionWords(options.engine);
@@ -45,11 +106,12 @@ void DescribeComputer(CArguments& mode, CLaunchOptions& options)
 void DescribeServer(CArguments& mode, CLaunchOptions& options)
 {
     mode.Port("PORT", options.port, EGiven::kOptional);
-    // The spectator port is the game port + 1.
+    // The spectator port is the game port + 1, the events port + 2.
     mode.Rule([&options] {
-        return !options.noReferee && options.port == MAX_PORT
-                   ? "port " + std::to_string(MAX_PORT)
-                         + " leaves no spectator port (the game port + 1): choose a lower one"
+        return !options.noReferee && options.port > MAX_PORT - (REFEREE_PORT_RUN - 1)
+                   ? "port " + std::to_string(options.port)
+                         + " leaves no spectator port and events port (the game port + 1 and "
+                           "+ 2): choose a lower one"
                    : "";
     });
 }
@@ -76,32 +138,37 @@ void DescribeNewGame(CArguments& mode, CLaunchOptions& options)
     mode.Choice("KIND", words, options.page, EGiven::kOptional);
 }
 
-const std::string COMPUTER_SYNOPSIS = std::string("[white|black] ") + PEER_OPTIONS_SYNOPSIS;
+const std::string COMPUTER_ARGUMENTS = std::string("[white|black] ") + ENGINE_OPTIONS_SYNOPSIS;
 
 const CModeRow MODES[] = {
-    {LaunchMode::kTwoWindows, "", "[--watch] [--no-referee]",
-     "two windows on this machine, side by side, through the referee;\n"
-     "--watch opens a third, watching window",
-     true, true, 2, DescribeNothing},
-    {LaunchMode::kComputer, "computer", COMPUTER_SYNOPSIS.c_str(),
-     "your window (white unless black is given) against the computer", false, false, 2,
-     DescribeComputer},
-    {LaunchMode::kServer, "server", "[PORT] [--no-referee]",
-     "the white player of a network game, waiting on PORT (default: a\n"
-     "free port) behind the referee; spectators connect to PORT + 1",
-     true, false, 1, DescribeServer},
+    {LaunchMode::kTwoWindows, "", "",
+     "two windows on this machine, side by side, through the\n"
+     "referee, and the game panel",
+     kWatchOption | kRefereeOption | kRecordOption | kPanelOption | kFailureOption, true, 2,
+     DescribeNothing},
+    {LaunchMode::kComputer, "computer", COMPUTER_ARGUMENTS.c_str(),
+     "your window (white unless black is given) against the\n"
+     "computer, through the referee, and the game panel",
+     kRecordOption | kPanelOption | kFailureOption, true, 2, DescribeComputer},
+    {LaunchMode::kServer, "server", "[PORT]",
+     "the white player of a network game, waiting on PORT (default:\n"
+     "a free port) behind the referee, and the game panel;\n"
+     "spectators connect to PORT + 1, the panels of black and of\n"
+     "spectators to PORT + 2",
+     kRefereeOption | kRecordOption | kPanelOption | kFailureOption, true, 1, DescribeServer},
     {LaunchMode::kClient, "client", "[HOST [PORT]]",
      "the black player, connecting to the server at HOST on PORT\n"
-     "(what is not given is asked on the terminal)",
-     false, false, 1, DescribeClient},
+     "(what is not given is asked on the terminal), and the game\n"
+     "panel",
+     kPanelOption | kFailureOption, false, 1, DescribeClient},
     {LaunchMode::kWatch, "watch", "HOST PORT",
      "a spectator's window on the game of the server at HOST, whose\n"
-     "spectator port is PORT",
-     false, false, 1, DescribeWatch},
+     "spectator port is PORT, and the game panel",
+     kPanelOption | kFailureOption, false, 1, DescribeWatch},
     {LaunchMode::kNewGame, "new", "[KIND]",
      "the New Game dialog, on the page of KIND: computer,\n"
      "two-players, host, join, watch or saved (default: the last one)",
-     false, false, 1, DescribeNewGame},
+     0, false, 1, DescribeNewGame},
 };
 
 const CModeRow& RowOf(LaunchMode mode)
@@ -123,29 +190,35 @@ std::string Indented(const std::string& text, const std::string& indent)
 }
 
 // A usage line, "velmora computer [white|black] [--engine PATH] ...",
-// folded before 80 columns under its first argument.
+// folded before 80 columns under its first argument, or further left when
+// the command's name is so long that a bracketed group would not fit there.
 std::string UsageLine(const std::string& start, const std::string& arguments)
 {
     const size_t width = 80;
-    std::string line = start, indent(start.size(), ' ');
-    size_t column = line.size();
-    size_t at = 0;
-    while (at < arguments.size()) {
-        // The next bracketed group or word, kept whole.
+    // The arguments' pieces: each bracketed group or word, kept whole.
+    std::vector<std::string> pieces;
+    size_t longest = 0;
+    for (size_t at = 0; at < arguments.size();) {
         size_t end = at;
         int depth = 0;
         while (end < arguments.size() && (depth > 0 || arguments[end] != ' ')) {
             depth += arguments[end] == '[' ? 1 : arguments[end] == ']' ? -1 : 0;
             ++end;
         }
-        const std::string piece = arguments.substr(at, end - at);
-        if (column + 1 + piece.size() >= width && column > start.size()) {
+        pieces.push_back(arguments.substr(at, end - at));
+        longest = std::max(longest, pieces.back().size());
+        at = end + 1;
+    }
+    const std::string indent(std::min(start.size(), width - 2 - longest), ' ');
+    std::string line = start;
+    size_t column = line.size();
+    for (const std::string& piece : pieces) {
+        if (column + 1 + piece.size() >= width && column > indent.size()) {
             line += "\n" + indent;
             column = indent.size();
         }
         line += " " + piece;
         column += 1 + piece.size();
-        at = end + 1;
     }
     return line + "\n";
 }
@@ -158,7 +231,11 @@ std::string LauncherHelp(const std::string& command)
     for (const CModeRow& row : MODES) {
         const std::string start = (text.empty() ? "usage: " : "       ") + command
                                   + (*row.word ? std::string(" ") + row.word : "");
-        text += UsageLine(start, row.synopsis);
+        std::string arguments = row.arguments;
+        for (const CSharedRow& option : SHARED)
+            if ((row.shared & option.bit) && *option.synopsis)
+                arguments += (arguments.empty() ? "" : " ") + std::string(option.synopsis);
+        text += UsageLine(start, arguments);
     }
     text += "       " + command + " --help | --version\n";
     text += "Starts a game of chess:\n";
@@ -167,14 +244,19 @@ std::string LauncherHelp(const std::string& command)
         name.resize(14, ' ');
         text += "  " + name + Indented(row.about, std::string(16, ' '));
     }
-    text += "  --no-referee  the two players' programs connect to each other directly\n";
+    text += "Options:\n";
+    for (const CSharedRow& option : SHARED) {
+        std::string name = option.name;
+        name.resize(14, ' ');
+        text += "  " + name + Indented(option.about, std::string(16, ' '));
+    }
     return text;
 }
 
 void DescribeLaunchLine(CCommandLine& line, CLaunchOptions& options)
 {
-    line.Flag("--watch", options.watch);
-    line.Flag("--no-referee", options.noReferee);
+    for (const CSharedRow& option : SHARED)
+        option.describe(line, options);
     std::vector<const CArguments*> given;
     for (const CModeRow& row : MODES) {
         CArguments& part = *row.word ? line.Mode(row.word) : line;
@@ -187,18 +269,27 @@ void DescribeLaunchLine(CCommandLine& line, CLaunchOptions& options)
                 options.mode = MODES[i].mode;
         const CModeRow& row = RowOf(options.mode);
         const std::string name = *row.word ? row.word : "two windows";
-        if (options.watch && !row.watchChoice)
-            return "--watch has no meaning with " + name;
-        if (options.noReferee && !row.refereeChoice)
-            return "--no-referee has no meaning with " + name;
-        if (options.watch && options.noReferee)
-            return std::string("--watch needs the referee: the spectators watch through it");
+        for (const CSharedRow& option : SHARED)
+            if (option.given(options) && !(row.shared & option.bit))
+                return option.name + std::string(" has no meaning with ") + name;
+        if (options.noReferee) {
+            if (options.watch)
+                return std::string("--watch needs the referee: the spectators watch through it");
+            if (!options.pgn.empty())
+                return std::string("--pgn needs the referee: it keeps the record");
+        }
+        if (!options.pgn.empty() && options.noRecord)
+            return std::string("--pgn and --no-record contradict each other: give one");
         return std::string();
     });
 }
 
+bool UsesReferee(const CLaunchOptions& options)
+{
+    return RowOf(options.mode).referee && !options.noReferee;
+}
+
 bool SeveralPrograms(const CLaunchOptions& options)
 {
-    const CModeRow& row = RowOf(options.mode);
-    return row.programs + (row.refereeChoice && !options.noReferee ? 1 : 0) > 1;
+    return RowOf(options.mode).programs + (UsesReferee(options) ? 1 : 0) > 1;
 }

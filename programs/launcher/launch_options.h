@@ -22,13 +22,17 @@ struct CLaunchOptions {
     LaunchMode mode = LaunchMode::kTwoWindows;
     std::string colour = "white";         // computer: the colour of the player's window
     bool playerIsWhite = true;            // the same, read
-    CPeerOptions engine;                  // computer: the engine peer's options
+    CPeerOptions engine;                  // computer: the engine's options
     std::vector<std::string> engineArgs;  // the same, passed on to the engine peer
     std::string host;                     // client (when given), watch
     int port = 0;                         // 0: not given
     bool noReferee = false;               // play direct, without the referee between
     bool watch = false;                   // two windows: a third, watching window
+    std::string pgn;                      // the record file; empty: one in the games folder
+    bool noRecord = false;                // no record at all
+    bool noPanel = false;                 // no panel: the terminal alone
     std::string page;                     // new: the dialog's first page; empty: the last one
+    bool noFailureWindow = false;         // a failure on standard error alone, for the caller
 };
 
 // The name the launcher goes by when argv[0] names nothing.
@@ -38,12 +42,19 @@ constexpr const char* LAUNCHER_NAME = "velmora";
 std::string LauncherHelp(const std::string& command);
 
 // The launcher's arguments: no mode (two windows), or a mode's word and its
-// arguments (its row), and the flags --watch and --no-referee where they
-// have a meaning; read into options.
+// arguments (its row), and the options several modes share (--watch,
+// --no-referee, --pgn, --no-record, --no-panel) where they have a meaning;
+// read into options.
 void DescribeLaunchLine(CCommandLine& line, CLaunchOptions& options);
 
-// Whether the programs a launch starts are more than one, so that they
-// share the terminal.
+// Whether the game goes through the referee: it judges, keeps the record
+// and publishes the events.
+bool UsesReferee(const CLaunchOptions& options);
+
+// Whether the programs a launch starts are more than one, the panel apart
+// (its own lines name it, and it says nothing unless something is wrong),
+// so that they share the terminal: each line then starts with its
+// program's name.
 bool SeveralPrograms(const CLaunchOptions& options);
 
 #endif

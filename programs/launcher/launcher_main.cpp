@@ -2,26 +2,35 @@
 // from one command (see LauncherHelp).
 #include <X11/Xlib.h>
 #include <errno.h>
+#include <poll.h>
+#include <errno.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "command_line/program_main.h"
+#include "game/player_name.h"
 #include "output/bounded_output.h"
 #include "output/output_stream.h"
 #include "programs/launcher/child_program.h"
 #include "programs/launcher/game_files.h"
 #include "net/lan_addresses.h"
+#include "programs/launcher/last_lines.h"
 #include "programs/launcher/launch_options.h"
 #include "programs/launcher/ports.h"
 #include "programs/launcher/session.h"
 #include "programs/launcher/shared_output.h"
 #include "programs/launcher/window_placement.h"
+#include "saved_games/games_folder.h"
+#include "saved_games/record_name.h"
 #include "window_program/dialogue_texts.h"
 
 namespace {
@@ -49,6 +58,18 @@ std::string NoDisplay()
     return "";
 }
 
+// The players' names as the referee is given them: the defaults, or the
+// engine's for the side the computer plays.
+struct CPlayers {
+    std::string white = DEFAULT_WHITE_NAME;
+    std::string black = DEFAULT_BLACK_NAME;
+    std::string computer;  // "white" or "black"; empty: two people play
+};
+
+// Whether the launcher was started from a terminal (its input is one), or
+// from the desktop's menu, where nobody reads what it writes.
+bool FromTerminal() { return isatty(STDIN_FILENO) == 1; }
+
 class CLauncher {
 public:
     explicit CLauncher(const CLaunchOptions& launch)
@@ -56,8 +77,10 @@ public:
           data(files.DataFolder()),
           standardOutput(STDOUT_FILENO),
           standardError(STDERR_FILENO),
-          sharedOutput(standardOutput),
-          sharedError(standardError),
+          lastOutput(standardOutput),
+          lastErrors(standardError),
+          sharedOutput(lastOutput),
+          sharedError(lastErrors),
           out(sharedOutput),
           err(sharedError),
           session(SeveralPrograms(launch), sharedOutput, sharedError)
@@ -66,24 +89,48 @@ public:
 
     int Run()
     {
-        switch (options.mode) {
-        case LaunchMode::kTwoWindows:
-            return TwoWindows();
-        case LaunchMode::kComputer:
-            return Computer();
-        case LaunchMode::kServer:
-            return Server();
-        case LaunchMode::kClient:
-            return Client();
-        case LaunchMode::kWatch:
-            return Watch();
-        case LaunchMode::kNewGame:
-            return NewGame();
+        int status = 1;
+        try {
+            status = Start();
+        } catch (const CLaunchError&) {
+            DropUnusedRecord();
+            throw;
         }
-        return 1;
+        DropUnusedRecord();
+        return status;
     }
 
+    // What the terminal showed last, the errors after the rest: what a
+    // failure says.
+    std::string LastLines() const { return lastOutput.Text() + lastErrors.Text(); }
+
 private:
+    int Start()
+    {
+        int status = 1;
+        switch (options.mode) {
+        case LaunchMode::kTwoWindows:
+            status = TwoWindows();
+            break;
+        case LaunchMode::kComputer:
+            status = Computer();
+            break;
+        case LaunchMode::kServer:
+            status = Server();
+            break;
+        case LaunchMode::kClient:
+            status = Client();
+            break;
+        case LaunchMode::kWatch:
+            status = Watch();
+            break;
+        case LaunchMode::kNewGame:
+            assert(!"the New Game dialog takes the launcher's place before it starts");
+            break;
+        }
+        return status;
+    }
+
     // A program of the game, named name in the session, with its purpose
     // (for the message when it is missing); it runs in the user's folder.
     CProgramStart Program(const std::string& name, const char* program, const char* purpose)
@@ -128,15 +175,56 @@ private:
         return start;
     }
 
-    CProgramStart Referee(int listenPort, int serverPort, int watchPort)
+    // The referee between the server window on serverPort and black on
+    // listenPort: spectators (when asked for) on the port after it, the
+    // events always on the one after that (black's and the spectators'
+    // panels read them), the record, the players.
+    CProgramStart Referee(int listenPort, int serverPort, bool spectators, const CPlayers& players)
     {
         CProgramStart start = Program("referee", "referee", "the referee between the players");
         start.args = {std::to_string(listenPort), "127.0.0.1", std::to_string(serverPort)};
-        if (watchPort) {
-            start.args.push_back("--watch");
-            start.args.push_back(std::to_string(watchPort));
-        }
+        if (spectators)
+            start.args.insert(start.args.end(),
+                              {"--watch", std::to_string(SpectatorPortOf(listenPort))});
+        start.args.insert(start.args.end(), {"--events", std::to_string(EventsPortOf(listenPort))});
+        const std::string record = Record(players);
+        if (!record.empty())
+            start.args.insert(start.args.end(), {"--pgn", record});
+        if (players.white != DEFAULT_WHITE_NAME)
+            start.args.insert(start.args.end(), {"--white", players.white});
+        if (players.black != DEFAULT_BLACK_NAME)
+            start.args.insert(start.args.end(), {"--black", players.black});
+        if (!players.computer.empty())
+            start.args.insert(start.args.end(), {"--computer", players.computer});
         return start;
+    }
+
+    // The record file the referee keeps: --pgn's, none with --no-record,
+    // otherwise a new one in the games folder (made as it is needed).
+    std::string Record(const CPlayers& players)
+    {
+        if (options.noRecord)
+            return "";
+        if (!options.pgn.empty())
+            return options.pgn;
+        try {
+            const std::string folder = GamesFolder();
+            MakePrivateFolder(folder);
+            newRecord = NewRecordFile(folder, std::time(nullptr), players.white, players.black);
+        } catch (const CSavedGamesError& failure) {
+            throw CLaunchError("cannot keep the game: " + failure.message
+                               + " (--no-record plays without keeping it)");
+        }
+        return newRecord;
+    }
+
+    // A record file made for a game whose referee never wrote it (the
+    // launch failed before) is not kept.
+    void DropUnusedRecord()
+    {
+        struct stat info;
+        if (!newRecord.empty() && stat(newRecord.c_str(), &info) == 0 && info.st_size == 0)
+            unlink(newRecord.c_str());
     }
 
     CProgramStart Watcher(const std::string& host, int port)
@@ -144,6 +232,32 @@ private:
         CProgramStart start = Window("watch", "watch", "the spectator's window");
         start.args = {host, std::to_string(port)};
         return start;
+    }
+
+    // Starts the game panel on the events of the referee at host's
+    // eventsPort, unless --no-panel; it tries to connect until the feed is
+    // up, so it is started as soon as the port is known.
+    void StartPanel(const std::string& host, int eventsPort)
+    {
+        if (options.noPanel)
+            return;
+        CProgramStart start = Program("panel", "panel", "the game panel");
+        start.panel = true;
+        start.args = {host, std::to_string(eventsPort)};
+        session.Start(start);
+    }
+
+    // The panel is there unless --no-panel says it is not needed; its
+    // absence is reported before anything starts.
+    void NeedPanel()
+    {
+        if (options.noPanel)
+            return;
+        try {
+            files.Program("panel", "the game panel");
+        } catch (const CLaunchError& missing) {
+            throw CLaunchError(missing.message + " (velmora --no-panel plays without it)");
+        }
     }
 
     // Waits until the program just started listens on port; false (with
@@ -163,7 +277,7 @@ private:
     // reported before anything starts.
     void NeedReferee()
     {
-        if (!options.noReferee && !files.Has("referee"))
+        if (UsesReferee(options) && !files.Has("referee"))
             throw CLaunchError(
                 "the referee program is missing: no referee next to the launcher ("
                 "velmora --no-referee plays without it)");
@@ -188,10 +302,12 @@ private:
         std::exit(status);
     }
 
+    // Runs the session, placing its windows in a row with the panel's after
+    // them.
     int RunPlaced()
     {
         using Clock = std::chrono::steady_clock;
-        CWindowPlacer placer(session.WindowProcesses(),
+        CWindowPlacer placer(session.WindowProcesses(), session.PanelProcess(),
                              [this](const std::string& line) { DisplayLost(line); });
         // Placed once when all are there, and once more a moment later in
         // case a window was still being set up; then the launcher sleeps
@@ -222,7 +338,9 @@ private:
     int TwoWindows()
     {
         NeedReferee();
-        const bool referee = !options.noReferee;
+        const bool referee = UsesReferee(options);
+        if (referee)
+            NeedPanel();
         if (options.watch)
             files.Program("watch", "the spectator's window");
         int status = 0;
@@ -232,45 +350,61 @@ private:
             return status;
         int clientPort = serverPort;
         if (referee) {
-            clientPort = FreePort(options.watch ? 2 : 1);
-            session.Start(Referee(clientPort, serverPort, options.watch ? clientPort + 1 : 0));
+            clientPort = FreePort(REFEREE_PORT_RUN);
+            session.Start(Referee(clientPort, serverPort, options.watch, CPlayers()));
             if (!Listening(clientPort, "the referee", status))
                 return status;
+            StartPanel("127.0.0.1", EventsPortOf(clientPort));
         }
         session.Start(ClientWindow("black", "127.0.0.1", clientPort));
         if (options.watch) {
-            if (!Listening(clientPort + 1, "the referee's spectator port", status))
+            if (!Listening(SpectatorPortOf(clientPort), "the referee's spectator port", status))
                 return status;
-            session.Start(Watcher("127.0.0.1", clientPort + 1));
+            session.Start(Watcher("127.0.0.1", SpectatorPortOf(clientPort)));
         }
         return RunPlaced();
     }
 
+    // The player's window against the engine peer, through the referee:
+    // the engine's side is the server when it plays white, the client
+    // otherwise.
     int Computer()
     {
         CProgramStart peer = Program("computer", "engine_peer", "the computer opponent");
+        NeedReferee();
+        NeedPanel();
+        CPlayers players;
+        players.computer = options.playerIsWhite ? "black" : "white";
+        (options.playerIsWhite ? players.black : players.white) = EngineName(options.engine);
         int status = 0;
-        const int port = FreePort(1);
+        const int serverPort = FreePort(1);
+        const int clientPort = FreePort(REFEREE_PORT_RUN, {serverPort});
         if (options.playerIsWhite)
-            peer.args = {"client", "127.0.0.1", std::to_string(port)};
+            peer.args = {"client", "127.0.0.1", std::to_string(clientPort)};
         else
-            peer.args = {"server", std::to_string(port)};
+            peer.args = {"server", std::to_string(serverPort)};
         peer.args.insert(peer.args.end(), options.engineArgs.begin(), options.engineArgs.end());
         if (options.playerIsWhite) {
-            session.Start(ServerWindow("white", port));
-            if (!Listening(port, "white", status))
+            session.Start(ServerWindow("white", serverPort));
+            if (!Listening(serverPort, "white", status))
                 return status;
-            session.Start(peer);
         } else {
             session.Start(peer);
-            if (!Listening(port, "the computer", status))
+            if (!Listening(serverPort, "the computer", status))
                 return status;
-            session.Start(ClientWindow("black", "127.0.0.1", port));
         }
-        return session.Run();
+        session.Start(Referee(clientPort, serverPort, false, players));
+        if (!Listening(clientPort, "the referee", status))
+            return status;
+        StartPanel("127.0.0.1", EventsPortOf(clientPort));
+        if (options.playerIsWhite)
+            session.Start(peer);
+        else
+            session.Start(ClientWindow("black", "127.0.0.1", clientPort));
+        return RunPlaced();
     }
 
-    void Announce(int gamePort, bool spectators, bool serverListens)
+    void Announce(int gamePort, bool referee)
     {
         std::vector<std::string> addresses = LanAddresses();
         out << "Waiting for black on port " << gamePort << ".";
@@ -284,15 +418,17 @@ private:
             for (const std::string& address : addresses)
                 out << "  velmora client " << address << " " << gamePort << "\n";
         }
-        if (spectators) {
-            out << "Spectators watch on port " << gamePort + 1 << ":\n";
+        if (referee) {
+            out << "Spectators watch on port " << SpectatorPortOf(gamePort) << ":\n";
             for (const std::string& address : addresses)
-                out << "  velmora watch " << address << " " << gamePort + 1 << "\n";
+                out << "  velmora watch " << address << " " << SpectatorPortOf(gamePort) << "\n";
+            out << "Their panels and black's read the game's events on port "
+                << EventsPortOf(gamePort) << ".\n";
         }
         // The server's listening socket sets no address-reuse option: the
         // port it listened on stays taken while the system keeps the ended
         // game's connection (TIME-WAIT). The referee, ours, reuses its port.
-        if (serverListens)
+        if (!referee)
             out << "After the game, port " << gamePort
                 << " can be taken again only about a minute later\n"
                    "(the system keeps it in TIME-WAIT): choose another one to play again at "
@@ -313,55 +449,56 @@ private:
             session.Start(ServerWindow("white", port));
             if (!Listening(port, "white", status))
                 return status;
-            Announce(port, false, true);
+            Announce(port, false);
             return session.Run();
         }
+        NeedPanel();
         const CServerPorts ports = ServerPorts(options.port);
         session.Start(ServerWindow("white", ports.server));
         if (!Listening(ports.server, "white", status))
             return status;
-        session.Start(Referee(ports.game, ports.server, ports.Spectators()));
+        session.Start(Referee(ports.game, ports.server, true, CPlayers()));
         if (!Listening(ports.game, "the referee", status))
             return status;
-        Announce(ports.game, true, false);
-        return session.Run();
+        Announce(ports.game, true);
+        StartPanel("127.0.0.1", ports.Events());
+        return RunPlaced();
     }
 
+    // Black's window, and its panel on the events of the server's referee;
+    // with the host or the port asked on the terminal, the panel's port is
+    // not known: no panel.
     int Client()
     {
+        if (!options.host.empty() && options.port != 0) {
+            NeedPanel();
+            StartPanel(options.host, EventsPortOf(options.port));
+        }
         session.Start(ClientWindow("black", options.host, options.port));
-        return session.Run();
+        return RunPlaced();
     }
 
+    // The watch port is the spectator port: the events come on the next.
     int Watch()
     {
-        session.Start(Watcher(options.host, options.port));
-        return session.Run();
-    }
-
-    // The dialog is the panel program's: it takes the launcher's place, and
-    // starts the launcher again for the game chosen.
-    int NewGame()
-    {
-        const std::string panel = files.Program("panel", "the New Game dialog");
-        std::vector<std::string> words = {LAUNCHER_NAME, "--new-game"};
-        if (!options.page.empty())
-            words.insert(words.end(), {"--page", options.page});
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        execv(panel.c_str(), argv.data());
-        throw CLaunchError("cannot run " + panel + ": " + strerror(errno));
+        const CProgramStart watcher = Watcher(options.host, options.port);
+        NeedPanel();
+        session.Start(watcher);
+        StartPanel(options.host, EventsPortBeside(options.port));
+        return RunPlaced();
     }
 
     CLaunchOptions options;
     CGameFiles files;
     std::string data;
+    std::string newRecord;  // the record file made in the games folder, if any
     // The launcher's own output, and its programs' that it passes on: never
     // waited for.
     CBoundedOutput standardOutput;
     CBoundedOutput standardError;
+    // What they showed last, for a failure without a terminal.
+    CLastLines lastOutput;
+    CLastLines lastErrors;
     // Each line on them one writer's: a program's, or the launcher's own.
     CSharedOutput sharedOutput;
     CSharedOutput sharedError;
@@ -370,23 +507,100 @@ private:
     CSession session;
 };
 
+// The New Game dialog, the panel program's: it takes the launcher's place
+// (the same process), and starts the launcher again for the game chosen,
+// with --no-failure-window: the dialog shows the failures itself.
+[[noreturn]] void RunNewGameDialog(const CLaunchOptions& options)
+{
+    CGameFiles files;
+    const std::string panel = files.Program("panel", "the New Game dialog");
+    std::vector<std::string> words = {LAUNCHER_NAME, "--new-game"};
+    if (!options.page.empty())
+        words.insert(words.end(), {"--page", options.page});
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execv(panel.c_str(), argv.data());
+    throw CLaunchError("cannot run " + panel + ": " + strerror(errno));
+}
+
+// Shows a failure's text in a message window of the panel program (next to
+// the launcher), when there is no terminal to read it on, and waits until
+// it is closed.
+void ShowFailure(const std::string& text)
+{
+    if (text.empty())
+        return;
+    try {
+        CGameFiles files;
+        if (!files.Has("panel"))
+            return;
+        CChildProcess::COptions dialog;
+        dialog.argv = {files.Program("panel", "the message window"), "--message", text};
+        // What the window itself says (the toolkit's notes) has no reader
+        // either: it is taken and dropped.
+        dialog.errorsOnPipe = true;
+        CChildProcess window(dialog);
+        window.CloseInputWhenWritten();
+        for (;;) {
+            std::vector<pollfd> streams;
+            for (const CChildProcess::Stream stream :
+                 {CChildProcess::Stream::kOutput, CChildProcess::Stream::kErrors})
+                if (window.Descriptor(stream) >= 0)
+                    streams.push_back({window.Descriptor(stream), POLLIN, 0});
+            if (streams.empty())
+                break;
+            if (poll(streams.data(), streams.size(), -1) < 0 && errno != EINTR)
+                break;
+            std::string dropped;
+            for (const CChildProcess::Stream stream :
+                 {CChildProcess::Stream::kOutput, CChildProcess::Stream::kErrors})
+                for (const pollfd& ready : streams)
+                    if (ready.fd == window.Descriptor(stream) && ready.revents)
+                        window.ReadSome(stream, dropped);
+        }
+        while (!window.HasEnded(1000)) {
+        }
+    } catch (const std::exception&) {
+        // Nothing more can be shown: the status tells.
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return ProgramMain(argc, argv, LAUNCHER_NAME, LauncherHelp, DescribeLaunchLine,
-                       [](const CLaunchOptions& options) {
-                           const std::string noDisplay = NoDisplay();
-                           if (!noDisplay.empty()) {
-                               std::cerr << noDisplay << std::endl;
-                               return 1;
-                           }
-                           try {
-                               CLauncher launcher(options);
-                               return launcher.Run();
-                           } catch (const CLaunchError& failure) {
-                               std::cerr << "velmora: " << failure.message << std::endl;
-                           }
-                           return 1;
-                       });
+    return ProgramMain(
+        argc, argv, LAUNCHER_NAME, LauncherHelp, DescribeLaunchLine,
+        [](const CLaunchOptions& options) {
+            const std::string noDisplay = NoDisplay();
+            if (!noDisplay.empty()) {
+                std::cerr << noDisplay << std::endl;
+                return 1;
+            }
+            const bool terminal = FromTerminal();
+            std::string failure;
+            int status = 1;
+            try {
+                if (options.mode == LaunchMode::kNewGame)
+                    RunNewGameDialog(options);
+                CLauncher launcher(options);
+                try {
+                    status = launcher.Run();
+                } catch (const CLaunchError& error) {
+                    std::cerr << "velmora: " << error.message << std::endl;
+                    failure = launcher.LastLines() + "velmora: " + error.message;
+                }
+                // An end by a signal is the user's.
+                if (failure.empty() && status != 0 && status < 128)
+                    failure = launcher.LastLines();
+            } catch (const CLaunchError& error) {
+                std::cerr << "velmora: " << error.message << std::endl;
+                failure = "velmora: " + error.message;
+            }
+            if (!terminal && !options.noFailureWindow && status != 0 && !failure.empty())
+                ShowFailure(failure);
+            return status;
+        });
 }

@@ -7,7 +7,8 @@
 // views: the next two ports. The watch port given to velmora watch is the
 // spectator port, so its events port is the one after it.
 constexpr int SpectatorPortOf(int gamePort) { return gamePort + 1; }
-constexpr int EventsPortOf(int gamePort) { return gamePort + 2; }
+constexpr int EventsPortBeside(int spectatorPort) { return spectatorPort + 1; }
+constexpr int EventsPortOf(int gamePort) { return EventsPortBeside(SpectatorPortOf(gamePort)); }
 // The ports a game with a referee takes in a row, from the game port.
 constexpr int REFEREE_PORT_RUN = 3;
 

@@ -33,7 +33,8 @@ CChildProcess::COptions ProgramChild(const CProgramStart& start)
 struct CSession::CPart {
     CPart(const CProgramStart& start, const std::string& prefix)
         : name(start.name),
-          window(start.window),
+          window(start.window || start.panel),
+          panel(start.panel),
           terminalInput(start.terminalInput),
           out(prefix, start.prompts),
           err(prefix, {}),
@@ -41,7 +42,8 @@ struct CSession::CPart {
     {
     }
     std::string name;
-    bool window;
+    bool window;  // closed at once at the game's normal end
+    bool panel;
     bool terminalInput;
     COutputRelay out;
     COutputRelay err;
@@ -117,9 +119,17 @@ std::vector<pid_t> CSession::WindowProcesses() const
 {
     std::vector<pid_t> pids;
     for (const auto& part : parts)
-        if (part->window)
+        if (part->window && !part->panel)
             pids.push_back(part->program.Pid());
     return pids;
+}
+
+pid_t CSession::PanelProcess() const
+{
+    for (const auto& part : parts)
+        if (part->panel)
+            return part->program.Pid();
+    return 0;
 }
 
 void CSession::Relay(CPart& part, CChildProcess::Stream stream)
@@ -137,8 +147,9 @@ void CSession::Relay(CPart& part, CChildProcess::Stream stream)
 void CSession::Sweep()
 {
     std::vector<CPart*> endedNow;
+    // The panel's end (its window closed) leaves the game as it is.
     for (auto& part : parts)
-        if (!part->program.Ended() && part->program.HasEnded())
+        if (!part->program.Ended() && part->program.HasEnded() && !part->panel)
             endedNow.push_back(part.get());
     if (over)
         return;

@@ -16,8 +16,11 @@
 // One program of a session and what it is to the session, filled field by
 // field.
 struct CProgramStart {
-    std::string name;     // "white", "black", "computer", "referee", "watch"
+    std::string name;     // "white", "black", "computer", "referee", "watch", "panel"
     bool window = false;  // shows a window (a player's or a spectator's)
+    // The game panel: a window beside the others (closed with them), whose
+    // end is not the game's.
+    bool panel = false;
     std::string path;
     std::vector<std::string> args;
     std::string cwd = ".";
@@ -37,8 +40,8 @@ struct CWatchedInput {
 // launcher's output and error (each line after its program's name when
 // several share them, and each line one program's), which the session
 // never waits for: it keeps taking what its programs write, whoever reads
-// its own. The first program to end
-// ends the session. An end with status
+// its own. The first program to end,
+// the panel apart, ends the session. An end with status
 // 0 (a player left) is the game's normal end: the other windows are closed
 // at once, the programs beside them (referee, engine peer) get a moment to
 // say their last words. Any other end is a failure: everything is ended
@@ -69,8 +72,11 @@ public:
     bool Over() const { return over; }
     // Over, a player having left: the game's normal end.
     bool EndedNormally() const { return over && status == 0; }
-    // The windows' processes, in the order they were started.
+    // The windows' processes, in the order they were started, the panel's
+    // apart.
     std::vector<pid_t> WindowProcesses() const;
+    // The panel's process, or 0 when none was started.
+    pid_t PanelProcess() const;
 
 private:
     struct CPart;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "board_view/window_section.h"
+
 std::vector<int> SideBySideLefts(int screenWidth, const std::vector<int>& widths, int gap)
 {
     std::vector<int> lefts;
@@ -28,6 +30,38 @@ std::vector<int> SideBySideLefts(int screenWidth, const std::vector<int>& widths
     const int count = (int)widths.size();
     for (int i = 0; i < count; ++i)
         lefts.push_back(std::max(0, last * i / (count - 1)));
+    return lefts;
+}
+
+std::vector<int> RowLefts(int screenWidth, const std::vector<int>& boardWidths, int panelWidth,
+                          int gap, int shownWidth)
+{
+    if (panelWidth <= 0)
+        return SideBySideLefts(screenWidth, boardWidths, gap);
+    std::vector<int> widths = boardWidths;
+    widths.push_back(panelWidth);
+    int total = gap * ((int)widths.size() - 1);
+    for (int width : widths)
+        total += width;
+    if (total <= screenWidth)
+        return SideBySideLefts(screenWidth, widths, gap);
+    std::vector<int> lefts;
+    const int count = (int)boardWidths.size();
+    const int panelLeft = std::max(0, screenWidth - panelWidth);
+    if (count > 0) {
+        int widest = 0;
+        for (int width : boardWidths)
+            widest = std::max(widest, width);
+        const int step = std::min(widest + gap, panelLeft / count);
+        if (step >= std::min(widest, shownWidth) + gap) {
+            for (int i = 0; i < count; ++i)
+                lefts.push_back(i * step);
+            lefts.push_back(panelLeft);
+            return lefts;
+        }
+    }
+    lefts = SideBySideLefts(screenWidth, boardWidths, gap);
+    lefts.push_back(panelLeft);
     return lefts;
 }
 
@@ -60,9 +94,12 @@ std::string CWindowPlacer::LostLine(const std::string& displayName)
     return "velmora: connection to the X display " + displayName + " lost; ending the game.\n";
 }
 
-CWindowPlacer::CWindowPlacer(const std::vector<pid_t>& windowOwners,
+CWindowPlacer::CWindowPlacer(const std::vector<pid_t>& windowOwners, pid_t panel,
                              std::function<void(const std::string&)> whenLost)
-    : display(XOpenDisplay(nullptr)), owners(windowOwners), lost(std::move(whenLost))
+    : display(XOpenDisplay(nullptr)),
+      owners(windowOwners),
+      panelOwner(panel),
+      lost(std::move(whenLost))
 {
     placerInUse = this;
     XSetErrorHandler(IgnoreXError);
@@ -109,6 +146,12 @@ long OwnerOf(Display* display, Window window, Atom pidAtom)
     return pid;
 }
 
+bool Mapped(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
 std::vector<Window> ChildrenOf(Display* display, Window window)
 {
     Window root = 0, parent = 0;
@@ -129,11 +172,15 @@ unsigned long CWindowPlacer::Find(pid_t pid)
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     // Without a window manager the game's windows are the root's children;
     // a reparenting one puts each inside a frame of its own.
+    // A toolkit's hidden windows (its client leader) carry the process too:
+    // only a mapped one is the window shown.
     for (Window top : ChildrenOf(display, DefaultRootWindow(display))) {
+        if (!Mapped(display, top))
+            continue;
         if (OwnerOf(display, top, pidAtom) == pid)
             return top;
         for (Window inner : ChildrenOf(display, top))
-            if (OwnerOf(display, inner, pidAtom) == pid)
+            if (OwnerOf(display, inner, pidAtom) == pid && Mapped(display, inner))
                 return inner;
     }
     return 0;
@@ -145,20 +192,27 @@ bool CWindowPlacer::TryPlace()
         return true;  // nothing to place on
     std::vector<Window> windows;
     std::vector<int> widths;
-    int top = 0;
-    for (pid_t pid : owners) {
+    int panelWidth = 0;
+    int tallest = 0;
+    std::vector<pid_t> all = owners;
+    if (panelOwner)
+        all.push_back(panelOwner);
+    for (pid_t pid : all) {
         Window window = Find(pid);
         XWindowAttributes attributes;
         if (!window || !XGetWindowAttributes(display, window, &attributes))
             return false;
         windows.push_back(window);
-        widths.push_back(attributes.width);
-        top = (DisplayHeight(display, DefaultScreen(display)) - attributes.height) / 2;
+        (pid == panelOwner ? panelWidth : widths.emplace_back()) = attributes.width;
+        tallest = std::max(tallest, attributes.height);
     }
-    const std::vector<int> lefts =
-        SideBySideLefts(DisplayWidth(display, DefaultScreen(display)), widths, 10);
-    for (size_t i = 0; i < windows.size(); ++i)
-        XMoveWindow(display, windows[i], lefts[i], std::max(0, top));
+    const int top = std::max(0, (DisplayHeight(display, DefaultScreen(display)) - tallest) / 2);
+    const std::vector<int> lefts = RowLefts(DisplayWidth(display, DefaultScreen(display)), widths,
+                                            panelWidth, 10, SECTION_LEFT + SECTION_SIDE);
+    for (size_t i = 0; i < windows.size(); ++i) {
+        XMoveWindow(display, windows[i], lefts[i], top);
+        XRaiseWindow(display, windows[i]);
+    }
     XSync(display, False);
     return true;
 }

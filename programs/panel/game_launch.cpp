@@ -77,6 +77,8 @@ bool CGameLaunch::Start(const std::vector<std::string>& words, std::string& prob
     CChildProcess::COptions options;
     options.argv = {LauncherPath()};
     options.argv.insert(options.argv.end(), words.begin(), words.end());
+    // The dialog shows the failure: the launcher pops no window of its own.
+    options.argv.push_back("--no-failure-window");
     options.errorsOnPipe = true;
     try {
         child = std::make_unique<CChildProcess>(options);

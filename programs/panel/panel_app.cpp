@@ -134,7 +134,9 @@ int RunPanel(const CPanelOptions& options, const std::string& command)
         CPanelView::LoadStyle();
         controller = std::make_unique<CPanelController>(options, command);
         app->add_window(controller->Window());
-        controller->Window().present();
+        // Shown without taking the keyboard's focus: the player plays on
+        // the board beside it, where the focus stays.
+        controller->Window().set_visible(true);
         KeepGlDriversLoaded();  // the window's renderer has loaded the GL driver
         controller->Start();
     });

@@ -11,29 +11,29 @@ CJudge::CJudge(CMoveKeeper& moveKeeper)
 {
 }
 
-void CJudge::Take(int side, const unsigned char* bytes, size_t count,
-                  std::vector<std::string>& lines, std::vector<unsigned char>& watched)
+void CJudge::Take(int side, const unsigned char* bytes, size_t count, CEvents& events,
+                  std::vector<unsigned char>& watched)
 {
     assert(side == SIDE_WHITE || side == SIDE_BLACK);
     bool judged = false;
     readers[side].Feed(bytes, count, [&](const CFrameReader& frame) {
-        Judge(side, frame, lines, watched);
+        Judge(side, frame, events, watched);
         judged = true;
     });
     if (judged)
-        Settle(lines);
+        Settle(events);
 }
 
-void CJudge::Settle(std::vector<std::string>& lines)
+void CJudge::Settle(CEvents& events)
 {
-    const std::vector<std::string> settled = keeper.Settle();
-    lines.insert(lines.end(), settled.begin(), settled.end());
+    if (const std::optional<CRecordError> failure = keeper.Settle())
+        events.push_back(RecordFailureEvent(*failure));
 }
 
-void CJudge::Finish(std::vector<std::string>& lines)
+void CJudge::Finish(CEvents& events)
 {
-    const std::vector<std::string> finished = keeper.Finish();
-    lines.insert(lines.end(), finished.begin(), finished.end());
+    if (const std::optional<CRecordError> failure = keeper.Finish())
+        events.push_back(RecordFailureEvent(*failure));
 }
 
 // Appends a whole frame to out.
@@ -43,7 +43,7 @@ static void Append(std::vector<unsigned char>& out, const Frame& frame)
     out.insert(out.end(), frame.begin(), frame.end());
 }
 
-void CJudge::Judge(int side, const CFrameReader& frame, std::vector<std::string>& lines,
+void CJudge::Judge(int side, const CFrameReader& frame, CEvents& events,
                    std::vector<unsigned char>& watched)
 {
     const bool move = IsMoveFrame(frame.Type(), frame.Length());
@@ -67,18 +67,17 @@ void CJudge::Judge(int side, const CFrameReader& frame, std::vector<std::string>
         StopJudging(std::string("Judging ends: ") + ColourName(side) + " sent a frame of "
                         + std::to_string(frame.Length()) + " payload bytes, more than the game's "
                         + std::to_string(MAX_KEPT_PAYLOAD) + "; relaying goes on.",
-                    lines);
+                    events);
         return;
     }
     if (!move)
         return;
-    const std::vector<std::string> played =
-        keeper.Play(MoveInPayload(frame.Kept()), sentKind[side], side).Lines();
-    lines.insert(lines.end(), played.begin(), played.end());
+    AppendMoveEvents(keeper.Play(MoveInPayload(frame.Kept()), sentKind[side], side), ++plies, side,
+                     events);
 }
 
-void CJudge::StopJudging(const std::string& why, std::vector<std::string>& lines)
+void CJudge::StopJudging(const std::string& why, CEvents& events)
 {
     judging = false;
-    lines.push_back(why);
+    events.push_back(CNoticeEvent{why});
 }

@@ -3,12 +3,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "chess/board.h"
+#include "game/game_record.h"
 #include "game/scoresheet.h"
 #include "net/frame_reader.h"
+#include "programs/referee/game_events.h"
 
 // The two sides of the relay: white is the server, black the client (the
 // colours they play, named by ColourName).
@@ -19,19 +22,19 @@ class CMoveKeeper {
 public:
     virtual ~CMoveKeeper() = default;
     // One move, in relay order, sent by side, with the kind a pawn it
-    // promotes becomes on the receiving board. Returns the lines to print
-    // for it.
+    // promotes becomes on the receiving board. Returns what the sheet says
+    // of it.
     virtual CPlayedMove Play(const CMove& move, int promotionKind, int side) = 0;
     // Called after the moves of one batch of bytes, and whenever
     // MillisecondsToSettle has passed: what they changed may be saved now,
-    // once for them all. Returns the lines to print.
-    virtual std::vector<std::string> Settle() { return {}; }
+    // once for them all. Returns the record's failure to say, if any.
+    virtual std::optional<CRecordError> Settle() { return std::nullopt; }
     // How long what was played may wait for Settle, in milliseconds, or -1
     // when nothing waits: the relay waits for the players no longer.
     virtual int MillisecondsToSettle() const { return -1; }
-    // Saves at once all that was played: the game ends. Returns the lines
-    // to print.
-    virtual std::vector<std::string> Finish() { return {}; }
+    // Saves at once all that was played: the game ends. Returns the
+    // record's failure to say, if any.
+    virtual std::optional<CRecordError> Finish() { return std::nullopt; }
 };
 
 // Reads what each side sends as the program on the other end receives it:
@@ -48,23 +51,26 @@ public:
     CJudge& operator=(const CJudge&) = delete;
 
     // Takes bytes that side sent, in any pieces, in relay order. Appends to
-    // lines what to print, and to watched the frames (types 1 and 2, in the
-    // game's framing) that spectators are to receive. The keeper settles
-    // after each call.
-    void Take(int side, const unsigned char* bytes, size_t count, std::vector<std::string>& lines,
+    // events what the game's judging brings about (a move event for each
+    // move, numbered from ply 1, its endings, a notice when judging stops,
+    // a record that can no longer be written), and to watched the frames
+    // (types 1 and 2, in the game's framing) that spectators are to
+    // receive. The keeper settles after each call.
+    void Take(int side, const unsigned char* bytes, size_t count, CEvents& events,
               std::vector<unsigned char>& watched);
     // False once a frame it cannot read has ended judging.
     bool Judging() const { return judging; }
     // The keeper's: how long the relay may wait before Settle (-1: for
-    // ever); Settle and Finish append the keeper's lines to lines.
+    // ever); Settle and Finish append the record's failure, if any, to
+    // events.
     int MillisecondsToSettle() const { return keeper.MillisecondsToSettle(); }
-    void Settle(std::vector<std::string>& lines);
-    void Finish(std::vector<std::string>& lines);
+    void Settle(CEvents& events);
+    void Finish(CEvents& events);
 
 private:
-    void Judge(int side, const CFrameReader& frame, std::vector<std::string>& lines,
+    void Judge(int side, const CFrameReader& frame, CEvents& events,
                std::vector<unsigned char>& watched);
-    void StopJudging(const std::string& why, std::vector<std::string>& lines);
+    void StopJudging(const std::string& why, CEvents& events);
 
     CMoveKeeper& keeper;
     // Each side's frames, of which the payload bytes a message uses are kept.
@@ -72,6 +78,7 @@ private:
     int32_t sentKind[2];  // the last kind each side set on its receiver's board
     int32_t watchedKind;  // the kind the spectators' board holds
     bool judging = true;
+    int plies = 0;  // the moves played
 };
 
 #endif

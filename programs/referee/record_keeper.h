@@ -1,8 +1,7 @@
 #ifndef PROGRAMS_REFEREE_RECORD_KEEPER_H
 #define PROGRAMS_REFEREE_RECORD_KEEPER_H
 
-#include <string>
-#include <vector>
+#include <optional>
 
 #include "game/record_writer.h"
 #include "programs/referee/judge.h"
@@ -15,9 +14,9 @@ public:
     explicit CRecordKeeper(CRecordWriter& recordWriter) : writer(recordWriter) {}
 
     CPlayedMove Play(const CMove& move, int promotionKind, int side) override;
-    std::vector<std::string> Settle() override { return writer.Settle(); }
+    std::optional<CRecordError> Settle() override { return writer.Settle(); }
     int MillisecondsToSettle() const override { return writer.MillisecondsToDue(); }
-    std::vector<std::string> Finish() override { return writer.Flush(); }
+    std::optional<CRecordError> Finish() override { return writer.Flush(); }
 
 private:
     CRecordWriter& writer;

@@ -5,21 +5,46 @@
 
 #include <csignal>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "command_line/program_main.h"
+#include "events/start_time.h"
 #include "game/game_record.h"
 #include "game/record_writer.h"
+#include "net/lan_addresses.h"
 #include "net/net_exception.h"
 #include "output/bounded_output.h"
 #include "output/output_stream.h"
+#include "programs/referee/announcer.h"
 #include "programs/referee/judge.h"
 #include "programs/referee/record_keeper.h"
 #include "programs/referee/referee_options.h"
 #include "programs/referee/relay.h"
 #include "programs/referee/sockets.h"
+#include "programs/referee/views.h"
 
 namespace {
+
+// The game event: who plays, where the game is kept and joined, from what
+// position.
+CGameEvent GameEvent(const CRefereeOptions& options, std::time_t start, const std::string& fen)
+{
+    CGameEvent game;
+    game.white = options.white;
+    game.black = options.black;
+    game.computer = options.computer;
+    game.start = StartTimeText(start);
+    // A view may run elsewhere than the referee's folder: the path is whole.
+    if (!options.pgnPath.empty())
+        game.record = std::filesystem::absolute(options.pgnPath).string();
+    game.port = options.listenPort;
+    game.addresses = LanAddresses();
+    if (options.watchPort != 0)
+        game.watchPort = options.watchPort;
+    game.fen = fen;
+    return game;
+}
 
 int Run(const CRefereeOptions& options)
 {
@@ -31,6 +56,7 @@ int Run(const CRefereeOptions& options)
     // past it, while the relay goes on.
     CBoundedOutput output(STDOUT_FILENO);
     COutputStream lines(output);
+    const std::time_t start = std::time(nullptr);
     RequireRecordFolder(options.pgnPath);
     CSeats seats;
     seats.seats = (size_t)options.maxSpectators;
@@ -43,21 +69,30 @@ int Run(const CRefereeOptions& options)
     CSocket eventsPort(options.eventsPort != 0 ? ListenOn(options.eventsPort) : CSocket());
     std::string serverAddress;
     CSocket server(ConnectTo(options.serverHost, options.serverPort, serverAddress));
-    lines << "Connected to the server (white) at " << serverAddress << " port "
-          << options.serverPort << "; waiting for the client (black) on port " << options.listenPort
-          << "." << std::endl;
-    if (options.watchPort != 0)
-        lines << "Spectators may watch on port " << options.watchPort << "." << std::endl;
 
-    CPgnTags tags = GameTags(std::time(nullptr));
+    CPgnTags tags = GameTags(start);
     tags.white = options.white;
     tags.black = options.black;
     CGameRecord record(tags, options.pgnPath);
+    CViews views(eventsPort.Release());
+    CAnnouncer announcer(lines, views);
+    const CGameEvent game = GameEvent(options, start, record.Sheet().Fen());
+    announcer.Announce(game);
+    announcer.Announce(CNoticeEvent{"Connected to the server (white) at " + serverAddress + " port "
+                                    + std::to_string(options.serverPort)
+                                    + "; waiting for the client (black) on port "
+                                    + std::to_string(options.listenPort) + "."});
+    if (options.watchPort != 0)
+        announcer.Announce(CNoticeEvent{"Spectators may watch on port "
+                                        + std::to_string(options.watchPort) + "."});
     record.Write();
+    if (game.record)
+        announcer.Announce(CRecordEvent{*game.record, {}, {}});
     CRecordWriter writer(record);
     CRecordKeeper keeper(writer);
     CJudge judge(keeper);
-    CRelay relay(server.Release(), clientPort.Release(), watchPort.Release(), judge, lines, seats);
+    CRelay relay(server.Release(), clientPort.Release(), watchPort.Release(), judge, announcer,
+                 seats);
     relay.Run();
     return 0;
 }

@@ -15,11 +15,11 @@
 #include "notation/notation.h"
 
 CRelay::CRelay(int serverSock, int clientListenSock, int watchListenSock, CJudge& gameJudge,
-               std::ostream& out, const CSeats& seats)
+               CAnnouncer& gameAnnouncer, const CSeats& seats)
     : clientPort(clientListenSock),
       judge(gameJudge),
       spectators(watchListenSock, seats),
-      lines(out),
+      announcer(gameAnnouncer),
       scratch(MAX_BUFFERED)
 {
     server.Reset(serverSock);
@@ -72,7 +72,7 @@ void CRelay::Take(int side, size_t count)
                              scratch.begin() + (long)count);
     // Forwarded before it is judged: the judge never delays a frame.
     Flush(side);
-    judge.Take(side, scratch.data(), count, toPrint, watched);
+    judge.Take(side, scratch.data(), count, happened, watched);
 }
 
 CRelay::EStream CRelay::ReadSide(int side, size_t most)
@@ -120,9 +120,8 @@ void CRelay::ClientGone()
     lost[SIDE_BLACK] = false;
     directions[SIDE_BLACK] = CDirection();
     directions[SIDE_WHITE].start = 0;  // the next client gets everything again
-    toPrint.push_back(
-        "A connection on the client port ended before black played; waiting for "
-        "black.");
+    happened.push_back(CNoticeEvent{
+        "A connection on the client port ended before black played; waiting for black."});
 }
 
 void CRelay::Left(int side)
@@ -130,7 +129,7 @@ void CRelay::Left(int side)
     if (leaver >= 0)
         return;
     leaver = side;
-    toPrint.push_back(std::string(ColourName(side)) + " has left.");
+    happened.push_back(CLeftEvent{SideOf(side), std::string(ColourName(side)) + " has left."});
 }
 
 bool CRelay::Replaceable() const
@@ -168,15 +167,10 @@ void CRelay::JoinClient()
     if (!joined.IsOpen())
         return;
     client = std::move(joined);
-    toPrint.push_back("Black has joined from " + address + ".");
+    CJoinedEvent joinedEvent;
+    joinedEvent.text = "Black has joined from " + address + ".";
+    happened.push_back(joinedEvent);
     Flush(SIDE_WHITE);
-}
-
-void CRelay::Print(std::vector<std::string>& text)
-{
-    for (const std::string& line : text)
-        lines << line << std::endl;
-    text.clear();
 }
 
 void CRelay::Watch()
@@ -292,31 +286,39 @@ int CRelay::Run()
         Watch();
         const size_t spectatorsAt = fds.size();
         spectators.AppendPollDescriptors(fds);
+        const size_t viewsAt = fds.size();
+        announcer.Views().AppendPollDescriptors(fds);
         if (poll(fds.data(), fds.size(), PollTimeout()) < 0) {
             if (errno == EINTR)
                 continue;
             throw CNetworkException(std::string("Unable to wait for the players: ")
                                     + std::strerror(errno));
         }
+        // Black's connection first: white's bytes read in this round then
+        // go straight to it, and its joining is announced before the moves
+        // they bring.
+        if (!Joined() && (fds[2].revents & POLLIN) && clientPort.Get() >= 0)
+            JoinClient();
         // The players first: each side's bytes are forwarded as soon as
         // they are read, before anything is judged or watched.
         for (int side : {SIDE_WHITE, SIDE_BLACK})
             Serve(side, fds[side].revents);
-        judge.Settle(toPrint);
-        if (!Joined() && (fds[2].revents & POLLIN) && clientPort.Get() >= 0)
-            JoinClient();
-        spectators.Add(watched, toPrint);
+        judge.Settle(happened);
+        spectators.Add(watched, happened);
         watched.clear();
-        spectators.Serve(fds.data() + spectatorsAt, toPrint);
-        Print(toPrint);
+        spectators.Serve(fds.data() + spectatorsAt, happened);
+        announcer.Announce(happened);
+        // The views last: they are sent what was just announced.
+        announcer.Views().Serve(fds.data() + viewsAt, happened);
+        announcer.Announce(happened);
     }
     return End();
 }
 
 int CRelay::End()
 {
-    judge.Finish(toPrint);  // the record is whole before the last bytes are delivered
-    Print(toPrint);
+    judge.Finish(happened);  // the record is whole before the last bytes are delivered
+    announcer.Announce(happened);
     std::vector<CClosing> closing;
     for (int side : {SIDE_WHITE, SIDE_BLACK}) {
         // A side owed bytes past its time is closed as it is; one whose
@@ -333,6 +335,8 @@ int CRelay::End()
     }
     clientPort.Close();
     spectators.TakeForClosing(closing);
+    // The feed ends after the last event.
+    announcer.Views().TakeForClosing(closing);
     CloseConnections(closing, CLOSING_MS);
     return leaver;
 }

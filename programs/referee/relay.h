@@ -5,17 +5,21 @@
 
 #include <chrono>
 #include <cstddef>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "programs/referee/announcer.h"
+#include "programs/referee/game_events.h"
 #include "programs/referee/judge.h"
 #include "programs/referee/sockets.h"
 #include "programs/referee/spectators.h"
 
 // Relays one game between the server (white) and the client (black): every
 // byte of each direction is forwarded unchanged and in order, then judged;
-// the spectators are served last. One thread, one poll loop.
+// the spectators and the events feed's views are served last. What the
+// game brings about is announced (CAnnouncer): black joining, each move and
+// ending, a side leaving, spectators coming and going. One thread, one poll
+// loop.
 //
 // Bounded: at most MAX_BUFFERED bytes of one direction wait in the relay
 // while its sender is connected. While they wait, the sender is not read,
@@ -45,16 +49,16 @@ public:
 
     // Takes the descriptors over: serverSock connected to the server,
     // clientListenSock the port the client joins on, watchListenSock the
-    // spectator port or -1, with its seats. The lines of the game go to
-    // out, each flushed.
+    // spectator port or -1, with its seats. The game's events go to
+    // announcer, whose views the relay serves.
     CRelay(int serverSock, int clientListenSock, int watchListenSock, CJudge& gameJudge,
-           std::ostream& out, const CSeats& seats = CSeats());
+           CAnnouncer& announcer, const CSeats& seats = CSeats());
     CRelay(const CRelay&) = delete;
     CRelay& operator=(const CRelay&) = delete;
 
-    // Relays until the game is over (see above), then closes both sides
-    // and the spectators after what they are still owed. Returns the side
-    // that left first.
+    // Relays until the game is over (see above), then closes both sides,
+    // the spectators and the views after what they are still owed. Returns
+    // the side that left first.
     int Run();
 
 private:
@@ -102,7 +106,6 @@ private:
     // Passes each ended direction's end on once its bytes are delivered,
     // and tells whether the game is over.
     bool Over();
-    void Print(std::vector<std::string>& lines);
     // The end: closes everyone after what they are owed.
     int End();
 
@@ -117,8 +120,8 @@ private:
     int leaver = -1;       // the first side that left
     CJudge& judge;
     CSpectators spectators;
-    std::ostream& lines;
-    std::vector<std::string> toPrint;
+    CAnnouncer& announcer;
+    CEvents happened;  // to announce
     std::vector<unsigned char> watched;
     std::vector<unsigned char> scratch;  // one read, MAX_BUFFERED
     std::vector<pollfd> fds;

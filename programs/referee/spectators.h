@@ -11,14 +11,16 @@
 
 #include "net/frame_writer.h"
 #include "programs/referee/closing.h"
+#include "programs/referee/fan_out.h"
+#include "programs/referee/game_events.h"
 #include "programs/referee/seats.h"
 #include "programs/referee/sockets.h"
 
 // The spectator port: every spectator receives the game's messages since
-// the start, then each new one as it is relayed. One copy of them is kept
-// (the history), and each spectator only an offset into it. What a
+// the start, then each new one as it is relayed (a CFanOut of them). What a
 // spectator sends is read and dropped; one that ends its sending direction
-// goes on receiving.
+// goes on receiving, and is sent the kind its board has already when it
+// is owed nothing, so that one that has closed is seen gone at once.
 //
 // The history keeps the moves and, between two moves, only the last of a
 // run of promotion messages (a spectator has one board: the others would
@@ -40,71 +42,45 @@ public:
     explicit CSpectators(int listenSock, const CSeats& seats = CSeats());
     CSpectators(const CSpectators&) = delete;
     CSpectators& operator=(const CSpectators&) = delete;
-    ~CSpectators();
 
     // Adds relayed messages (whole move and promotion frames, in the
-    // game's framing) for every spectator; lines gets what to print. Sends
-    // nothing: see Serve.
-    void Add(const std::vector<unsigned char>& frames, std::vector<std::string>& lines);
+    // game's framing) for every spectator; events gets what they bring
+    // about (a notice when the history is full). Sends nothing: see Serve.
+    void Add(const std::vector<unsigned char>& frames, CEvents& events);
     // Appends the descriptors to poll: the port, then each spectator.
     void AppendPollDescriptors(std::vector<pollfd>& fds) const;
     // After the poll: accepts, reads and drops, and sends each spectator
     // what it is owed; fds points at what AppendPollDescriptors appended
-    // (nullptr: nothing was polled since, only send).
-    void Serve(const pollfd* fds, std::vector<std::string>& lines);
+    // (nullptr: nothing was polled since, only send). Events gets a spectators event for each
+    // spectator seated, gone or cut off, and a notice for each one refused.
+    void Serve(const pollfd* fds, CEvents& events);
     // Stops listening, and hands over every spectator with what it is
     // still owed. The bytes live as long as this object.
     void TakeForClosing(std::vector<CClosing>& closing);
 
-    size_t Count() const { return spectators.size(); }
+    size_t Count() const { return watching.Count(); }
     // The history held now: from the game's start while new spectators are
     // taken, then only what those watching have still to take.
-    const std::vector<unsigned char>& History() const { return history; }
+    const std::vector<unsigned char>& History() const { return watching.History(); }
 
 private:
     // A promotion frame: its header and its kind.
     static constexpr size_t KIND_FRAME = std::tuple_size<CPromotionFrame>::value;
 
-    struct CSpectator {
-        int fd;
-        int number;
-        std::string address;
-        size_t sent;      // of the history (counted from the game's start), taken
-        size_t joinedAt;  // the history's end when it joined
-        // Bytes to send before the history at sent: the rest of a
-        // promotion frame overwritten since, or a repeat of the kind in
-        // force (see Read).
-        unsigned char owed[KIND_FRAME];
-        size_t owedCount;
-        bool readEnded;  // it ended its sending direction
-    };
-
-    size_t End() const { return base + history.size(); }
-    void AddFrame(const unsigned char* frame, size_t size, std::vector<std::string>& lines);
-    void ReplaceKind(const unsigned char* kind);
-    void Accept(std::vector<std::string>& lines);
+    void AddFrame(const unsigned char* frame, size_t size, CEvents& events);
+    // Seats the spectators waiting on the port; gone: how many of those
+    // seated already are gone (and not yet closed).
+    void Accept(size_t gone, CEvents& events);
     // Why a spectator from address is not seated, or "".
     std::string Refusal(const std::string& address) const;
-    // False when the spectator is gone (closed or failed).
-    bool Read(CSpectator& spectator, std::vector<std::string>& lines);
-    // False when the spectator is gone (failed or cut off).
-    bool Send(CSpectator& spectator, std::vector<std::string>& lines);
-    // Drops the history every spectator has taken, once it is no longer
-    // given to new ones.
-    void Trim();
-    void CloseEveryone();
+    // The spectators event for a spectator gone, with count left.
+    static CSpectatorsEvent Departure(const CFanOut::CDeparture& spectator, size_t count);
 
     CSocket port;
     CSeats seats;
-    std::vector<CSpectator> spectators;
-    std::vector<unsigned char> history;  // from base on
-    size_t base = 0;
-    bool full = false;         // past MAX_HISTORY: no more spectators
+    CFanOut watching;
     size_t kindAt = SIZE_MAX;  // the promotion frame after the last move, if any
     int32_t kind;              // the kind in force at the history's end
-    int joined = 0;            // spectators numbered so far
-    // What spectators with owed bytes are sent at the end, in one piece.
-    std::vector<std::vector<unsigned char>> closingBytes;
 };
 
 #endif

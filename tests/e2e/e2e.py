@@ -67,6 +67,7 @@ def main():
     parser.add_argument("--replay", help="the replay tool (engine_game)")
     parser.add_argument("--referee", help="the referee program")
     parser.add_argument("--watch", help="the watch program")
+    parser.add_argument("--panel", help="the game panel")
     parser.add_argument("--launcher", help="the velmora launcher")
     parser.add_argument("--slow", type=float, default=1.0,
                         help="factor for liveness deadlines (sanitizer builds)")

@@ -2,6 +2,7 @@
 side by side, the prompts it answers and the lines it passes on, a game
 against the computer, and the server's announcement.
 """
+import atexit
 import os
 import random
 import re
@@ -20,7 +21,7 @@ from programs import Program, identity, listening, loopback_listener
 from xserver import SCREEN, Xvfb
 
 
-PREFIXED = re.compile(r"^(white|black|computer|referee|watch): .")
+PREFIXED = re.compile(r"^(white|black|computer|referee|watch|panel): .")
 
 
 def group_processes(leader):
@@ -43,14 +44,36 @@ def group_processes(leader):
 
 
 class Launcher(Program):
-    """The launcher in a process group of its own; whatever it leaves behind is
-    found, reported and ended."""
+    """The launcher in a process group of its own, started from a terminal
+    (its input one) unless terminal is false, as from the desktop's menu;
+    whatever it leaves behind is found, reported and ended. Its games are
+    kept in a data folder of the scenario's own (XDG_DATA_HOME), data_home
+    or a new one."""
 
     def __init__(self, x, args, answers=None, cwd=None, env=None, binary=None,
-                 unread_output=False):
+                 unread_output=False, terminal=True, data_home=None):
         check(binary or ARGS.launcher, "no --launcher given")
+        if data_home is None:
+            data_home = tempfile.mkdtemp(prefix="velmora-data-")
+            atexit.register(shutil.rmtree, data_home, True)
+        self.data_home = data_home
+        env = dict(env if env is not None else x.env(), XDG_DATA_HOME=self.data_home)
+        # Without a session bus, the panel's toolkit would start one for its
+        # accessibility, which outlives the game: the scenarios that read
+        # the panel's accessibility tree run under a session of their own.
+        if "DBUS_SESSION_BUS_ADDRESS" not in env:
+            env.update(GTK_A11Y="none", DBUS_SESSION_BUS_ADDRESS="disabled:")
         super().__init__(binary or ARGS.launcher, x, answers, "velmora", cwd=cwd, args=args,
-                         env=env, own_group=True, unread_output=unread_output)
+                         env=env, own_group=True, unread_output=unread_output,
+                         terminal=terminal)
+
+    def kept_games(self):
+        """The records in the games folder: {file name: text}."""
+        folder = os.path.join(self.data_home, "velmora", "games")
+        if not os.path.isdir(folder):
+            return {}
+        return {name: open(os.path.join(folder, name), errors="replace").read()
+                for name in sorted(os.listdir(folder))}
 
     def left_behind(self):
         return [p for p in group_processes(self.process.pid) if p != self.process.pid]
@@ -82,7 +105,8 @@ def windows(x, count, seconds):
     found = {}
     while time.monotonic() < deadline:
         found = {}
-        listed = x.xdotool("search", "--class", "^Velmora$").stdout.split()
+        # A toolkit's hidden windows carry the class too: the shown ones only.
+        listed = x.xdotool("search", "--onlyvisible", "--class", "^Velmora$").stdout.split()
         for window in listed:
             pid = x.xdotool("getwindowpid", window).stdout.strip()
             geometry = x.xdotool("getwindowgeometry", "--shell", window).stdout
@@ -109,6 +133,13 @@ def stable_windows(x, count):
         previous = now
         time.sleep(0.7)
     fail("the windows kept moving: %r" % previous)
+
+
+def placed_board(x, name, count):
+    """The board on x once the launcher has placed its count windows (the
+    panel's among them)."""
+    stable_windows(x, count)
+    return Board(x, name)
 
 
 def check_prefixed(text, what):
@@ -199,17 +230,25 @@ def scenario_launcher_faults():
             launcher.check_stderr()
 
     # A program that is not there is named, before anything starts.
-    with tempfile.TemporaryDirectory() as folder:
+    with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as other:
         alone = copy_of_launcher(folder, [])
-        for args, named in ((["--no-referee"], "the server program"),
-                            (["computer"], "the engine_peer program"),
-                            (["watch", "127.0.0.1", "4001"], "the watch program")):
-            launcher = Launcher(x, args, binary=alone)
+        no_panel = copy_of_launcher(other, ["server", "client", "referee", "watch"])
+        for args, binary, named in (
+                (["--no-referee"], alone, "the server program"),
+                (["computer"], alone, "the engine_peer program"),
+                (["watch", "127.0.0.1", "4001"], alone, "the watch program"),
+                ([], no_panel, "the panel program (the game panel) is missing: no %s/panel "
+                 "(velmora --no-panel plays without it)" % other),
+                (["watch", "127.0.0.1", "4001"], no_panel, "the panel program"),
+                (["server"], no_panel, "the panel program")):
+            launcher = Launcher(x, args, binary=binary)
             launcher.close_input()
             launcher.finished(liveness(10), 1, "missing program")
             check(launcher.stderr().startswith("velmora: " + named)
                   and launcher.stderr().count("\n") == 1,
                   "%s without its program: stderr %r" % (args, launcher.stderr()))
+            check(launcher.kept_games() == {}, "a game kept that never began: %r"
+                  % launcher.kept_games())
         if not ARGS.referee:
             launcher = Launcher(x, [], binary=alone)
             launcher.close_input()
@@ -218,10 +257,57 @@ def scenario_launcher_faults():
                   "without the referee: stderr %r" % launcher.stderr())
 
 
+# The part of a board window, from its left edge, that its board lies in
+# (the board section and its margin).
+BOARD_SHOWN = 320
+KEPT_NAME = re.compile(r"^\d{4}-\d\d-\d\d \d\d\.\d\d (.*) - (.*)\.pgn$")
+
+
+def check_kept(launcher, white, black, what):
+    """The launcher kept one game in its games folder, named by its date,
+    time and players, the record's tags naming them too; returns its
+    text."""
+    kept = launcher.kept_games()
+    check(len(kept) == 1, "%s: the games kept: %r" % (what, sorted(kept)))
+    name, text = next(iter(kept.items()))
+    match = KEPT_NAME.match(name)
+    check(match and match.groups() == (white, black), "%s: the record's name %r" % (what, name))
+    check('[White "%s"]' % white in text and '[Black "%s"]' % black in text,
+          "%s: the record's players: %r" % (what, text[:400]))
+    folder = os.path.join(launcher.data_home, "velmora", "games")
+    for path in (folder, os.path.dirname(folder)):
+        check(os.stat(path).st_mode & 0o777 == 0o700, "%s: %s is not private" % (what, path))
+    return text
+
+
+def check_panel_placed(placed, boards):
+    """The panel's window beside the boards, level with them, on the
+    screen: after the last in the row when they all fit, else at the
+    screen's right edge."""
+    check("panel" in placed, "no panel window: %r" % placed)
+    left, top, width, height = placed["panel"]
+    check(0 <= left and left + width <= SCREEN[0] and 0 <= top and top + height <= SCREEN[1],
+          "the panel is not on the screen: %r" % placed)
+    check(top == placed[boards[0]][1], "the panel is not level with the boards: %r" % placed)
+    last_left, _, last_width, _ = placed[boards[-1]]
+    row = sum(placed[b][2] for b in boards) + width + 10 * len(boards)
+    if row <= SCREEN[0]:
+        check(left == last_left + last_width + 10, "the panel is not after the boards: %r"
+              % placed)
+    else:
+        check(left + width == SCREEN[0], "the panel is not at the right edge: %r" % placed)
+    # Where it does not all fit, the windows overlap, but no board is covered.
+    row = [placed[b] for b in boards] + [placed["panel"]]
+    if len(boards) * (BOARD_SHOWN + 10) + width <= SCREEN[0]:
+        for (left, _, _, _), (next_left, _, _, _) in zip(row, row[1:]):
+            check(next_left >= left + BOARD_SHOWN, "a board is covered: %r" % placed)
+
+
 def two_windows_side_by_side(args, count):
     x = Xvfb()
     launcher = Launcher(x, args)
-    placed = stable_windows(x, count)
+    panel = "--no-referee" not in args
+    placed = stable_windows(x, count + (1 if panel else 0))
     check(set(placed) >= {"server", "client"}, "the windows: %r" % placed)
     order = ["server", "client"] + (["watch"] if count == 3 else [])
     row = [placed[name] for name in order]
@@ -230,11 +316,16 @@ def two_windows_side_by_side(args, count):
               "the %s window is not on the screen: %r" % (name, placed))
         check(top == row[0][1], "the windows are not level: %r" % placed)
     for (left, _, width, _), (next_left, _, _, _) in zip(row, row[1:]):
-        if count == 2:
+        if count == 2 and not panel:
             check(left + width <= next_left, "the windows overlap: %r" % placed)
         else:
             check(left < next_left, "the windows are not in a row: %r" % placed)
-    print("windows %s" % ", ".join("%s at %d,%d" % (n, placed[n][0], placed[n][1]) for n in order))
+    if panel:
+        check_panel_placed(placed, order)
+    else:
+        check("panel" not in placed, "a panel without the referee: %r" % placed)
+    print("windows %s" % ", ".join("%s at %d,%d" % (n, placed[n][0], placed[n][1])
+                                   for n in order + (["panel"] if panel else [])))
     # White leaves: the game's normal end.
     white = Board(x, "white")
     white.left, white.top = placed["server"][0], placed["server"][1]
@@ -244,6 +335,10 @@ def two_windows_side_by_side(args, count):
     check(launcher.stdout().startswith("white: ") or launcher.stdout().startswith("referee: "),
           "stdout %r" % launcher.stdout())
     launcher.check_stderr()
+    if panel:
+        check_kept(launcher, "White", "Black", "two windows")
+    else:
+        check(launcher.kept_games() == {}, "a record without the referee")
 
 
 def scenario_launcher_side_by_side():
@@ -272,8 +367,7 @@ def scenario_launcher_client_prompts():
             time.sleep(0.02)
         check(launcher.stdout() == "Entrez le port auquel se connecter: ",
               "before the port is typed: %r" % launcher.stdout())
-        launcher.process.stdin.write(b"%d\n" % port)
-        launcher.process.stdin.flush()
+        launcher.type("%d\n" % port)
         connection, _ = listener.accept()
     with connection:
         board = Board(x, "black")
@@ -320,8 +414,9 @@ def scenario_launcher_server():
         spectators = re.findall(r"^  velmora watch (\S+) %d$" % (port + 1), out, re.M)
         check(sorted(spectators) == sorted(lan or ["127.0.0.1"]), "spectators: %r" % out)
     client = Program(ARGS.client, client_x, "127.0.0.1\n%d\n" % port, "client")
-    placed = windows(x, 1, liveness(20))
+    placed = stable_windows(x, 2)
     check("server" in placed, "white's window did not open: %r" % placed)
+    check_panel_placed(placed, ["server"])
     black = Board(client_x, "client")
     black_start = wait_stable(black)
     if ARGS.referee:
@@ -337,7 +432,9 @@ def scenario_launcher_server():
         # A spectator with the command the launcher gave.
         watch_x = Xvfb()
         spectator = Launcher(watch_x, ["watch", "127.0.0.1", str(port + 1)])
-        check("watch" in windows(watch_x, 1, liveness(20)), "the spectator's window did not open")
+        placed = stable_windows(watch_x, 2)
+        check("watch" in placed, "the spectator's window did not open")
+        check_panel_placed(placed, ["watch"])
         wait_stable(Board(watch_x, "spectator"))
     client.kill()
     launcher.wait(liveness(10))
@@ -354,7 +451,7 @@ def play_the_computer(colour):
     computer must answer it by itself."""
     x = Xvfb()
     launcher = Launcher(x, ["computer", colour, "--movetime", "100"])
-    board = Board(x, colour)
+    board = placed_board(x, colour, 2)
     start = wait_stable(board)
     pattern = re.compile(r"^computer: [a-h][1-8][a-h][1-8][qrbn]?$", re.M)
     if colour == "black":
@@ -398,13 +495,22 @@ def play_the_computer(colour):
     check(("%s: " % colour) in launcher.stdout(), "no line of the %s window: %r"
           % (colour, launcher.stdout()))
     launcher.check_stderr()
+    # Played through the referee: its scoresheet, and its record in the
+    # games folder, the engine named with its level.
+    check(re.search(r"^referee: 1\. ", launcher.stdout(), re.M),
+          "no scoresheet: %r" % launcher.stdout())
+    engine = "Stockfish, level 20"
+    text = check_kept(launcher, *(("White", engine) if colour == "white" else (engine, "Black")),
+                      what="computer as %s" % colour)
+    check(re.search(r"\b1\. [a-hNBRQKO]", text), "no move recorded: %r" % text)
 
 
 def scenario_launcher_computer():
     """velmora computer, as white and as black: the player's window answers
-    a dragged move with the engine's, by itself; the engine peer's lines
-    carry "computer: ", the window's its colour; the space bar ends it all
-    with status 0."""
+    a dragged move with the engine's, by itself, through the referee; the
+    engine peer's lines carry "computer: ", the window's its colour; the
+    space bar ends it all with status 0; the game is kept in the games
+    folder, under the player's and the engine's names."""
     play_the_computer("white")
     play_the_computer("black")
 
@@ -416,7 +522,7 @@ def scenario_launcher_computer_leaves():
     have to), and the launcher ends with status 0."""
     x = Xvfb()
     launcher = Launcher(x, ["computer", "--movetime", "60000"])
-    board = Board(x, "white")
+    board = placed_board(x, "white", 2)
     start = wait_stable(board)
     board.drag(sq("e2"), sq("e4"))
     wait_for(board, moved(start, sq("e2"), sq("e4")), liveness(5), "e2e4")
@@ -469,7 +575,7 @@ def scenario_launcher_unread_output():
             time.sleep(0.05)
         check(listening(port + 1), "the referee did not listen on %d and %d: stderr %r"
               % (port, port + 1, launcher.stderr()))
-        white = Board(x, "white")
+        white = placed_board(x, "white", 2)
         start = wait_stable(white)
         black = socket.create_connection(("127.0.0.1", port), timeout=liveness(10))
         first = move_frame(sq("e7"), sq("e5"))

@@ -3,9 +3,11 @@ what the system says of their sockets (from /proc).
 """
 import fcntl
 import os
+import pty
 import socket
 import subprocess
 import time
+import tty
 
 from checks import ARGS, FORBIDDEN_STDERR, STARTED, check, fail, liveness
 from child_output import draining, held_by
@@ -28,14 +30,17 @@ class Program:
     end, however it comes, ends it."""
 
     def __init__(self, binary, x, answers, name, cwd=None, args=(), env=None, own_group=False,
-                 unread_output=False):
+                 unread_output=False, terminal=False):
         """env: the environment (default: this one, with x's display or
         none). own_group: the program leads a process group of its own, so
         that what it starts can be found by its group. (Not a session of its
         own: a session is a scheduling group of its own as well, which the
         busy test command's group starved for seconds on two cores.)
         unread_output: its standard output is a pipe of one page (the
-        smallest) that is not read until unread() is called."""
+        smallest) that is not read until unread() is called. terminal: its
+        standard input is a pseudo-terminal (raw: what is written reaches
+        it as it is) rather than a pipe, as when a user starts it from a
+        terminal; its output stays on pipes."""
         check(binary, "no %s program given" % name)
         self.name = name
         STARTED.append(self)
@@ -46,9 +51,18 @@ class Program:
         if unread_output:
             self.unread, stdout = os.pipe()
             fcntl.fcntl(stdout, fcntl.F_SETPIPE_SZ, 4096)
+        stdin = subprocess.PIPE
+        if terminal:
+            master, stdin = pty.openpty()
+            tty.setraw(stdin)
         self.process = subprocess.Popen(
-            [binary] + list(args), cwd=cwd or ARGS.root, env=env, stdin=subprocess.PIPE,
+            [binary] + list(args), cwd=cwd or ARGS.root, env=env, stdin=stdin,
             stdout=stdout, stderr=subprocess.PIPE, process_group=0 if own_group else None)
+        self.input = self.process.stdin
+        self.terminal = terminal
+        if terminal:
+            os.close(stdin)
+            self.input = os.fdopen(master, "wb", buffering=0)
         self.out = bytearray()
         self.err = bytearray()
         self.readers = [draining(self.process.stderr, self.err)]
@@ -59,8 +73,7 @@ class Program:
         for reader in self.readers:
             reader.start()
         if answers:
-            self.process.stdin.write(answers.encode())
-            self.process.stdin.flush()
+            self.type(answers)
         self.x = x
 
     def __enter__(self):
@@ -69,8 +82,16 @@ class Program:
     def __exit__(self, *error):
         self.kill()
 
+    def type(self, text):
+        """Writes text to its input, as the user types it."""
+        self.input.write(text.encode())
+        self.input.flush()
+
     def close_input(self):
-        self.process.stdin.close()
+        """Closes its input; a terminal stays open as long as it runs (a
+        terminal that goes away is hung up, and is no terminal any more)."""
+        if not self.terminal:
+            self.input.close()
 
     def wait(self, seconds):
         try:
@@ -101,6 +122,8 @@ class Program:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        if self.terminal and not self.input.closed:
+            self.input.close()
 
 
 def tcp_sockets():

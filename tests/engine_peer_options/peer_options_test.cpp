@@ -247,3 +247,31 @@ TEST(EngineLevels, TheManualPageListsThem)
 }
 
 }  // namespace
+
+// The engine's name as the panel and the record show it: its program's
+// name, whatever folder it is in, and its level.
+TEST(PeerOptions, TheEnginesNameIsItsProgramsAndItsLevel)
+{
+    const struct {
+        std::string engine;
+        int skill;
+        std::string name;
+    } cases[] = {
+        {"", 20, "Stockfish, level 20"},
+        {"/usr/games/stockfish", 3, "Stockfish, level 3"},
+        {"fruit", 0, "Fruit, level 0"},
+        {"/opt/engines/Crafty-25", 20, "Crafty-25, level 20"},
+        {"./my engine", 7, "My engine, level 7"},
+    };
+    for (const auto& c : cases) {
+        CPeerOptions options;
+        options.engine = c.engine;
+        options.skill = c.skill;
+        EXPECT_EQ(EngineName(options), c.name) << c.engine;
+    }
+    // A level by name is said by its name.
+    CPeerOptions levelled;
+    levelled.level = "Beginner";
+    levelled.skill = 0;
+    EXPECT_EQ("Stockfish (Beginner)", EngineName(levelled));
+}

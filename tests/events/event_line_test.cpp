@@ -59,10 +59,14 @@ std::vector<CLineCase> LineCases()
          R"({"type":"game","version":1,"white":"White","black":"Black","computer":null,)"
          R"("start":"2027-01-01T14:22:05+01:00","record":null,"time_control":null,"port":4000,)"
          R"("addresses":[],"watch_port":null,"fen":"8/8/8/8/8/8/8/K6k b - - 0 40"})"},
-        {"black joins an untimed game", CJoinedEvent{ESide::kBlack, std::nullopt},
+        {"black joins an untimed game", CJoinedEvent{ESide::kBlack, std::nullopt, std::nullopt},
          R"({"type":"joined","side":"black"})"},
-        {"black joins a timed game", CJoinedEvent{ESide::kBlack, CClockTimes{300000, 300000}},
+        {"black joins a timed game",
+         CJoinedEvent{ESide::kBlack, CClockTimes{300000, 300000}, std::nullopt},
          R"({"type":"joined","side":"black","white_ms":300000,"black_ms":300000})"},
+        {"black joins, with the scoresheet's line",
+         CJoinedEvent{ESide::kBlack, std::nullopt, std::string("Black has joined from 10.0.0.7.")},
+         R"({"type":"joined","side":"black","text":"Black has joined from 10.0.0.7."})"},
         {"a move",
          CMoveEvent{1, ESide::kWhite, "1. e4", std::string("e4"), "e2e4",
                     "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", std::nullopt},

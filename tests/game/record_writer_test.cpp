@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,7 @@ TEST(RecordWriter, WritesAtMostOnceAnIntervalAndTheLastMoveByItsEnd)
         w.clock.now = start + milliseconds(step.at);
         if (step.move)
             w.Play(ply++);
-        EXPECT_EQ(std::vector<std::string>{}, w.writer->Settle()) << step.at;
+        EXPECT_FALSE(w.writer->Settle()) << step.at;
         EXPECT_EQ(step.due, w.writer->MillisecondsToDue()) << step.at;
         EXPECT_EQ(step.written, w.Written()) << step.at;
         EXPECT_EQ(step.due == -1, w.UpToDate()) << step.at;
@@ -116,7 +117,7 @@ TEST(RecordWriter, TheWaitIsRoundedUpToAWholeMillisecond)
     EXPECT_EQ(50, w.writer->MillisecondsToDue());  // 49.9 ms: a wait of 49 would end early
     w.clock.now += std::chrono::microseconds(49850);
     EXPECT_EQ(1, w.writer->MillisecondsToDue());
-    EXPECT_EQ(std::vector<std::string>{}, w.writer->Settle());
+    EXPECT_FALSE(w.writer->Settle());
     EXPECT_FALSE(w.Written());
 }
 
@@ -142,11 +143,11 @@ TEST(RecordWriter, AFloodOfMovesIsWrittenOnceAnInterval)
 TEST(RecordWriter, FlushWritesWhatIsMissingWhateverTheInterval)
 {
     CWriting w;
-    EXPECT_EQ(std::vector<std::string>{}, w.writer->Flush());
+    EXPECT_FALSE(w.writer->Flush());
     EXPECT_FALSE(w.Written());  // nothing was missing
     w.clock.now += milliseconds(1);
     w.Play(0);
-    EXPECT_EQ(std::vector<std::string>{}, w.writer->Flush());
+    EXPECT_FALSE(w.writer->Flush());
     EXPECT_TRUE(w.Written());
     EXPECT_TRUE(w.UpToDate());
     EXPECT_EQ(-1, w.writer->MillisecondsToDue());
@@ -201,7 +202,11 @@ TEST(RecordWriter, AFailureIsSaidOnceAndAgainAfterTheFileCouldBeWritten)
         clock.now += milliseconds(100);
         writer.Play(Shuffle(ply), KIND_QUEEN, record.Sheet().Board().turn);
         ++ply;
-        EXPECT_EQ(step.lines, writer.Settle()) << "ply " << ply;
+        const std::optional<CRecordError> failure = writer.Settle();
+        EXPECT_EQ(step.lines, RecordLines(failure)) << "ply " << ply;
+        if (failure) {
+            EXPECT_EQ("No such file or directory", failure->reason) << "ply " << ply;
+        }
         EXPECT_EQ(-1, writer.MillisecondsToDue()) << "ply " << ply;  // tried, not kept waiting
     }
     EXPECT_EQ(8u, record.Sheet().Moves().size());

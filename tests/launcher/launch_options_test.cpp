@@ -50,9 +50,25 @@ TEST(LaunchOptions, RefusesWithAOneLineReason)
         {{"--no-referee", "computer"}, "velmora: --no-referee has no meaning with computer"},
         {{"--watch", "--watch"}, "velmora: --watch is given twice"},
         {{"server", "client"}, "velmora: PORT must be a port number from 1 to 65535, not 'client'"},
-        // The spectator port is the game port + 1.
+        // The spectator port is the game port + 1, the events port + 2.
         {{"server", "65535"},
-         "velmora: port 65535 leaves no spectator port (the game port + 1): choose a lower one"},
+         "velmora: port 65535 leaves no spectator port and events port (the game port + 1 and + "
+         "2): choose a lower one"},
+        {{"server", "65534"},
+         "velmora: port 65534 leaves no spectator port and events port (the game port + 1 and + "
+         "2): choose a lower one"},
+        // The record is the referee's: the modes without one take no record
+        // options.
+        {{"client", "h", "1", "--pgn", "a.pgn"}, "velmora: --pgn has no meaning with client"},
+        {{"watch", "h", "1", "--no-record"}, "velmora: --no-record has no meaning with watch"},
+        {{"--no-referee", "--pgn", "a.pgn"},
+         "velmora: --pgn needs the referee: it keeps the record"},
+        {{"server", "--no-referee", "--pgn", "a.pgn"},
+         "velmora: --pgn needs the referee: it keeps the record"},
+        {{"computer", "--pgn", "a.pgn", "--no-record"},
+         "velmora: --pgn and --no-record contradict each other: give one"},
+        {{"--pgn"}, "velmora: --pgn needs a file name"},
+        {{"--no-panel", "--no-panel"}, "velmora: --no-panel is given twice"},
     };
     for (const CRefusal& refusal : refusals) {
         CLaunchOptions options;
@@ -95,8 +111,11 @@ TEST(LaunchOptions, ReadsEachMode)
     EXPECT_FALSE(options.playerIsWhite);
     EXPECT_EQ(options.engineArgs, (std::vector<std::string>{"--movetime", "2000", "--skill", "3"}));
 
+    // The record of a game against the computer is the referee's: the
+    // engine peer keeps none.
     ASSERT_EQ(Parse({"computer", "--pgn", "game.pgn"}, options, error), ECommandRequest::kRun);
-    EXPECT_EQ(options.engineArgs, (std::vector<std::string>{"--pgn", "game.pgn"}));
+    EXPECT_EQ(options.pgn, "game.pgn");
+    EXPECT_TRUE(options.engineArgs.empty());
 
     ASSERT_EQ(Parse({"computer"}, options, error), ECommandRequest::kRun);
     EXPECT_TRUE(options.playerIsWhite);
@@ -121,20 +140,52 @@ TEST(LaunchOptions, ReadsEachMode)
     EXPECT_EQ(options.port, 4001);
 }
 
+// --no-panel in every mode; the record options where the referee keeps
+// the record, before the mode's word or after it.
+TEST(LaunchOptions, ThePanelAndRecordOptionsWhereTheyHaveAMeaning)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string pgn;
+        bool noRecord;
+        bool noPanel;
+    } cases[] = {
+        {{}, "", false, false},
+        {{"--no-panel"}, "", false, true},
+        {{"--pgn", "a b.pgn"}, "a b.pgn", false, false},
+        {{"--no-record", "--watch"}, "", true, false},
+        {{"computer", "black", "--no-record", "--no-panel"}, "", true, true},
+        {{"--pgn", "x.pgn", "computer"}, "x.pgn", false, false},
+        {{"server", "4000", "--pgn", "/tmp/g.pgn"}, "/tmp/g.pgn", false, false},
+        {{"server", "--no-record"}, "", true, false},
+        {{"server", "--no-referee", "--no-record"}, "", true, false},
+        {{"client", "h", "1", "--no-panel"}, "", false, true},
+        {{"watch", "h", "1", "--no-panel"}, "", false, true},
+    };
+    for (const auto& c : cases) {
+        CLaunchOptions options;
+        std::string error;
+        ASSERT_EQ(Parse(c.args, options, error), ECommandRequest::kRun)
+            << testing::PrintToString(c.args) << ": " << error;
+        EXPECT_EQ(options.pgn, c.pgn) << testing::PrintToString(c.args);
+        EXPECT_EQ(options.noRecord, c.noRecord) << testing::PrintToString(c.args);
+        EXPECT_EQ(options.noPanel, c.noPanel) << testing::PrintToString(c.args);
+    }
+}
+
 // The options passed on to the engine peer are those given, each once,
 // whatever the order they were given in.
 TEST(LaunchOptions, TheEngineOptionsArePassedOnAsRead)
 {
     CLaunchOptions options;
     std::string error;
-    ASSERT_EQ(Parse({"computer", "--pgn", "a b.pgn", "--skill", "0", "white", "--engine", "/e",
-                     "--movetime", "1"},
+    ASSERT_EQ(Parse({"computer", "--skill", "0", "white", "--engine", "/e", "--movetime", "1"},
                     options, error),
               ECommandRequest::kRun)
         << error;
     EXPECT_TRUE(options.playerIsWhite);
-    EXPECT_EQ(options.engineArgs, (std::vector<std::string>{"--engine", "/e", "--movetime", "1",
-                                                            "--skill", "0", "--pgn", "a b.pgn"}));
+    EXPECT_EQ(options.engineArgs,
+              (std::vector<std::string>{"--engine", "/e", "--movetime", "1", "--skill", "0"}));
 }
 
 TEST(LaunchOptions, TheProgramsOfAModeShareTheTerminalWhenTheyAreSeveral)
@@ -146,9 +197,10 @@ TEST(LaunchOptions, TheProgramsOfAModeShareTheTerminalWhenTheyAreSeveral)
         {{}, true},
         {{"--no-referee"}, true},
         {{"computer"}, true},
+        {{"computer", "--no-panel"}, true},
         {{"server"}, true},  // the server's window and the referee
         {{"server", "--no-referee"}, false},
-        {{"client"}, false},
+        {{"client"}, false},  // the panel names its own lines
         {{"watch", "h", "1"}, false},
     };
     for (const auto& c : cases) {
@@ -165,12 +217,13 @@ TEST(LaunchOptions, TheHelpNamesEachModeWithinEightyColumns)
 {
     for (const std::string command : {"velmora", "/usr/local/games/velmora-chess-launcher"}) {
         const std::string help = LauncherHelp(command);
-        EXPECT_EQ(0u, help.find("usage: " + command + " [--watch] [--no-referee]\n")) << help;
+        EXPECT_EQ(0u, help.find("usage: " + command + " [--watch] [--no-referee]")) << help;
         for (const char* mode : {" computer [white|black]", " server [PORT]",
                                  " client [HOST [PORT]]", " watch HOST PORT"})
             EXPECT_NE(help.find("       " + command + mode), std::string::npos) << mode;
         EXPECT_NE(help.find("[--engine PATH]"), std::string::npos);
-        EXPECT_NE(help.find("[--pgn FILE]"), std::string::npos);
+        EXPECT_NE(help.find("[--pgn FILE | --no-record]"), std::string::npos);
+        EXPECT_NE(help.find("[--no-panel]"), std::string::npos);
         size_t start = 0;
         while (start < help.size()) {
             const size_t end = help.find('\n', start);

@@ -88,7 +88,7 @@ TEST(GameClock, TheModelRunsTheClocksFromTheEvents)
     } steps[] = {
         {0, game, "White's clock: 5:00", "White's clock: 5:00", "Black's clock: 5:00",
          "Black's clock: 5:00"},
-        {1000, CJoinedEvent{ESide::kBlack, CClockTimes{300000, 300000}},
+        {1000, CJoinedEvent{ESide::kBlack, CClockTimes{300000, 300000}, std::nullopt},
          "White's clock: 5:00, running", "White's clock: 4:58, running", "Black's clock: 5:00",
          "Black's clock: 5:00"},
         {3000, e4, "White's clock: 5:01", "White's clock: 5:01", "Black's clock: 5:00, running",

@@ -24,6 +24,7 @@ import panel_harness as ph
 ph.in_own_session()
 from panel_harness import Panel, wait_until  # noqa: E402
 from board_screen import Board, moved, sq, wait_for, wait_stable  # noqa: E402
+from launcher_scenarios import stable_windows  # noqa: E402
 
 ARGS = None
 NO_ENGINE = "No chess engine found. Install the stockfish package."
@@ -144,13 +145,48 @@ def free_port():
         return s.getsockname()[1]
 
 
-def boards(x, count):
-    """The board windows on x, once count are there."""
-    def found():
-        result = x.xdotool("search", "--onlyvisible", "--name", "^Main Window$")
-        ids = result.stdout.split() if result.returncode == 0 else []
-        return ids if len(ids) >= count else None
-    return wait_until(found, "%d board windows" % count, within=30)
+def labels_anywhere():
+    """The labels of every application in the accessibility tree (the game's
+    own panel among them)."""
+    import pyatspi
+    texts = []
+
+    def walk(found):
+        if found.getRoleName() == "label":
+            texts.append(found.name)
+        for i in range(found.childCount):
+            child = found.getChildAtIndex(i)
+            if child is not None:
+                walk(child)
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None:
+            walk(app)
+    return texts
+
+
+def records(home):
+    """The texts of the games kept in the games folder."""
+    texts = []
+    for name in sorted(os.listdir(home.games)):
+        with open(os.path.join(home.games, name)) as f:
+            texts.append(f.read())
+    return texts
+
+
+def placed_boards(x, programs):
+    """The boards of the programs named (server, client, watch) once the
+    launcher has placed them and the game's panel: {program: Board}."""
+    placed = stable_windows(x, len(programs) + 1)
+    check("panel" in placed, "no game panel beside the boards: %r" % placed)
+    found = {}
+    for program in programs:
+        check(program in placed, "no %s window: %r" % (program, placed))
+        board = Board(x, program)
+        board.left, board.top = placed[program][0], placed[program][1]
+        found[program] = board
+    return found
 
 
 def scenario_computer():
@@ -164,7 +200,7 @@ def scenario_computer():
         choose(panel, "Against the computer", "White", "Beginner")
         panel.keep_shot("new-game-computer")
         press(panel, "push button", "Start")
-        board = Board(panel.x, "white")
+        board = placed_boards(panel.x, ["server"])["server"]
         start = wait_stable(board)
         board.drag(sq("e2"), sq("e4"))
         wait_for(board, moved(start, sq("e2"), sq("e4")), ph.seconds(10), "the player's e2e4")
@@ -173,11 +209,17 @@ def scenario_computer():
         check("setoption name Skill Level value 0" in lines, "the engine got %r" % lines)
         check("go movetime 50" in lines, "the engine got %r" % lines)
         check(not dialog_visible(panel), "the dialog stays up over the game")
+        # The game's panel names the computer with its level.
+        wait_until(lambda: "Black: Stockfish (Beginner) (the computer)" in labels_anywhere(),
+                   "the computer's level on the game's panel")
         remembered = home.remembered()
         for line in ("opponent=computer", "colour=white", "level=Beginner"):
             check(line in remembered.splitlines(), "remembered %r" % remembered)
         board.key("space")
         check(panel.wait_exit(20) == 0, "status %r" % panel.process.returncode)
+        kept = records(home)
+        check(len(kept) == 1 and '[Black "Stockfish (Beginner)"]' in kept[0]
+              and "1. e4 e5" in kept[0], "the record kept: %r" % kept)
     finally:
         panel.stop()
         home.remove()
@@ -193,7 +235,7 @@ def scenario_computer_black():
         wait_until(lambda: checked(panel, "Black") and checked(panel, "Strongest"),
                    "the remembered colour and level")
         press(panel, "push button", "Start")
-        board = Board(panel.x, "black")
+        board = placed_boards(panel.x, ["client"])["client"]
         wait_until(lambda: "go movetime 2000" in home.engine_lines(), "the engine's first go",
                    within=20)
         check("setoption name Skill Level value 20" in home.engine_lines(),
@@ -222,23 +264,8 @@ def scenario_two_players():
     try:
         choose(panel, "Two players on this computer")
         press(panel, "push button", "Start")
-        ids = boards(panel.x, 2)
-        check(len(ids) == 2, "board windows %r" % ids)
-        # The launcher places white's on the left.
-        geometry = []
-        for window in ids:
-            values = dict(line.split("=") for line in panel.x.xdotool(
-                "getwindowgeometry", "--shell", window).stdout.split())
-            geometry.append((int(values["X"]), window))
-        white_id = min(geometry)[1]
-        black_id = max(geometry)[1]
-        white = Board.__new__(Board)
-        black = Board.__new__(Board)
-        for board, window, name in ((white, white_id, "white"), (black, black_id, "black")):
-            board.x, board.name, board.window = panel.x, name, window
-            values = dict(line.split("=") for line in panel.x.xdotool(
-                "getwindowgeometry", "--shell", window).stdout.split())
-            board.left, board.top = int(values["X"]), int(values["Y"])
+        found = placed_boards(panel.x, ["server", "client"])
+        white, black = found["server"], found["client"]
         white_start = wait_stable(white)
         black_start = wait_stable(black)
         white.drag(sq("e2"), sq("e4"))
@@ -250,6 +277,65 @@ def scenario_two_players():
     finally:
         panel.stop()
         home.remove()
+
+
+def scenario_network():
+    """Hosting: the dialog shows the line black types and waits there; a
+    second dialog (another X server, another user) joins, and the first goes
+    away once black has joined; a move on white's board shows on black's;
+    a third dialog watches the game, whose board shows it."""
+    port = free_port()
+    while port > 65000:
+        port = free_port()
+    white_home, black_home, spectator_home = Home(), Home(), Home()
+    white_home.remember(opponent="host", host_port=port)
+    black_home.remember(opponent="join", join_host="127.0.0.1", join_port=port)
+    spectator_home.remember(opponent="watch", watch_host="127.0.0.1", watch_port=port + 1)
+    host = dialog(white_home)
+    guest = spectator = None
+    try:
+        wait_until(lambda: checked(host, "Host a network game"), "the host page")
+        press(host, "push button", "Start")
+        wait_until(lambda: any(label.startswith("Waiting for black to join.\n")
+                               and ("velmora client " in label) and label.endswith(
+                                   "velmora watch %s %d" % (label.split()[-2], port + 1))
+                               for label in host.labels()), "the host's wait for black")
+        host.keep_shot("new-game-hosting")
+        check(dialog_visible(host), "the host's dialog went away before black joined")
+        white = placed_boards(host.x, ["server"])["server"]
+        guest = dialog(black_home)
+        wait_until(lambda: checked(guest, "Join a network game"), "the join page")
+        press(guest, "push button", "Start")
+        black = placed_boards(guest.x, ["client"])["client"]
+        wait_until(lambda: not dialog_visible(host), "the host's dialog gone once black joined")
+        white_start = wait_stable(white)
+        black_start = wait_stable(black)
+        white.drag(sq("e2"), sq("e4"))
+        wait_for(black, moved(black_start, sq("e2"), sq("e4")), ph.seconds(10),
+                 "white's e2e4 on black's board")
+        check(moved(white_start, sq("e2"), sq("e4"))(white.shot()), "e2e4 on white's board")
+        spectator = dialog(spectator_home)
+        wait_until(lambda: checked(spectator, "Watch a game"), "the watch page")
+        press(spectator, "push button", "Start")
+        seen = placed_boards(spectator.x, ["watch"])["watch"]
+        wait_stable(seen)
+
+        def shows_e4(now):
+            return moved({sq("e2"): now[sq("c2")], sq("e4"): now[sq("e6")]}, sq("e2"),
+                         sq("e4"))(now)
+        wait_for(seen, shows_e4, ph.seconds(10), "e2e4 on the spectator's board")
+        # White leaves: the host's game ends well, and its dialog with it;
+        # black's window loses its connection, which black's dialog comes
+        # back to say.
+        white.key("space")
+        check(host.wait_exit(20) == 0, "the host's status %r" % host.process.returncode)
+        problem_shown(guest, "Connection lost.")
+    finally:
+        for started in (host, guest, spectator):
+            if started:
+                started.stop()
+        for home in (white_home, black_home, spectator_home):
+            home.remove()
 
 
 def scenario_join_refused():

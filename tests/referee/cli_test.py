@@ -8,6 +8,7 @@ Usage: cli_test.py --referee BIN --version VERSION
 """
 import argparse
 import ctypes
+import json
 import os
 import re
 import select
@@ -21,7 +22,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from cli_checks import check, verdict  # noqa: E402
-from peer_wire import frame, free_port, move_frame, read_exactly  # noqa: E402
+from peer_wire import frame, free_port, move_frame, read_exactly, read_until_closed  # noqa: E402
 
 ARGS = None
 
@@ -314,12 +315,86 @@ def test_killed_referee_leaves_the_last_record():
         black.close()
 
 
+def read_feed(view):
+    """Every event of a feed, each line read as JSON, until it ends."""
+    data = read_until_closed(view)
+    check(data.endswith(b"\n"), "the feed ends after a whole line")
+    return [json.loads(line) for line in data.decode("utf-8").splitlines()]
+
+
+def test_events_feed():
+    """A game with --events: a view that comes after black has joined gets
+    the game event, the record, the terminal's notices, black's joining,
+    the moves and the ending, and black leaving, then the feed ends; every
+    line the terminal shows is an event's text, in the same order."""
+    with tempfile.TemporaryDirectory() as folder:
+        server, port = waiting_server()
+        black_port, events_port, watch_port = free_port(), free_port(), free_port()
+        while len({black_port, events_port, watch_port}) < 3:
+            events_port, watch_port = free_port(), free_port()
+        referee = subprocess.Popen(
+            [ARGS.referee, str(black_port), "127.0.0.1", str(port), "--pgn", "game.pgn",
+             "--events", str(events_port), "--watch", str(watch_port), "--white", "Anna",
+             "--black", "Ben\x07", "--computer", "black"],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, cwd=folder)
+        server.settimeout(10)
+        white, _ = server.accept()
+        server.close()
+        black = socket.create_connection(("127.0.0.1", black_port))
+        for mover, other, squares in ((white, black, "f2f3"), (black, white, "e7e5"),
+                                      (white, black, "g2g4")):
+            mover.sendall(move_frame(squares))
+            check(read_exactly(other, 10) == move_frame(squares), "%s relayed" % squares)
+        view = socket.create_connection(("127.0.0.1", events_port), timeout=10)
+        view.sendall(b"what a view sends counts for nothing\n")
+        black.sendall(move_frame("d8h4"))
+        check(read_exactly(white, 10) == move_frame("d8h4"), "d8h4 relayed")
+        black.close()
+        check(read_exactly(white, 1) == b"", "white's connection ends when black leaves")
+        white.close()
+        events = read_feed(view)
+        view.close()
+        out, err = referee.communicate(timeout=10)
+        check(referee.returncode == 0 and err == "", "the referee ends with status 0 (%r)" % err)
+        check([e["text"] for e in events if "text" in e] == out.splitlines(),
+              "the terminal's lines are the events' texts: %r, %r" % (out, events))
+        types = [e["type"] for e in events]
+        check(types == ["game", "notice", "notice", "record", "joined", "move", "move", "move",
+                        "move", "ending", "left"], "the events in order: %r" % types)
+        game = events[0]
+        check(game["version"] == 1 and game["white"] == "Anna" and game["black"] == "Ben"
+              and game["computer"] == "black" and game["record"] == os.path.join(folder, "game.pgn")
+              and game["time_control"] is None and game["port"] == black_port
+              and game["watch_port"] == watch_port
+              and game["fen"] == "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+              "the game event: %r" % game)
+        check(re.fullmatch(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d", game["start"])
+              is not None, "the start in ISO 8601 with its offset: %r" % game["start"])
+        check(isinstance(game["addresses"], list)
+              and all(isinstance(a, str) and not a.startswith("127.") for a in game["addresses"]),
+              "the LAN addresses, loopback left out: %r" % game["addresses"])
+        check(events[1]["text"] == "Connected to the server (white) at 127.0.0.1 port %d; "
+              "waiting for the client (black) on port %d." % (port, black_port)
+              and events[2]["text"] == "Spectators may watch on port %d." % watch_port
+              and events[3] == {"type": "record", "path": os.path.join(folder, "game.pgn")},
+              "the notices, then the record: %r" % events[1:4])
+        check(events[8] == {"type": "move", "ply": 4, "side": "black", "text": "2... Qh4#",
+                            "san": "Qh4#", "uci": "d8h4",
+                            "fen": "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3"}
+              and events[9] == {"type": "ending", "kind": "checkmate",
+                                "text": "Checkmate: black wins.", "result": "0-1"}
+              and events[10] == {"type": "left", "side": "black", "text": "black has left."},
+              "the mate, its ending, black leaving: %r" % events[8:])
+
+
 def test_record_that_cannot_be_written_is_said_once():
     """The record's folder goes away mid-game: one line says so, the game
     goes on; it is said again only after the record could be written since."""
     folder = tempfile.mkdtemp()
     pgn = os.path.join(folder, "game.pgn")
-    referee, white, black = start_game(["--pgn", pgn])
+    events_port = free_port()
+    referee, white, black = start_game(["--pgn", pgn, "--events", str(events_port)])
+    view = socket.create_connection(("127.0.0.1", events_port), timeout=10)
     plies = [(white, black, "e2e4"), (black, white, "e7e5"), (white, black, "g1f3"),
              (black, white, "b8c6"), (white, black, "f1c4"), (black, white, "g8f6")]
 
@@ -342,10 +417,16 @@ def test_record_that_cannot_be_written_is_said_once():
     play(5)
     black.close()
     white.close()
+    events = read_feed(view)
+    view.close()
     out, err = referee.communicate(timeout=10)
     failures = [line for line in out.splitlines() if line.startswith("Unable to write the record")]
     check(len(failures) == 2 and "3. Bc4" in out.splitlines() and referee.returncode == 0,
           "each failure to write the record is said once, the game goes on: %r" % out)
+    said = [e for e in events if e["type"] == "record" and "error" in e]
+    check([e["text"] for e in said] == failures
+          and all(e["path"] == pgn and e["error"] == "No such file or directory" for e in said),
+          "each failure is a record event with the error and the line: %r" % said)
 
 
 class Renames:
@@ -463,6 +544,7 @@ def main():
     test_what_is_not_a_regular_file_is_refused_before_any_connection()
     test_a_record_named_by_a_link_is_written_where_it_points()
     test_game_with_record()
+    test_events_feed()
     test_a_move_sent_out_of_turn_is_refused()
     test_max_spectators()
     test_killed_referee_leaves_the_last_record()

@@ -17,7 +17,8 @@ using Lines = std::vector<std::string>;
 struct CJudged {
     Lines played;              // the keeper's moves, "e2e4/4"
     std::vector<int> senders;  // the side that sent each
-    Lines lines;               // every line to print
+    CEvents events;            // what the judging brought about
+    Lines lines;               // the scoresheet's lines of those events
     Bytes watched;             // what spectators receive
 };
 
@@ -32,9 +33,11 @@ CJudged Judge(const std::vector<std::pair<int, Bytes>>& sent, size_t piece = 0)
         const size_t step = piece == 0 ? bytes.size() : piece;
         for (size_t at = 0; at < bytes.size(); at += step) {
             const size_t count = std::min(step, bytes.size() - at);
-            judge.Take(side, bytes.data() + at, count, judged.lines, judged.watched);
+            judge.Take(side, bytes.data() + at, count, judged.events, judged.watched);
         }
     }
+    for (const CEvent& event : judged.events)
+        judged.lines.push_back(ScoresheetLine(event).value_or("(no line)"));
     judged.played = keeper.played;
     judged.senders = keeper.senders;
     return judged;
@@ -65,7 +68,7 @@ TEST(Judge, FramesCutAnywhereAreJudgedAlike)
     for (size_t piece : {1, 2, 3, 7, 8, 9, 4096}) {
         const CJudged cut = Judge(sent, piece);
         EXPECT_EQ(whole.played, cut.played) << "pieces of " << piece;
-        EXPECT_EQ(whole.lines, cut.lines) << "pieces of " << piece;
+        EXPECT_EQ(whole.events, cut.events) << "pieces of " << piece;
         EXPECT_EQ(whole.watched, cut.watched) << "pieces of " << piece;
     }
 }

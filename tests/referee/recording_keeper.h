@@ -16,7 +16,9 @@ public:
     {
         played.push_back(UciMoveText(move) + "/" + std::to_string(promotionKind));
         senders.push_back(side);
-        return {played.back(), {}};
+        CPlayedMove said;
+        said.line = played.back();
+        return said;
     }
 
     std::vector<std::string> played;

@@ -30,7 +30,8 @@ static void SetBuffers(int sock, int sendBuffer, int receiveBuffer)
     setsockopt(sock, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
 }
 
-CRelayGame::CRelayGame(bool spectatorPort, const CSeats& seats, int relayBuffers)
+CRelayGame::CRelayGame(bool spectatorPort, const CSeats& seats, int relayBuffers, bool sheet)
+    : judge(sheet ? static_cast<CMoveKeeper&>(sheetKeeper) : keeper)
 {
     CSocket serverPort(ListenOn(0));
     std::string address;
@@ -52,8 +53,13 @@ CRelayGame::CRelayGame(bool spectatorPort, const CSeats& seats, int relayBuffers
     const int server = referee.Release();
     const int listening = clientPort.Release();
     const int watching = spectators.Release();
-    relay = std::thread([this, server, listening, watching, seats] {
-        CRelay game(server, listening, watching, judge, out, seats);
+    CSocket views(ListenOn(0));
+    eventsPort = PortOf(views.Get());
+    const int viewing = views.Release();
+    relay = std::thread([this, server, listening, watching, viewing, seats] {
+        CViews feed(viewing);
+        CAnnouncer announcer(out, feed);
+        CRelay game(server, listening, watching, judge, announcer, seats);
         leaver = game.Run();
         over = true;
     });
@@ -67,6 +73,8 @@ CRelayGame::~CRelayGame()
         close(black);
     Finish();
 }
+
+int CRelayGame::View(int rcvbuf) { return Connect(eventsPort, rcvbuf); }
 
 int CRelayGame::JoinBlack()
 {

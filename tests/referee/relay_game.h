@@ -7,22 +7,26 @@
 #include <thread>
 #include <vector>
 
+#include "game/game_record.h"
+#include "game/record_writer.h"
 #include "programs/referee/judge.h"
+#include "programs/referee/record_keeper.h"
 #include "programs/referee/relay.h"
 #include "tests/referee/frames.h"
 #include "tests/referee/recording_keeper.h"
 
 // A relay running on a thread of its own between the test's two ends over
 // loopback: white is connected from the start, black joins when asked, and
-// spectators when asked.
+// spectators and views of the events feed when asked.
 class CRelayGame {
 public:
     // relayBuffers: when not 0, the relay's sockets to the players send
     // from a buffer of that many bytes and receive into one of 4 MiB, so
     // that little waits on the way to a side that does not read, and much
-    // can wait unread in the relay.
+    // can wait unread in the relay. sheet: the moves go to a real
+    // scoresheet (with no record file) rather than to keeper.
     explicit CRelayGame(bool spectatorPort = false, const CSeats& seats = CSeats(),
-                        int relayBuffers = 0);
+                        int relayBuffers = 0, bool sheet = false);
     CRelayGame(const CRelayGame&) = delete;
     CRelayGame& operator=(const CRelayGame&) = delete;
     // Closes the test's ends still open and waits for the relay.
@@ -33,6 +37,9 @@ public:
     // Connects a spectator; a receive buffer of rcvbuf bytes when not 0,
     // from the loopback address from when given.
     int Spectate(int rcvbuf = 0, const char* from = nullptr);
+    // Connects a view to the events port; a receive buffer of rcvbuf bytes
+    // when not 0.
+    int View(int rcvbuf = 0);
     // Connects another client to the client port; returns the test's end.
     int ConnectClient();
     // The test's end of side closes, with a reset when reset is true.
@@ -49,10 +56,14 @@ public:
     CRecordingKeeper keeper;
 
 private:
-    CJudge judge{keeper};
+    CGameRecord record{CPgnTags(), ""};
+    CRecordWriter writer{record};
+    CRecordKeeper sheetKeeper{writer};
+    CJudge judge;
     std::ostringstream out;
     int blackPort = 0;
     int watchPort = 0;
+    int eventsPort = 0;
     std::thread relay;
     std::atomic<bool> over{false};
     int leaver = -1;

@@ -287,7 +287,7 @@ TEST(Spectators, TheHistoryHeldStaysWithinItsBound)
     for (const CCase& test : cases) {
         SCOPED_TRACE(test.what);
         CSpectators spectators(-1);
-        std::vector<std::string> lines;
+        CEvents lines;
         size_t most = 0;
         for (size_t i = 0; i < test.times; ++i) {
             spectators.Add(test.frames, lines);

@@ -1,0 +1,78 @@
+#include "programs/referee/game_events.h"
+
+#include <cassert>
+
+#include "events/event_names.h"
+#include "game/record_writer.h"
+#include "programs/referee/judge.h"
+
+ESide SideOf(int side)
+{
+    assert(side == SIDE_WHITE || side == SIDE_BLACK);
+    return side == SIDE_WHITE ? ESide::kWhite : ESide::kBlack;
+}
+
+namespace {
+
+EEndingKind KindOf(EEnding ending)
+{
+    switch (ending) {
+    case EEnding::kCheckmate:
+        return EEndingKind::kCheckmate;
+    case EEnding::kStalemate:
+        return EEndingKind::kStalemate;
+    case EEnding::kInsufficientMaterial:
+        return EEndingKind::kInsufficientMaterial;
+    case EEnding::kSeventyFiveMoves:
+        return EEndingKind::kSeventyFiveMoves;
+    case EEnding::kFivefoldRepetition:
+        return EEndingKind::kFivefold;
+    case EEnding::kFiftyMoveClaim:
+        return EEndingKind::kFiftyMoves;
+    case EEnding::kThreefoldClaim:
+        return EEndingKind::kThreefold;
+    case EEnding::kNoLongerChess:
+        return EEndingKind::kNoLongerChess;
+    case EEnding::kSheetFull:
+        return EEndingKind::kSheetFull;
+    }
+    assert(!"an ending of a kind the feed does not name");
+    return EEndingKind::kNoLongerChess;
+}
+
+}  // namespace
+
+CEndingEvent EndingEvent(const CEnding& ending)
+{
+    CEndingEvent event;
+    event.kind = KindOf(ending.kind);
+    event.text = EndingText(ending);
+    const char* result = EndingResult(ending);
+    if (result != nullptr)
+        event.result = ResultNamed(result);
+    return event;
+}
+
+void AppendMoveEvents(const CPlayedMove& played, int ply, int side, CEvents& events)
+{
+    CMoveEvent move;
+    move.ply = ply;
+    move.side = SideOf(side);
+    move.text = played.line;
+    if (played.entry.status == EMoveStatus::kLegal)
+        move.san = played.entry.text;
+    move.uci = played.uci;
+    move.fen = played.fen;
+    events.push_back(move);
+    for (const CEnding& ending : played.entry.endings)
+        events.push_back(EndingEvent(ending));
+}
+
+CRecordEvent RecordFailureEvent(const CRecordError& failure)
+{
+    CRecordEvent event;
+    event.path = failure.path;
+    event.error = failure.reason;
+    event.text = RecordStoppedLine(failure);
+    return event;
+}

@@ -1,0 +1,30 @@
+#ifndef PROGRAMS_REFEREE_GAME_EVENTS_H
+#define PROGRAMS_REFEREE_GAME_EVENTS_H
+
+#include <vector>
+
+#include "events/event.h"
+#include "game/endings.h"
+#include "game/game_record.h"
+#include "game/scoresheet.h"
+
+// The events the referee's parts announce (doc/events.md), made from what
+// the game's subsystems report. Each part appends its events to a list in
+// the order they happen; the relay announces them (CAnnouncer).
+using CEvents = std::vector<CEvent>;
+
+// The side of the feed for a side of the relay (SIDE_WHITE, SIDE_BLACK).
+ESide SideOf(int side);
+
+// The move event of a move the sheet played, the ply-th of the game, sent
+// by side, then an ending event for each ending it brought about.
+void AppendMoveEvents(const CPlayedMove& played, int ply, int side, CEvents& events);
+
+// An ending as the sheet announced it.
+CEndingEvent EndingEvent(const CEnding& ending);
+
+// The record event of a record that can no longer be written, with the
+// line that says so (RecordStoppedLine).
+CRecordEvent RecordFailureEvent(const CRecordError& failure);
+
+#endif
