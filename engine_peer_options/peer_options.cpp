@@ -21,6 +21,9 @@ std::string PeerHelp(const std::string& command)
            "  --skill N          the engine's skill level, 0 (weakest) to 20 (default)\n"
            "  --pgn FILE         keep the game's record in FILE (PGN), rewritten as\n"
            "                     moves come, at most every 50 ms\n"
+           "  --resume FILE      go on with the unfinished game recorded in FILE: its\n"
+           "                     moves are expected from the peer first (a referee\n"
+           "                     resuming FILE sends them), then the engine plays on\n"
            "  --help             show this text\n"
            "  --version          show the program's version\n"
            + EngineLevelTable();
@@ -61,10 +64,12 @@ void DescribePeerLine(CCommandLine& line, CPeerOptions& options)
     CArguments& server = line.Mode("server");
     server.Port("PORT", options.port);
     DescribePeerOptions(server, options);
+    server.TextOption("--resume", "a file name", options.resume);
     CArguments& client = line.Mode("client");
     client.Word("HOST", options.host);
     client.Port("PORT", options.port);
     DescribePeerOptions(client, options);
+    client.TextOption("--resume", "a file name", options.resume);
     line.Rule([&options, &server, &client] {
         options.server = server.Given();
         return server.Given() || client.Given() ? "" : "say server or client";

@@ -14,8 +14,9 @@ struct CPeerOptions {
     std::string engine;  // empty: the default engine
     int movetimeMs = 500;
     int skill = 20;
-    std::string level;  // a level by name (EngineLevels); empty: none, skill and movetime as given
-    std::string pgn;    // the record file to keep; empty: none
+    std::string level;   // a level by name (EngineLevels); empty: none, skill and movetime as given
+    std::string pgn;     // the record file to keep; empty: none
+    std::string resume;  // the record of the game to go on with; empty: a new game
 };
 
 // The name the engine peer goes by when argv[0] names nothing.
@@ -43,8 +44,8 @@ void DescribePeerOptions(CArguments& arguments, CPeerOptions& options);
 // its first letter raised, and its skill level: "Stockfish, level 20".
 std::string EngineName(const CPeerOptions& options);
 
-// "server PORT [options]" or "client HOST PORT [options]", read into
-// options.
+// "server PORT [options] [--resume FILE]" or "client HOST PORT [options]
+// [--resume FILE]", read into options.
 void DescribePeerLine(CCommandLine& line, CPeerOptions& options);
 
 // The options of DescribePeerOptions that options holds other than by

@@ -12,7 +12,7 @@ CRecordError::CRecordError(const std::string& file, const std::string& why)
 CPgnTags GameTags(std::time_t now)
 {
     CPgnTags tags;
-    tags.event = "Velmora chess game";
+    tags.event = RECORD_EVENT;
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) == 0 && host[0] != '\0')
         tags.site = host;

@@ -19,8 +19,11 @@ public:
     std::string reason;  // why: "No such file or directory"
 };
 
-// The tags of a game played now on this machine: Event "Velmora chess
-// game", Site the host name, Date today's, the players unknown ("?").
+// The Event tag of every record of ours.
+constexpr const char RECORD_EVENT[] = "Velmora chess game";
+
+// The tags of a game played now on this machine: Event RECORD_EVENT, Site the host name, Date
+// today's, the players unknown ("?").
 CPgnTags GameTags(std::time_t now);
 
 // An empty text when a record can be written at path (its folder exists

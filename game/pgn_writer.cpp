@@ -146,6 +146,10 @@ void WriteGame(std::ostringstream& out, const CPgnGame& game, const CPgnTags& ta
     Tag(out, "White", tags.white);
     Tag(out, "Black", tags.black);
     Tag(out, "Result", result);
+    if (!tags.whiteType.empty())
+        Tag(out, "WhiteType", tags.whiteType);
+    if (!tags.blackType.empty())
+        Tag(out, "BlackType", tags.blackType);
     if (!game.fen.empty()) {
         Tag(out, "SetUp", "1");
         Tag(out, "FEN", game.fen);

@@ -16,7 +16,14 @@ struct CPgnTags {
     std::string round = "?";
     std::string white = "?";
     std::string black = "?";
+    // "program" for the side a computer plays (the WhiteType and BlackType
+    // tags), empty for a side that goes untold: no tag.
+    std::string whiteType;
+    std::string blackType;
 };
+
+// The value of a WhiteType or BlackType tag for a computer's side.
+constexpr const char PROGRAM_PLAYER[] = "program";
 
 // A Date tag value, "2026.12.19", for a moment in local time.
 std::string PgnDate(std::time_t when);

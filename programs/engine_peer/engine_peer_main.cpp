@@ -17,6 +17,7 @@
 #include "engine_peer_options/peer_options.h"
 #include "game/game_record.h"
 #include "game/record_writer.h"
+#include "game/resumable_record.h"
 #include "net/answer_at_once.h"
 #include "net/client_stream.h"
 #include "net/ipv4_host.h"
@@ -39,6 +40,11 @@ int Run(const CPeerOptions& options)
     // holds the game back.
     CBoundedOutput output(STDOUT_FILENO);
     COutputStream out(output);
+    // A game resumed is read, and refused when it cannot go on, before the
+    // engine starts or anything connects.
+    CResumableGame resumed;
+    if (!options.resume.empty())
+        resumed = ReadResumableRecord(options.resume);
     RequireRecordFolder(options.pgn);
     if (!options.server)
         RequireIpv4Host(options.host);
@@ -66,13 +72,18 @@ int Run(const CPeerOptions& options)
     out << "Connected to " << stream->peer << "; the engine plays " << ColourName(colour) << "."
         << std::endl;
 
-    CPgnTags tags = GameTags(std::time(nullptr));
+    CPgnTags tags = options.resume.empty() ? GameTags(std::time(nullptr)) : resumed.tags;
     (colour == COLOUR_WHITE ? tags.white : tags.black) =
         EnginePlayerName(engine.Name(), options.level);
     CGameRecord record(tags, options.pgn);
     record.Write();
     CRecordWriter writer(record);
     CPeerGame game(*stream, engine, colour, options.movetimeMs, out, writer);
+    if (!options.resume.empty()) {
+        game.Resume(resumed.moves);
+        out << "The game of " << options.resume << " goes on after its " << resumed.moves.size()
+            << " moves; " << ColourName(resumed.turn) << " to move." << std::endl;
+    }
     game.Play();
     out << "The peer has left." << std::endl;
     return 0;

@@ -28,6 +28,12 @@ CPeerGame::CPeerGame(CNetStream& gameStream, CUciEngine& gameEngine, int colour,
 {
 }
 
+void CPeerGame::Resume(const std::vector<CResumedMove>& moves)
+{
+    resumed = moves;
+    replayed = 0;
+}
+
 void CPeerGame::Play()
 {
     try {
@@ -44,7 +50,7 @@ void CPeerGame::PlayMoves()
     CNetMessage message;  // every received message lands here
     bool moved = true;    // the position is new: the engine may be asked
     for (;;) {
-        if (moved && board.turn == engineColour && !EngineMoves())
+        if (moved && replayed == resumed.size() && board.turn == engineColour && !EngineMoves())
             return;
         AwaitPeer();
         try {
@@ -98,7 +104,18 @@ bool CPeerGame::PlayPeerMessage(const CNetMessage& message)
     m.move = MoveInPayload(message.data);
     if (IsPromotion(board, m.move))
         m.promotion = PromotedKind(board.promotion);
-    Played(m, OtherColour(engineColour));
+    int sender = OtherColour(engineColour);
+    if (replayed < resumed.size()) {
+        const CResumedMove& expected = resumed[replayed];
+        const std::string text = UciMoveText(m.move, m.promotion);
+        const std::string recorded = UciMoveText(expected.move.move, expected.move.promotion);
+        if (text != recorded)
+            throw CGameError("The peer's move " + text + " is not the resumed game's move "
+                             + std::to_string(replayed + 1) + ", " + recorded + ".");
+        sender = expected.sender;
+        ++replayed;
+    }
+    Played(m, sender);
     clocks.Count(board, m.move);
     const bool applied = ApplyMessage(message, board);
     assert(applied);

@@ -9,6 +9,7 @@
 #include "engine/uci_engine.h"
 #include "failure/failure.h"
 #include "game/record_writer.h"
+#include "game/resumable_record.h"
 #include "net/net_stream.h"
 #include "notation/fen.h"
 #include "notation/uci_move.h"
@@ -36,6 +37,14 @@ class CPeerGame {
 public:
     CPeerGame(CNetStream& stream, CUciEngine& engine, int engineColour, int movetimeMs,
               std::ostream& out, CRecordWriter& record);
+
+    // Before Play, for a game resumed: its moves are the peer's first
+    // (a referee resuming the record sends them to both sides), each
+    // checked against the record, played on the board and the record as
+    // sent by their own side; the engine is asked nothing before the last
+    // of them. A move of the peer's that is not the recorded one throws
+    // CGameError.
+    void Resume(const std::vector<CResumedMove>& moves);
 
     // Plays until the peer leaves, which is the normal end; leaving while
     // the engine thinks ends the game at once. When the engine has no
@@ -80,7 +89,9 @@ private:
     CRecordWriter& record;
     CBoard board;
     CMoveClocks clocks;
-    std::string lastPeerMove;  // the text of the peer's latest move
+    std::string lastPeerMove;           // the text of the peer's latest move
+    std::vector<CResumedMove> resumed;  // the moves of a game resumed
+    size_t replayed = 0;                // of them, received so far
 };
 
 #endif

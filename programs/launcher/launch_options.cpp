@@ -116,6 +116,32 @@ void DescribeServer(CArguments& mode, CLaunchOptions& options)
     });
 }
 
+// The server's record to go on with (velmora resume is this machine's).
+void DescribeServerResume(CArguments& mode, CLaunchOptions& options)
+{
+    DescribeServer(mode, options);
+    mode.TextOption("--resume", "a file name", options.resume);
+    mode.Rule([&options] {
+        if (!options.resume.empty() && options.noReferee)
+            return std::string("--resume needs the referee: it sends the moves");
+        if (!options.resume.empty() && options.noRecord)
+            return std::string(
+                "--resume goes on with the record of FILE: --no-record has no meaning with it");
+        return std::string();
+    });
+}
+
+// The record, and the engine's options when the game was against it.
+void DescribeResume(CArguments& mode, CLaunchOptions& options)
+{
+    mode.Word("FILE", options.resume, EGiven::kOptional);
+    DescribeEngineOptions(mode, options.engine);
+    mode.Rule([&options] {
+        options.engineArgs = PeerOptionWords(options.engine);
+        return "";
+    });
+}
+
 void DescribeClient(CArguments& mode, CLaunchOptions& options)
 {
     mode.Word("HOST", options.host, EGiven::kOptional);
@@ -139,6 +165,7 @@ void DescribeNewGame(CArguments& mode, CLaunchOptions& options)
 }
 
 const std::string COMPUTER_ARGUMENTS = std::string("[white|black] ") + ENGINE_OPTIONS_SYNOPSIS;
+const std::string RESUME_ARGUMENTS = std::string("[FILE] ") + ENGINE_OPTIONS_SYNOPSIS;
 
 const CModeRow MODES[] = {
     {LaunchMode::kTwoWindows, "", "",
@@ -150,12 +177,13 @@ const CModeRow MODES[] = {
      "your window (white unless black is given) against the\n"
      "computer, through the referee, and the game panel",
      kRecordOption | kPanelOption | kFailureOption, true, 2, DescribeComputer},
-    {LaunchMode::kServer, "server", "[PORT]",
+    {LaunchMode::kServer, "server", "[PORT] [--resume FILE]",
      "the white player of a network game, waiting on PORT (default:\n"
      "a free port) behind the referee, and the game panel;\n"
      "spectators connect to PORT + 1, the panels of black and of\n"
-     "spectators to PORT + 2",
-     kRefereeOption | kRecordOption | kPanelOption | kFailureOption, true, 1, DescribeServer},
+     "spectators to PORT + 2; --resume: the game of FILE goes on,\n"
+     "and black receives its moves when it joins",
+     kRefereeOption | kRecordOption | kPanelOption | kFailureOption, true, 1, DescribeServerResume},
     {LaunchMode::kClient, "client", "[HOST [PORT]]",
      "the black player, connecting to the server at HOST on PORT\n"
      "(what is not given is asked on the terminal), and the game\n"
@@ -165,6 +193,14 @@ const CModeRow MODES[] = {
      "a spectator's window on the game of the server at HOST, whose\n"
      "spectator port is PORT, and the game panel",
      kPanelOption | kFailureOption, false, 1, DescribeWatch},
+    {LaunchMode::kResume, "resume", RESUME_ARGUMENTS.c_str(),
+     "the unfinished game recorded in FILE (default: the newest one\n"
+     "in the games folder) goes on on this machine, as it was\n"
+     "played: two windows, or your window against the computer\n"
+     "(with the engine's options given), through the referee,\n"
+     "which sends the moves to both sides first and goes on with\n"
+     "the record",
+     kPanelOption | kFailureOption, true, 2, DescribeResume},
     {LaunchMode::kNewGame, "new", "[KIND]",
      "the New Game dialog, on the page of KIND: computer,\n"
      "two-players, host, join, watch or saved (default: the last one)",
@@ -280,6 +316,7 @@ void DescribeLaunchLine(CCommandLine& line, CLaunchOptions& options)
         }
         if (!options.pgn.empty() && options.noRecord)
             return std::string("--pgn and --no-record contradict each other: give one");
+
         return std::string();
     });
 }

@@ -15,6 +15,7 @@ enum class LaunchMode {
     kServer,      // white's window of a network game
     kClient,      // black's window of a network game
     kWatch,       // a spectator's window
+    kResume,      // a saved game going on, on this machine
     kNewGame      // the New Game dialog, which starts the game chosen
 };
 
@@ -31,8 +32,10 @@ struct CLaunchOptions {
     std::string pgn;                      // the record file; empty: one in the games folder
     bool noRecord = false;                // no record at all
     bool noPanel = false;                 // no panel: the terminal alone
-    std::string page;                     // new: the dialog's first page; empty: the last one
-    bool noFailureWindow = false;         // a failure on standard error alone, for the caller
+    std::string resume;  // resume, server: the record of the game to go on with; empty: resume
+                         // takes the newest unfinished one, server starts a new game
+    std::string page;    // new: the dialog's first page; empty: the last one
+    bool noFailureWindow = false;  // a failure on standard error alone, for the caller
 };
 
 // The name the launcher goes by when argv[0] names nothing.

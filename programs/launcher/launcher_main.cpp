@@ -3,7 +3,6 @@
 #include <X11/Xlib.h>
 #include <errno.h>
 #include <poll.h>
-#include <errno.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 
 #include "command_line/program_main.h"
 #include "game/player_name.h"
+#include "game/resumable_record.h"
 #include "output/bounded_output.h"
 #include "output/output_stream.h"
 #include "programs/launcher/child_program.h"
@@ -28,6 +28,7 @@
 #include "programs/launcher/ports.h"
 #include "programs/launcher/session.h"
 #include "programs/launcher/shared_output.h"
+#include "programs/launcher/unfinished_game.h"
 #include "programs/launcher/window_placement.h"
 #include "saved_games/games_folder.h"
 #include "saved_games/record_name.h"
@@ -124,6 +125,9 @@ private:
         case LaunchMode::kWatch:
             status = Watch();
             break;
+        case LaunchMode::kResume:
+            status = Resume();
+            break;
         case LaunchMode::kNewGame:
             assert(!"the New Game dialog takes the launcher's place before it starts");
             break;
@@ -187,12 +191,15 @@ private:
             start.args.insert(start.args.end(),
                               {"--watch", std::to_string(SpectatorPortOf(listenPort))});
         start.args.insert(start.args.end(), {"--events", std::to_string(EventsPortOf(listenPort))});
-        const std::string record = Record(players);
+        // A game resumed goes on in its own record, with its players' names.
+        if (!resumed.empty())
+            start.args.insert(start.args.end(), {"--resume", resumed});
+        const std::string record = resumed.empty() ? Record(players) : options.pgn;
         if (!record.empty())
             start.args.insert(start.args.end(), {"--pgn", record});
-        if (players.white != DEFAULT_WHITE_NAME)
+        if (players.white != DEFAULT_WHITE_NAME && resumed.empty())
             start.args.insert(start.args.end(), {"--white", players.white});
-        if (players.black != DEFAULT_BLACK_NAME)
+        if (players.black != DEFAULT_BLACK_NAME && resumed.empty())
             start.args.insert(start.args.end(), {"--black", players.black});
         if (!players.computer.empty())
             start.args.insert(start.args.end(), {"--computer", players.computer});
@@ -384,6 +391,8 @@ private:
         else
             peer.args = {"server", std::to_string(serverPort)};
         peer.args.insert(peer.args.end(), options.engineArgs.begin(), options.engineArgs.end());
+        if (!resumed.empty())
+            peer.args.insert(peer.args.end(), {"--resume", resumed});
         if (options.playerIsWhite) {
             session.Start(ServerWindow("white", serverPort));
             if (!Listening(serverPort, "white", status))
@@ -440,9 +449,50 @@ private:
                 << std::endl;
     }
 
+    // A saved game goes on as it was played: against the computer when the
+    // record tells a computer's side, otherwise two windows. The record is
+    // read first: one that cannot go on is said before anything starts.
+    int Resume()
+    {
+        resumed = options.resume;
+        if (resumed.empty()) {
+            std::string folder;
+            try {
+                folder = GamesFolder();
+            } catch (const CSavedGamesError& failure) {
+                throw CLaunchError(failure.message);
+            }
+            resumed = NewestUnfinishedGame(folder);
+            if (resumed.empty())
+                throw CLaunchError("no unfinished game to resume in " + folder);
+        }
+        CResumableGame game;
+        try {
+            game = ReadResumableRecord(resumed);
+        } catch (const CResumeError& failure) {
+            throw CLaunchError(failure.message);
+        }
+        out << "Resuming " << resumed << ": " << game.tags.white << " - " << game.tags.black << ", "
+            << game.moves.size() << " moves." << std::endl;
+        const bool computerWhite = game.tags.whiteType == PROGRAM_PLAYER;
+        if (computerWhite || game.tags.blackType == PROGRAM_PLAYER) {
+            options.playerIsWhite = !computerWhite;
+            return Computer();
+        }
+        return TwoWindows();
+    }
+
     int Server()
     {
         NeedReferee();
+        if (!options.resume.empty()) {
+            resumed = options.resume;
+            try {
+                ReadResumableRecord(resumed);
+            } catch (const CResumeError& failure) {
+                throw CLaunchError(failure.message);
+            }
+        }
         int status = 0;
         if (options.noReferee) {
             const int port = options.port ? options.port : FreePort(1);
@@ -492,6 +542,7 @@ private:
     CGameFiles files;
     std::string data;
     std::string newRecord;  // the record file made in the games folder, if any
+    std::string resumed;    // the record of the game that goes on, if any
     // The launcher's own output, and its programs' that it passes on: never
     // waited for.
     CBoundedOutput standardOutput;

@@ -69,6 +69,15 @@ int FreePort(int run, const std::vector<int>& avoid)
 CServerPorts ServerPorts(int givenPort)
 {
     CServerPorts ports;
+    // A given port is looked at before anything starts: one in use would
+    // be found only once the referee fails to listen on it.
+    for (int port = givenPort; givenPort != 0 && port < givenPort + REFEREE_PORT_RUN; ++port)
+        if (TryBind(port).port != port)
+            throw CLaunchError("port " + std::to_string(port) + " is in use on this machine ("
+                               + (port == givenPort ? std::string("the game port")
+                                                    : "the game port " + std::to_string(givenPort)
+                                                          + " takes the next two")
+                               + "): choose another PORT");
     ports.game = givenPort != 0 ? givenPort : FreePort(REFEREE_PORT_RUN);
     ports.server = FreePort(1, {ports.game, ports.Spectators(), ports.Events()});
     return ports;

@@ -23,7 +23,8 @@ int FreePort(int run, const std::vector<int>& avoid = {});
 // The ports of a network game's white: the game port, where the referee
 // takes black (givenPort, or one found free when it is 0), the spectator
 // port after it and the events port after that, and the port the server
-// window listens on for the referee, which is none of the other three.
+// window listens on for the referee, which is none of the other three. A
+// given port whose run is not free is refused (CLaunchError) at once.
 struct CServerPorts {
     int game = 0;
     int server = 0;

@@ -24,6 +24,12 @@ void CJudge::Take(int side, const unsigned char* bytes, size_t count, CEvents& e
         Settle(events);
 }
 
+void CJudge::Resume(int resumedPlies)
+{
+    assert(plies == 0 && resumedPlies >= 0);
+    plies = resumedPlies;
+}
+
 void CJudge::Settle(CEvents& events)
 {
     if (const std::optional<CRecordError> failure = keeper.Settle())

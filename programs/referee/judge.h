@@ -58,6 +58,9 @@ public:
     // receive. The keeper settles after each call.
     void Take(int side, const unsigned char* bytes, size_t count, CEvents& events,
               std::vector<unsigned char>& watched);
+    // For a game resumed, before anything is taken: the moves before are
+    // plies, and the next move is numbered after them.
+    void Resume(int plies);
     // False once a frame it cannot read has ended judging.
     bool Judging() const { return judging; }
     // The keeper's: how long the relay may wait before Settle (-1: for

@@ -9,11 +9,14 @@
 #include <string>
 
 #include "command_line/program_main.h"
+#include "events/event.h"
 #include "events/start_time.h"
 #include "game/game_record.h"
 #include "game/record_writer.h"
+#include "game/resumable_record.h"
 #include "net/lan_addresses.h"
 #include "net/net_exception.h"
+#include "notation/notation.h"
 #include "output/bounded_output.h"
 #include "output/output_stream.h"
 #include "programs/referee/announcer.h"
@@ -21,6 +24,7 @@
 #include "programs/referee/record_keeper.h"
 #include "programs/referee/referee_options.h"
 #include "programs/referee/relay.h"
+#include "programs/referee/resumed_frames.h"
 #include "programs/referee/sockets.h"
 #include "programs/referee/views.h"
 
@@ -28,16 +32,17 @@ namespace {
 
 // The game event: who plays, where the game is kept and joined, from what
 // position.
-CGameEvent GameEvent(const CRefereeOptions& options, std::time_t start, const std::string& fen)
+CGameEvent GameEvent(const CRefereeOptions& options, const CPgnTags& tags,
+                     const std::string& recordPath, std::time_t start, const std::string& fen)
 {
     CGameEvent game;
-    game.white = options.white;
-    game.black = options.black;
+    game.white = tags.white;
+    game.black = tags.black;
     game.computer = options.computer;
     game.start = StartTimeText(start);
     // A view may run elsewhere than the referee's folder: the path is whole.
-    if (!options.pgnPath.empty())
-        game.record = std::filesystem::absolute(options.pgnPath).string();
+    if (!recordPath.empty())
+        game.record = std::filesystem::absolute(recordPath).string();
     game.port = options.listenPort;
     game.addresses = LanAddresses();
     if (options.watchPort != 0)
@@ -57,7 +62,13 @@ int Run(const CRefereeOptions& options)
     CBoundedOutput output(STDOUT_FILENO);
     COutputStream lines(output);
     const std::time_t start = std::time(nullptr);
-    RequireRecordFolder(options.pgnPath);
+    // A game resumed is read, and refused when it cannot go on, before
+    // anything listens or connects; its record goes on in its own file.
+    CResumableGame resumed;
+    if (!options.resumePath.empty())
+        resumed = ReadResumableRecord(options.resumePath);
+    const std::string& recordPath = options.pgnPath.empty() ? options.resumePath : options.pgnPath;
+    RequireRecordFolder(recordPath);
     CSeats seats;
     seats.seats = (size_t)options.maxSpectators;
     // Every seat a connection, and the program's own descriptors besides.
@@ -70,13 +81,19 @@ int Run(const CRefereeOptions& options)
     std::string serverAddress;
     CSocket server(ConnectTo(options.serverHost, options.serverPort, serverAddress));
 
-    CPgnTags tags = GameTags(start);
-    tags.white = options.white;
-    tags.black = options.black;
-    CGameRecord record(tags, options.pgnPath);
+    const bool resuming = !options.resumePath.empty();
+    CPgnTags tags = resuming ? resumed.tags : GameTags(start);
+    // A game resumed keeps its players' names, unless others are given.
+    if (!resuming || options.white != DEFAULT_WHITE_NAME)
+        tags.white = options.white;
+    if (!resuming || options.black != DEFAULT_BLACK_NAME)
+        tags.black = options.black;
+    if (options.computer)
+        (*options.computer == ESide::kWhite ? tags.whiteType : tags.blackType) = PROGRAM_PLAYER;
+    CGameRecord record(tags, recordPath);
     CViews views(eventsPort.Release());
     CAnnouncer announcer(lines, views);
-    const CGameEvent game = GameEvent(options, start, record.Sheet().Fen());
+    const CGameEvent game = GameEvent(options, tags, recordPath, start, record.Sheet().Fen());
     announcer.Announce(game);
     announcer.Announce(CNoticeEvent{"Connected to the server (white) at " + serverAddress + " port "
                                     + std::to_string(options.serverPort)
@@ -85,6 +102,18 @@ int Run(const CRefereeOptions& options)
     if (options.watchPort != 0)
         announcer.Announce(CNoticeEvent{"Spectators may watch on port "
                                         + std::to_string(options.watchPort) + "."});
+    if (resuming) {
+        // The moves before go to the scoresheet and the feed as they were
+        // played, so that a view shows the whole game.
+        CEvents played;
+        const std::vector<CPlayedMove> moves = PlayResumedMoves(resumed, record);
+        for (size_t ply = 0; ply < moves.size(); ++ply)
+            AppendMoveEvents(moves[ply], (int)ply + 1, resumed.moves[ply].sender, played);
+        played.push_back(CNoticeEvent{"The game of " + options.resumePath + " goes on after its "
+                                      + std::to_string(moves.size()) + " moves; "
+                                      + ColourName(resumed.turn) + " to move."});
+        announcer.Announce(played);
+    }
     record.Write();
     if (game.record)
         announcer.Announce(CRecordEvent{*game.record, {}, {}});
@@ -93,6 +122,10 @@ int Run(const CRefereeOptions& options)
     CJudge judge(keeper);
     CRelay relay(server.Release(), clientPort.Release(), watchPort.Release(), judge, announcer,
                  seats);
+    if (resuming) {
+        judge.Resume((int)resumed.moves.size());
+        relay.Resume(ResumedFrames(resumed));
+    }
     relay.Run();
     return 0;
 }

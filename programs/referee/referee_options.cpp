@@ -8,7 +8,8 @@ std::string RefereeHelp(const std::string& command)
     return "usage: " + command
            + " LISTEN_PORT SERVER_HOST SERVER_PORT [--pgn FILE] [--watch WATCH_PORT]\n" + indent
            + " [--max-spectators N] [--events EVENTS_PORT]\n" + indent
-           + " [--white NAME] [--black NAME] [--computer white|black]\n"
+           + " [--white NAME] [--black NAME] [--computer white|black]\n" + indent
+           + " [--resume FILE]\n"
              "       "
            + command + " --help | --version\n"
              "Stands between a game's server and its client: connects to the server\n"
@@ -27,6 +28,9 @@ std::string RefereeHelp(const std::string& command)
     "  --white NAME          white's name (\"White\" by default), at most 64 bytes\n"
     "  --black NAME          black's name (\"Black\" by default), at most 64 bytes\n"
     "  --computer SIDE       the side the computer plays: white or black\n"
+    "  --resume FILE         go on with the unfinished game recorded in FILE: its\n"
+    "                        moves are sent to both sides first, and the record\n"
+    "                        (FILE, unless --pgn names another) goes on\n"
     "  --help                show this text\n"
     "  --version             show the version\n";
 }
@@ -63,6 +67,7 @@ void DescribeRefereeLine(CCommandLine& line, CRefereeOptions& options)
         return options.computer ? std::string()
                                 : "--computer must be white or black, not " + Quoted(text);
     });
+    line.TextOption("--resume", "a file name", options.resumePath);
     line.Rule([&options] {
         if (options.watchPort == options.listenPort)
             return "the spectator port must differ from LISTEN_PORT";

@@ -21,6 +21,7 @@ struct CRefereeOptions {
     std::string white = DEFAULT_WHITE_NAME;
     std::string black = DEFAULT_BLACK_NAME;
     std::optional<ESide> computer;  // the side the computer plays, if any
+    std::string resumePath;         // the record of a game to go on with; empty: a new game
 };
 
 // The name the referee goes by when argv[0] names nothing.
@@ -31,7 +32,7 @@ std::string RefereeHelp(const std::string& command);
 
 // "LISTEN_PORT SERVER_HOST SERVER_PORT [--pgn FILE] [--watch WATCH_PORT]
 // [--max-spectators N] [--events EVENTS_PORT] [--white NAME] [--black NAME]
-// [--computer white|black]", read into options; the ports it listens on
+// [--computer white|black] [--resume FILE]", read into options; the ports it listens on
 // must differ from one another, and each name is kept as ReadPlayerName
 // keeps it.
 void DescribeRefereeLine(CCommandLine& line, CRefereeOptions& options);

@@ -114,11 +114,23 @@ void CRelay::BlackPlays()
     white.start = 0;
 }
 
+void CRelay::Resume(const std::vector<unsigned char>& frames)
+{
+    directions[SIDE_BLACK].pending = frames;
+    directions[SIDE_WHITE].pending = frames;
+    watched = frames;
+}
+
 void CRelay::ClientGone()
 {
     client.Close();
     lost[SIDE_BLACK] = false;
-    directions[SIDE_BLACK] = CDirection();
+    // Black has sent nothing: what its direction holds is what white is
+    // still owed of a resumed game's frames.
+    CDirection& black = directions[SIDE_BLACK];
+    CDirection owed;
+    owed.pending.assign(black.pending.begin() + (long)black.start, black.pending.end());
+    black = owed;
     directions[SIDE_WHITE].start = 0;  // the next client gets everything again
     happened.push_back(CNoticeEvent{
         "A connection on the client port ended before black played; waiting for black."});

@@ -56,6 +56,12 @@ public:
     CRelay(const CRelay&) = delete;
     CRelay& operator=(const CRelay&) = delete;
 
+    // Before Run, for a game resumed: frames (ResumedFrames) go to white at
+    // once, to black when it joins (and to a next client again, as white's
+    // bytes do, while black has not played) and to the spectators, first,
+    // as if each side had sent them to the other.
+    void Resume(const std::vector<unsigned char>& frames);
+
     // Relays until the game is over (see above), then closes both sides,
     // the spectators and the views after what they are still owed. Returns
     // the side that left first.

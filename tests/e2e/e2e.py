@@ -31,12 +31,14 @@ import game_scenarios  # noqa: E402
 import launcher_scenarios  # noqa: E402
 import peer_scenarios  # noqa: E402
 import referee_scenarios  # noqa: E402
+import resume_scenarios  # noqa: E402
 import start_scenarios  # noqa: E402
 import watch_scenarios  # noqa: E402
 import window_state_scenarios  # noqa: E402
 
 SCENARIO_MODULES = [game_scenarios, start_scenarios, peer_scenarios, window_state_scenarios,
-                    referee_scenarios, watch_scenarios, launcher_scenarios]
+                    referee_scenarios, resume_scenarios, watch_scenarios,
+                    launcher_scenarios]
 SCENARIO_PREFIX = "scenario_"
 SCENARIOS = {name[len(SCENARIO_PREFIX):]: function
              for scenario_module in SCENARIO_MODULES

@@ -618,3 +618,70 @@ def scenario_launcher_display_gone():
           "the launcher's own lines: %r; stderr %r" % (own, launcher.stderr()))
     check("XIO" not in launcher.stderr(), "Xlib's text: %r" % launcher.stderr())
     launcher.check_stderr()
+
+
+def scenario_launcher_resume():
+    """velmora resume: with no FILE, the newest unfinished game of the games
+    folder (not a newer finished one, nor another program's file) goes on in
+    two windows: both show its position, black (to move) plays on, and the
+    record, the same file, goes on; a finished game given as FILE is refused
+    with the reader's words before any window opens."""
+    from resume_scenarios import SAVED_LINES, SAVED_PLIES, mirror_window, record_game
+    from peer_scenarios import move_frames, same_position
+    data = tempfile.mkdtemp()
+    games = os.path.join(data, "velmora", "games")
+    os.makedirs(games)
+    older = os.path.join(games, "2026-12-30 10.00 White - Black.pgn")
+    newer = os.path.join(games, "2026-12-31 10.00 White - Black.pgn")
+    finished = os.path.join(games, "2027-01-01 10.00 White - Black.pgn")
+    theirs = os.path.join(games, "theirs.pgn")
+    record_game(older, SAVED_PLIES, SAVED_LINES)
+    record_game(newer, SAVED_PLIES[:-1], SAVED_LINES[:-1])
+    record_game(finished, ["f2f3", "e7e5", "g2g4", "d8h4"], ["1. f3", "1... e5", "2. g4",
+                                                               "2... Qh4#"])
+    with open(theirs, "w") as f:
+        f.write("[Event \"Club\"]\n[Result \"*\"]\n\n1. e4 *\n")
+    for stamp, path in enumerate((older, newer, finished, theirs)):
+        os.utime(path, (1000 + stamp, 1000 + stamp))
+    saved = SAVED_PLIES[:-1]
+
+    x = Xvfb()
+    refused = Launcher(x, ["resume", finished, "--no-panel"], data_home=data)
+    refused.finished(liveness(10), 1, "a finished game")
+    check(refused.stderr().startswith("velmora: Unable to resume %s: Game 1 (White - Black), "
+                                      "move 2...: the game is over: Checkmate: black wins."
+                                      % finished),
+          "the refusal: %r" % refused.stderr())
+
+    mirror_x, mirror, reference, initial, feed = mirror_window()
+    with mirror, feed:
+        for text in saved:
+            feed.sendall(move_frames(text.lstrip("!")))
+        launcher = Launcher(x, ["resume", "--no-panel"], data_home=data)
+        with launcher:
+            placed = stable_windows(x, 2)
+            boards = {}
+            for name, colour in (("server", "white"), ("client", "black")):
+                board = Board(x, colour)
+                board.left, board.top = placed[name][0], placed[name][1]
+                boards[colour] = board
+                wait_for(board, same_position(board, reference), liveness(10),
+                         "the saved position on the %s window" % colour)
+            check("Resuming %s: White - Black, 9 moves." % newer in launcher.stdout(),
+                  "the launcher's lines: %r" % launcher.stdout())
+            boards["black"].drag(sq("e7"), sq("e5"))
+            wait_for(boards["white"], moved(initial, sq("e7"), sq("e5")), liveness(5),
+                     "black's move on white's window")
+            deadline = time.monotonic() + liveness(5)
+            while "referee: 5... e5" not in launcher.stdout() and time.monotonic() < deadline:
+                time.sleep(0.05)
+            check("referee: 5... e5" in launcher.stdout(), "the scoresheet: %r"
+                  % launcher.stdout())
+            boards["white"].key("space")
+            launcher.finished(liveness(10), 0, "white left")
+    with open(newer) as f:
+        record = f.read()
+    check("5... e5 *" in record.replace("\n", " "), "the record goes on: %r" % record)
+    check(sorted(os.listdir(games)) == sorted(os.path.basename(p)
+                                              for p in (older, newer, finished, theirs)),
+          "the games folder: %r" % os.listdir(games))

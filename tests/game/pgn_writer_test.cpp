@@ -74,6 +74,20 @@ int Games(const std::string& pgn)
 
 TEST(PgnText, AGameWithoutMovesIsUndecided) { EXPECT_EQ(Record("*"), Pgn("")); }
 
+// The computer's side is told after the roster, in every game of the record.
+TEST(PgnText, TheComputersSideIsATagOfItsOwn)
+{
+    CScoresheet sheet;
+    PlayMoves(sheet, "e2e4 e1e3");
+    CPgnTags tags = Tags();
+    tags.blackType = PROGRAM_PLAYER;
+    const std::string text = PgnText(sheet, tags);
+    const std::string told = "[Result \"*\"]\n[BlackType \"program\"]\n";
+    EXPECT_NE(std::string::npos, text.find(told)) << text;
+    EXPECT_NE(std::string::npos, text.find(told, text.find(told) + 1)) << text;
+    EXPECT_EQ(std::string::npos, text.find("WhiteType")) << text;
+}
+
 TEST(PgnText, AMateGivesTheResultAndItsComment)
 {
     EXPECT_EQ(Record("1. f3 e5 2. g4 Qh4# {Checkmate: black wins.} 0-1"),

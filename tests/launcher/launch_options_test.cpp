@@ -69,6 +69,16 @@ TEST(LaunchOptions, RefusesWithAOneLineReason)
          "velmora: --pgn and --no-record contradict each other: give one"},
         {{"--pgn"}, "velmora: --pgn needs a file name"},
         {{"--no-panel", "--no-panel"}, "velmora: --no-panel is given twice"},
+        // A game resumed goes on in its own record, through the referee.
+        {{"resume", "a.pgn", "b.pgn"}, "velmora: unexpected argument 'b.pgn'"},
+        {{"resume", "--pgn", "a.pgn"}, "velmora: --pgn has no meaning with resume"},
+        {{"resume", "--watch"}, "velmora: --watch has no meaning with resume"},
+        {{"resume", "--skill", "21"}, "velmora: --skill must be a level from 0 to 20, not '21'"},
+        {{"server", "--resume", "a.pgn", "--no-referee"},
+         "velmora: --resume needs the referee: it sends the moves"},
+        {{"server", "--resume", "a.pgn", "--no-record"},
+         "velmora: --resume goes on with the record of FILE: --no-record has no meaning with it"},
+        {{"computer", "--resume", "a.pgn"}, "velmora: unknown option '--resume'"},
     };
     for (const CRefusal& refusal : refusals) {
         CLaunchOptions options;
@@ -133,6 +143,18 @@ TEST(LaunchOptions, ReadsEachMode)
     EXPECT_EQ(options.port, 0);  // asked on the terminal
     ASSERT_EQ(Parse({"client", "h", "1"}, options, error), ECommandRequest::kRun);
     EXPECT_EQ(options.port, 1);
+
+    ASSERT_EQ(Parse({"resume", "--skill", "3"}, options, error), ECommandRequest::kRun);
+    EXPECT_EQ(options.mode, LaunchMode::kResume);
+    EXPECT_EQ(options.resume, "");  // the newest unfinished game
+    EXPECT_EQ(options.engineArgs, (std::vector<std::string>{"--skill", "3"}));
+    ASSERT_EQ(Parse({"resume", "saved.pgn", "--no-panel"}, options, error), ECommandRequest::kRun);
+    EXPECT_EQ(options.resume, "saved.pgn");
+    EXPECT_TRUE(options.noPanel);
+    ASSERT_EQ(Parse({"server", "4000", "--resume", "saved.pgn"}, options, error),
+              ECommandRequest::kRun);
+    EXPECT_EQ(options.mode, LaunchMode::kServer);
+    EXPECT_EQ(options.resume, "saved.pgn");
 
     ASSERT_EQ(Parse({"watch", "h", "4001"}, options, error), ECommandRequest::kRun);
     EXPECT_EQ(options.mode, LaunchMode::kWatch);

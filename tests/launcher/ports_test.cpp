@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "net/socket.h"
 #include "programs/launcher/child_program.h"
 #include "tests/support/child_text.h"
 
@@ -131,6 +132,27 @@ TEST(Ports, APortToAvoidIsNeverHandedOut)
         for (int offset : entry.allowed)
             allowed = allowed || got == std::to_string(offset);
         EXPECT_TRUE(allowed) << "LOW+" << got;
+    }
+}
+
+// A given game port is refused before anything starts when it, or one of
+// the two after it, is in use.
+TEST(Ports, AGivenPortInUseIsRefusedAtOnce)
+{
+    for (int taken : {0, 1, 2}) {
+        SCOPED_TRACE(taken);
+        const std::string got = InOwnNetwork(8, [&] {
+            CSocket holder = CSocket::Tcp();
+            if (!holder.Bind(LOW + taken))
+                return std::string("cannot bind");
+            ServerPorts(LOW);
+            return std::string("accepted");
+        });
+        if (got.empty())
+            GTEST_SKIP() << "no network namespace of the test's own";
+        EXPECT_EQ(0u, got.find("error: port " + std::to_string(LOW + taken)
+                               + " is in use on this machine ("))
+            << got;
     }
 }
 

@@ -377,7 +377,8 @@ def scenario_host_port_taken():
                                for label in panel.labels()), "the line black types")
         panel.keep_shot("new-game-host")
         press(panel, "push button", "Start")
-        problem_shown(panel, "port %d: Address already in use" % port)
+        # Said by the launcher, which looks at the port first.
+        problem_shown(panel, "port %d is in use on this machine" % port)
         panel.keep_shot("new-game-host-port-taken")
     finally:
         holder.close()

@@ -30,10 +30,13 @@ static void SetBuffers(int sock, int sendBuffer, int receiveBuffer)
     setsockopt(sock, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
 }
 
-CRelayGame::CRelayGame(bool spectatorPort, const CSeats& seats, int relayBuffers, bool sheet)
+CRelayGame::CRelayGame(bool spectatorPort, const CSeats& seats, int relayBuffers, bool sheet,
+                       const Bytes& resumed)
     : judge(sheet ? static_cast<CMoveKeeper&>(sheetKeeper) : keeper)
 {
     CSocket serverPort(ListenOn(0));
+    if (relayBuffers > 0)
+        SetBuffers(serverPort.Get(), relayBuffers, relayBuffers);
     std::string address;
     // The listening socket is non-blocking: the connection is made first.
     CSocket referee(ConnectTo("127.0.0.1", PortOf(serverPort.Get()), address));
@@ -56,10 +59,12 @@ CRelayGame::CRelayGame(bool spectatorPort, const CSeats& seats, int relayBuffers
     CSocket views(ListenOn(0));
     eventsPort = PortOf(views.Get());
     const int viewing = views.Release();
-    relay = std::thread([this, server, listening, watching, viewing, seats] {
+    relay = std::thread([this, server, listening, watching, viewing, seats, resumed] {
         CViews feed(viewing);
         CAnnouncer announcer(out, feed);
         CRelay game(server, listening, watching, judge, announcer, seats);
+        if (!resumed.empty())
+            game.Resume(resumed);
         leaver = game.Run();
         over = true;
     });

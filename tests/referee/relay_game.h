@@ -23,10 +23,12 @@ public:
     // relayBuffers: when not 0, the relay's sockets to the players send
     // from a buffer of that many bytes and receive into one of 4 MiB, so
     // that little waits on the way to a side that does not read, and much
-    // can wait unread in the relay. sheet: the moves go to a real
-    // scoresheet (with no record file) rather than to keeper.
+    // can wait unread in the relay; the test's white end then receives
+    // into one of that many bytes. sheet: the moves go to a real
+    // scoresheet (with no record file) rather than to keeper. resumed: the
+    // frames of a game resumed (CRelay::Resume).
     explicit CRelayGame(bool spectatorPort = false, const CSeats& seats = CSeats(),
-                        int relayBuffers = 0, bool sheet = false);
+                        int relayBuffers = 0, bool sheet = false, const Bytes& resumed = Bytes());
     CRelayGame(const CRelayGame&) = delete;
     CRelayGame& operator=(const CRelayGame&) = delete;
     // Closes the test's ends still open and waits for the relay.

@@ -360,3 +360,43 @@ TEST(Relay, AClientThatEndsBeforeBlackPlaysIsNotTheEndOfTheGame)
 }
 
 }  // namespace
+
+// A resumed game's frames go to white at once and to black when it joins,
+// before anything either sends; a client connection that ends before black
+// plays takes none of white's away, even while white has not taken them
+// all.
+TEST(Relay, AResumedGamesFramesGoToBothSidesFirst)
+{
+    Bytes resumed;
+    for (int i = 0; i < 5000; ++i) {
+        const Bytes move = i % 4 == 0   ? Move("g1", "f3")
+                           : i % 4 == 1 ? Move("g8", "f6")
+                           : i % 4 == 2 ? Move("f3", "g1")
+                                        : Move("f6", "g8");
+        resumed.insert(resumed.end(), move.begin(), move.end());
+    }
+    CRelayGame game(false, CSeats(), 4096, false, resumed);
+    // White does not read yet: most of its frames wait in the relay.
+    const int passing = game.ConnectClient();
+    EXPECT_EQ(100u, ReadExactly(passing, 100).size());
+    close(passing);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(resumed, ReadExactly(game.white, resumed.size()));
+    game.JoinBlack();
+    EXPECT_EQ(resumed, ReadExactly(game.black, resumed.size()));
+    SendAll(game.white, Move("e2", "e4"));
+    EXPECT_EQ(Move("e2", "e4"), ReadExactly(game.black, 10));
+    SendAll(game.black, Move("e7", "e5"));
+    EXPECT_EQ(Move("e7", "e5"), ReadExactly(game.white, 10));
+    game.Leave(SIDE_BLACK);
+    EXPECT_TRUE(SeesEnd(game.white));
+    game.Leave(SIDE_WHITE);
+    game.Finish();
+    // The resumed moves are the record's already: only the new ones are
+    // judged.
+    EXPECT_EQ((Lines{"e2e4/4", "e7e5/4"}), game.keeper.played);
+    const Lines lines = game.Lines();
+    EXPECT_EQ(1u, std::count(lines.begin(), lines.end(),
+                             "A connection on the client port ended before black played; "
+                             "waiting for black."));
+}

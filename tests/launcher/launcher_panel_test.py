@@ -1,0 +1,331 @@
+#!/usr/bin/env python3
+"""The panels the real launcher starts beside its windows, read through the
+accessibility tree as a screen reader reads them: games played on the
+boards with xdotool through the referee, whose scoresheet on the
+launcher's terminal every panel must match (two windows on one machine;
+white's, black's and a spectator's machine over loopback), and failures of
+a launcher started without a terminal, shown in a message window.
+
+Usage (with Debian's python3, for pyatspi):
+    launcher_panel_test.py --launcher BIN --root DIR [--slow N] [--shots DIR] SCENARIO
+
+It runs itself again under a D-Bus session of its own (panel_harness), whose
+accessibility bus the panels and pyatspi share; each machine is an X server
+of its own.
+"""
+import argparse
+import os
+import re
+import socket
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "panel"))
+import panel_harness as ph  # noqa: E402  (it makes tests/e2e and tests/support importable)
+ph.in_own_session()
+import launcher_scenarios as ls  # noqa: E402
+from board_screen import Board, sq  # noqa: E402
+from checks import ARGS, XSERVERS, check, fail, liveness  # noqa: E402
+from xserver import Xvfb  # noqa: E402
+
+# A move line of the referee's scoresheet on the launcher's terminal:
+# "referee: 1. f3", "referee: 1... e5".
+SHEET_MOVE = re.compile(r"^referee: (\d+)\.(\.\.)? (.+)$", re.M)
+# The endings the games below reach: the scoresheet's line, the panel's
+# banner and the result the title shows (None: the game goes on).
+ENDINGS = {
+    "Checkmate: black wins.": ("Checkmate — black wins", "black wins"),
+    "Threefold repetition: a draw may be claimed.":
+        ("Threefold repetition: a draw may be claimed", None),
+}
+
+
+class LaunchedProcess:
+    """A process the launcher started, as Panel needs it: its id, and
+    whether it still runs."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.returncode = None
+
+    def poll(self):
+        try:
+            with open("/proc/%d/stat" % self.pid) as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+        except OSError:
+            state = "Z"
+        if state == "Z":
+            self.returncode = 0
+        return self.returncode
+
+
+class LaunchedPanel(ph.Panel):
+    """The panel (or, with message, the message window) that a launcher
+    started, read as panel_harness reads a panel of its own."""
+
+    def __init__(self, launcher, x, message=False):
+        self.x = x
+        self.app = None
+        self.stderr_bytes = bytearray()  # the launcher passes its lines on
+
+        def find():
+            for pid in launcher.left_behind():
+                try:
+                    exe = os.path.basename(os.readlink("/proc/%d/exe" % pid))
+                    with open("/proc/%d/cmdline" % pid, "rb") as f:
+                        args = f.read().split(b"\0")
+                except OSError:
+                    continue
+                if exe == "panel" and (b"--message" in args) == message:
+                    return pid
+            return None
+        what = "the launcher's %s" % ("message window" if message else "panel")
+        self.process = LaunchedProcess(ph.wait_until(find, what, 20))
+
+
+def sheet_rows(out):
+    """The referee's scoresheet as the panel's rows: "1. f3 e5", "2. g4"."""
+    rows = []
+    for number, black, text in SHEET_MOVE.findall(out):
+        if black:
+            check(rows and rows[-1].startswith(number + ". "), "a black move alone: %r" % out)
+            rows[-1] += " " + text
+        else:
+            rows.append("%s. %s" % (number, text))
+    return rows
+
+
+def sheet_endings(out):
+    """The endings the scoresheet announced after its last move."""
+    endings = []
+    for line in out.splitlines():
+        if SHEET_MOVE.match(line):
+            endings = []
+        elif line[len("referee: "):] in ENDINGS:
+            endings.append(line[len("referee: "):])
+    return endings
+
+
+def matches_sheet(panel, launcher, plies):
+    """A predicate: the referee's scoresheet has plies moves, and the panel
+    lists the same rows, marks the last, and shows the sheet's last ending
+    (its banner, and its result in the title)."""
+    def predicate():
+        out = launcher.stdout()
+        if len(SHEET_MOVE.findall(out)) < plies:
+            return False
+        rows = sheet_rows(out)
+        if panel.rows() != rows or panel.last_move_row() != rows[-1]:
+            return False
+        endings = sheet_endings(out)
+        if endings:
+            banner, result = ENDINGS[endings[-1]]
+            if banner not in panel.labels():
+                return False
+            if result and panel.title() != "Velmora — " + result:
+                return False
+        return True
+    return predicate
+
+
+def play(boards, moves, launcher, panels, start=0):
+    """Plays moves (coordinates, "!" before a forced one) on the boards, white's and black's in turn
+    from ply start + 1; after each, waits until the referee's scoresheet
+    has it and every panel matches the sheet."""
+    for i, move in enumerate(moves, start):
+        board = boards[i % 2]
+        # "!": a move the rules refuse, forced with Ctrl held at the drop.
+        forced = move.startswith("!")
+        move = move.lstrip("!")
+        board.drag(sq(move[0:2]), sq(move[2:4]), modifiers=("ctrl",) if forced else ())
+        for panel in panels:
+            try:
+                ph.wait_until(matches_sheet(panel, launcher, i + 1), "ply %d (%s)" % (i + 1, move))
+            except AssertionError as error:
+                fail("%s: the sheet %r, the panel's rows %r, labels %r"
+                     % (error, sheet_rows(launcher.stdout()), panel.rows(), panel.labels()))
+
+
+def keep_screen(x, name, size=None):
+    """The whole screen (boards and panel) as SHOTS/name.png."""
+    if not ph.SHOTS:
+        return
+    width, height = size or (1024, 768)
+    os.makedirs(ph.SHOTS, exist_ok=True)
+    ph.write_png(x.screen().grab(0, 0, width, height), width, height,
+                 os.path.join(ph.SHOTS, name + ".png"))
+
+
+def boards_of(x, count):
+    """The board windows of x once placed, by program: a Board each."""
+    placed = ls.stable_windows(x, count)
+    boards = {}
+    for name in ("server", "client", "watch"):
+        if name in placed:
+            board = Board(x, name)
+            board.left, board.top = placed[name][0], placed[name][1]
+            boards[name] = board
+    return boards, placed
+
+
+def scenario_two_windows_game():
+    """velmora: fool's mate played on the two boards; the panel's rows, the
+    last one marked, the banner and the title follow the referee's
+    scoresheet move by move. Then a new game: a claimable draw by
+    threefold repetition, then a move the rules refuse, forced."""
+    x = Xvfb()
+    launcher = ls.Launcher(x, [])
+    boards, _ = boards_of(x, 3)
+    panel = LaunchedPanel(launcher, x)
+    ph.wait_until(lambda: "White to move" in panel.labels(), "white to move")
+    play([boards["server"], boards["client"]], ["f2f3", "e7e5", "g2g4", "d8h4"], launcher, [panel])
+    check(sheet_endings(launcher.stdout()) == ["Checkmate: black wins."],
+          "the sheet's endings: %r" % launcher.stdout())
+    check(not any(l.endswith(" to move") for l in panel.labels()), "a turn after the mate: %r"
+          % panel.labels())
+    keep_screen(x, "two-windows-mate")
+    boards["server"].key("space")
+    launcher.finished(liveness(10), 0, "white left")
+    ls.check_kept(launcher, "White", "Black", "the mate")
+
+    launcher = ls.Launcher(x, [])
+    boards, _ = boards_of(x, 3)
+    panel = LaunchedPanel(launcher, x)
+    shuffle = ["g1f3", "g8f6", "f3g1", "f6g8"] * 2
+    play([boards["server"], boards["client"]], shuffle, launcher, [panel])
+    check(sheet_endings(launcher.stdout()) == ["Threefold repetition: a draw may be claimed."],
+          "the sheet's endings: %r" % launcher.stdout())
+    check("Threefold repetition: a draw may be claimed" in panel.labels(), "no claim banner")
+    check("White to move" in panel.labels(), "the game goes on: %r" % panel.labels())
+    keep_screen(x, "two-windows-claimable-draw")
+    # A pawn three squares ahead, forced: the window sends it, the referee
+    # writes it down as forced.
+    play([boards["server"], boards["client"]], ["!e2e5"], launcher, [panel], start=8)
+    check(panel.rows()[-1] == "5. e2e5 (forced: not a legal move)", "rows %r" % panel.rows())
+    check("Threefold repetition: a draw may be claimed" not in panel.labels(),
+          "the claim stays after the next move: %r" % panel.labels())
+    keep_screen(x, "two-windows-forced-move")
+    boards["server"].key("space")
+    launcher.finished(liveness(10), 0, "white left")
+
+
+def scenario_network_panels():
+    """velmora server, velmora client and velmora watch, each on a machine
+    (an X server) of its own, over loopback: white's, black's and the
+    spectator's panels show every move, the mate and the result as the
+    referee's scoresheet on white's terminal has them; the spectator, who
+    comes after two moves, gets the game so far."""
+    white_x, black_x, watch_x = Xvfb(), Xvfb(), Xvfb()
+    server = ls.Launcher(white_x, ["server"])
+    match = ph.wait_until(lambda: re.search(r"^Waiting for black on port (\d+)\.",
+                                            server.stdout(), re.M), "the announcement", 20)
+    port = int(match.group(1))
+    check("read the game's events on port %d." % (port + 2) in server.stdout(),
+          "the events port not announced: %r" % server.stdout())
+    client = ls.Launcher(black_x, ["client", "127.0.0.1", str(port)])
+    white, _ = boards_of(white_x, 2)
+    black, _ = boards_of(black_x, 2)
+    panels = [LaunchedPanel(server, white_x), LaunchedPanel(client, black_x)]
+    pair = [white["server"], black["client"]]
+    play(pair, ["f2f3", "e7e5"], server, panels)
+    spectator = ls.Launcher(watch_x, ["watch", "127.0.0.1", str(port + 1)])
+    watching, placed = boards_of(watch_x, 2)
+    ls.check_panel_placed(placed, ["watch"])
+    panels.append(LaunchedPanel(spectator, watch_x))
+    ph.wait_until(matches_sheet(panels[2], server, 2), "the spectator's panel, late")
+    ph.wait_until(lambda: "1 spectator" in panels[0].labels(), "the spectator counted")
+    play(pair, ["g2g4", "d8h4"], server, panels, start=2)
+    for panel, what in zip(panels, ("white's", "black's", "the spectator's")):
+        check(panel.title() == "Velmora — black wins", "%s title %r" % (what, panel.title()))
+    for x, name in ((white_x, "network-white"), (black_x, "network-black"),
+                    (watch_x, "network-spectator")):
+        keep_screen(x, name)
+    white["server"].key("space")
+    server.finished(liveness(10), 0, "white left")
+    ls.check_kept(server, "White", "Black", "the network game")
+    # White gone, black's window and the spectator's end with their panels.
+    client.finished(liveness(10), 1, "white left black")
+    spectator.finished(liveness(10), 1, "white left the spectator")
+
+
+def scenario_failure_without_terminal():
+    """Started without a terminal (its input a pipe, as from the menu),
+    each failure shows in a message window with the lines the terminal
+    would have shown; the launcher ends once it is closed, with the status
+    it has from a terminal."""
+    x = Xvfb()
+    with socket.socket() as taken, socket.socket() as closed, \
+            tempfile.TemporaryDirectory() as folder:
+        taken.bind(("0.0.0.0", 0))
+        taken.listen(1)
+        taken_port = taken.getsockname()[1]
+        closed.bind(("127.0.0.1", 0))
+        closed_port = closed.getsockname()[1]
+        no_engine_peer = ls.copy_of_launcher(folder, ["server", "client", "referee", "panel"])
+        # (what, args, launcher, a text the window shows)
+        rows = [
+            ("no engine", ["computer", "--engine", "/nonexistent/engine"], None,
+             "No chess engine found: tried /nonexistent/engine."),
+            ("a missing program", ["computer"], no_engine_peer,
+             "velmora: the engine_peer program (the computer opponent) is missing"),
+            ("a port taken", ["server", str(taken_port)], None, "port %d" % taken_port),
+            ("a refused connection", ["client", "127.0.0.1", str(closed_port)], None,
+             "Connection refused"),
+        ]
+        for what, args, binary, shown in rows:
+            launcher = ls.Launcher(x, args, binary=binary, terminal=False)
+            window = LaunchedPanel(launcher, x, message=True)
+            try:
+                text = ph.wait_until(
+                    lambda: next((l for l in window.labels() if shown in l), None),
+                    "%s: %r in the message window" % (what, shown))
+            except AssertionError as error:
+                fail("%s; the window's labels %r, the launcher's stdout %r stderr %r"
+                     % (error, window.labels(), launcher.stdout(), launcher.stderr()))
+            # What the terminal would have shown: each of its lines.
+            for line in (launcher.stdout() + launcher.stderr()).splitlines()[-4:]:
+                check(line in text.splitlines(), "%s: the line %r not in the window: %r"
+                      % (what, line, text))
+            check(window.title() == "Velmora", "%s: the title %r" % (what, window.title()))
+            keep_screen(x, "failure-" + what.replace(" ", "-"))
+            check(launcher.process.poll() is None, "%s: the launcher did not wait" % what)
+            close = ph.wait_until(lambda: window.node("push button", "Close"), "the Close button")
+            close.queryAction().doAction(0)
+            launcher.finished(liveness(10), 1, what)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--launcher", required=True)
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--slow", type=float, default=1.0)
+    parser.add_argument("--shots")
+    parser.add_argument("scenario")
+    args = parser.parse_args()
+    ARGS.launcher, ARGS.root, ARGS.slow = args.launcher, args.root, args.slow
+    # The game's programs, next to the launcher (which finds them there).
+    for program in ("server", "client", "referee", "watch", "panel", "engine_peer"):
+        setattr(ARGS, program, os.path.join(os.path.dirname(args.launcher), program))
+    ph.SLOW, ph.SHOTS = args.slow, args.shots
+    scenario = globals().get("scenario_" + args.scenario)
+    if scenario is None:
+        parser.error("no scenario %r" % args.scenario)
+    try:
+        scenario()
+    except AssertionError as error:
+        print("FAILED: %s" % error)
+        return 1
+    finally:
+        from checks import STARTED
+        for program in STARTED:
+            program.kill()
+        for x in XSERVERS:
+            x.stop()
+    print("%s: passed" % args.scenario)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
