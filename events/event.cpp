@@ -9,7 +9,7 @@ bool operator==(const CClockTimes& a, const CClockTimes& b)
     return std::tie(a.whiteMs, a.blackMs) == std::tie(b.whiteMs, b.blackMs);
 }
 
-bool operator==(const CTimeControl& a, const CTimeControl& b)
+bool operator==(const CEventTimeControl& a, const CEventTimeControl& b)
 {
     return std::tie(a.text, a.baseMs, a.incrementMs) == std::tie(b.text, b.baseMs, b.incrementMs);
 }

@@ -43,8 +43,9 @@ struct CClockTimes {
     int64_t blackMs = 0;
 };
 
-// A time control: "5+3" is 300000 ms and 3000 ms added after each move.
-struct CTimeControl {
+// A time control as the feed gives it: "5+3" is 300000 ms and 3000 ms
+// added after each move (game/time_control.h reads and writes the text).
+struct CEventTimeControl {
     std::string text;
     int64_t baseMs = 0;
     int64_t incrementMs = 0;
@@ -58,7 +59,7 @@ struct CGameEvent {
     std::optional<ESide> computer;      // the side the computer plays, if any
     std::string start;                  // local time, ISO 8601 with the offset
     std::optional<std::string> record;  // the record file's path, if one is kept
-    std::optional<CTimeControl> timeControl;
+    std::optional<CEventTimeControl> timeControl;
     int port = 0;                        // the port black joins on
     std::vector<std::string> addresses;  // this machine's IPv4 addresses, loopback left out
     std::optional<int> watchPort;        // the spectator port, if any
@@ -127,7 +128,7 @@ using CEvent = std::variant<CGameEvent, CJoinedEvent, CMoveEvent, CEndingEvent, 
 
 // Equal events: every member equal.
 bool operator==(const CClockTimes& a, const CClockTimes& b);
-bool operator==(const CTimeControl& a, const CTimeControl& b);
+bool operator==(const CEventTimeControl& a, const CEventTimeControl& b);
 bool operator==(const CGameEvent& a, const CGameEvent& b);
 bool operator==(const CJoinedEvent& a, const CJoinedEvent& b);
 bool operator==(const CMoveEvent& a, const CMoveEvent& b);

@@ -36,7 +36,7 @@ struct CMembersOf {
         object["computer"] = OrNull(e.computer, SideName);
         object["start"] = e.start;
         object["record"] = OrNull(e.record, Same);
-        object["time_control"] = OrNull(e.timeControl, [](const CTimeControl& control) {
+        object["time_control"] = OrNull(e.timeControl, [](const CEventTimeControl& control) {
             return Json{{"text", control.text},
                         {"base_ms", control.baseMs},
                         {"increment_ms", control.incrementMs}};

@@ -173,7 +173,7 @@ public:
         return {Whole("white_ms", 0, most), Whole("black_ms", 0, most)};
     }
 
-    std::optional<CTimeControl> TimeControlOrNull(const char* name) const
+    std::optional<CEventTimeControl> TimeControlOrNull(const char* name) const
     {
         const Json& value = Member(name);
         if (value.is_null())
@@ -182,8 +182,8 @@ public:
             Wrong(name, "an object or null");
         const CMembers control(value, type);
         const int64_t most = std::numeric_limits<int64_t>::max();
-        return CTimeControl{control.Text("text"), control.Whole("base_ms", 1, most),
-                            control.Whole("increment_ms", 0, most)};
+        return CEventTimeControl{control.Text("text"), control.Whole("base_ms", 1, most),
+                                 control.Whole("increment_ms", 0, most)};
     }
 
 private:

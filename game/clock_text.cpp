@@ -20,7 +20,7 @@ std::string ClockFace(int64_t leftMs)
     if (seconds >= 3600)
         std::snprintf(text, sizeof text, "%" PRId64 ":%02d:%02d", seconds / 3600,
                       int(seconds / 60 % 60), int(seconds % 60));
-    else if (seconds >= 10)
+    else if (ms >= TENTHS_BELOW_MS)
         std::snprintf(text, sizeof text, "%d:%02d", int(seconds / 60), int(seconds % 60));
     else
         std::snprintf(text, sizeof text, "0:%02d.%d", int(seconds), int(ms / 100 % 10));

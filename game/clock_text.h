@@ -15,7 +15,8 @@
 std::string ClockComment(int64_t leftMs);
 
 // A clock's face: "1:05:09" from an hour on, "4:57" below it, "0:09.9"
-// (tenths) below ten seconds.
+// (tenths) below TENTHS_BELOW_MS, ten seconds.
+constexpr int64_t TENTHS_BELOW_MS = 10000;
 std::string ClockFace(int64_t leftMs);
 
 #endif

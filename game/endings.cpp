@@ -1,6 +1,7 @@
 #include "game/endings.h"
 
 #include "chess/pieces.h"
+#include "game/flag_fall.h"
 #include "notation/notation.h"
 
 std::string EndingText(const CEnding& ending)
@@ -25,6 +26,9 @@ std::string EndingText(const CEnding& ending)
         return "No longer chess: " + ending.detail + ".";
     case EEnding::kSheetFull:
         return "Scoresheet full: " + ending.detail + "; the moves after them are not judged.";
+    case EEnding::kFlagFall:
+    case EEnding::kFlagFallDrawn:
+        return FlagFallText(FlagFallOf(ending));
     }
     return "";
 }
@@ -39,6 +43,12 @@ bool IsAutomaticDraw(const CEnding& ending)
     return ending.kind == EEnding::kFivefoldRepetition || ending.kind == EEnding::kSeventyFiveMoves;
 }
 
+bool EndsTheGame(const CEnding& ending)
+{
+    return IsAutomaticDraw(ending) || ending.kind == EEnding::kFlagFall
+           || ending.kind == EEnding::kFlagFallDrawn;
+}
+
 const char* EndingResult(const CEnding& ending)
 {
     switch (ending.kind) {
@@ -49,6 +59,9 @@ const char* EndingResult(const CEnding& ending)
     case EEnding::kSeventyFiveMoves:
     case EEnding::kFivefoldRepetition:
         return "1/2-1/2";
+    case EEnding::kFlagFall:
+    case EEnding::kFlagFallDrawn:
+        return FlagFallResult(FlagFallOf(ending));
     default:
         return nullptr;
     }

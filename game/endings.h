@@ -17,6 +17,8 @@ enum class EEnding {
     kThreefoldClaim,        // the same position for the third time
     kNoLongerChess,         // colour: the side at fault; detail: what is wrong
     kSheetFull,             // the scoresheet holds all it can; detail: of what
+    kFlagFall,              // colour: the side whose time is up; the other wins
+    kFlagFallDrawn,         // colour: the side whose time is up; the other cannot checkmate
 };
 
 struct CEnding {
@@ -35,6 +37,7 @@ struct CEnding {
 //   "Threefold repetition: a draw may be claimed."
 //   "No longer chess: white has no king."  (from here on no ending is judged)
 //   "Scoresheet full: 20000 moves recorded; the moves after them are not judged."
+//   "White's time is up: black wins."           (the texts of flag_fall.h)
 std::string EndingText(const CEnding& ending);
 
 // The ending stops judging for good: a position no longer chess, a full sheet.
@@ -47,6 +50,11 @@ bool StopsJudging(const CEnding& ending);
 // stalemate leaves no such move, and after a dead position no mate can
 // follow.)
 bool IsAutomaticDraw(const CEnding& ending);
+
+// The ending is over the game, while moves the rules allow may still
+// follow (the windows go on): an automatic draw, or a flag fall. The moves
+// after it are a new game.
+bool EndsTheGame(const CEnding& ending);
 
 // The result an ending gives the game: "1-0", "0-1" or "1/2-1/2"; null for
 // one that leaves it undecided (a draw that may be claimed, a position no

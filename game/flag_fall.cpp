@@ -1,5 +1,6 @@
 #include "game/flag_fall.h"
 
+#include <cassert>
 #include <cctype>
 
 #include "chess/pieces.h"
@@ -76,6 +77,23 @@ std::string FlagFallText(const CFlagFall& fall)
     if (fall.drawn)
         return flagged + "'s time is up, but " + other + " cannot checkmate: the game is drawn.";
     return flagged + "'s time is up: " + other + " wins.";
+}
+
+CEnding FlagFallEnding(const CFlagFall& fall)
+{
+    CEnding ending;
+    ending.kind = fall.drawn ? EEnding::kFlagFallDrawn : EEnding::kFlagFall;
+    ending.colour = fall.flagged;
+    return ending;
+}
+
+CFlagFall FlagFallOf(const CEnding& ending)
+{
+    assert(ending.kind == EEnding::kFlagFall || ending.kind == EEnding::kFlagFallDrawn);
+    CFlagFall fall;
+    fall.flagged = ending.colour;
+    fall.drawn = ending.kind == EEnding::kFlagFallDrawn;
+    return fall;
 }
 
 const char* FlagFallResult(const CFlagFall& fall)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "chess/board.h"
+#include "game/endings.h"
 
 // Whether colour could still checkmate the other side by some series of
 // legal moves, however badly the other side played, judged by the material
@@ -26,5 +27,10 @@ CFlagFall JudgeFlagFall(const CBoard& board, int flagged);
 std::string FlagFallText(const CFlagFall& fall);
 // The result it gives the game: "1-0", "0-1" or "1/2-1/2".
 const char* FlagFallResult(const CFlagFall& fall);
+
+// The flag fall as an ending of the game (kFlagFall or kFlagFallDrawn),
+// and back.
+CEnding FlagFallEnding(const CFlagFall& fall);
+CFlagFall FlagFallOf(const CEnding& ending);
 
 #endif

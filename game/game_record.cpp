@@ -46,20 +46,21 @@ CGameRecord::CGameRecord(const CPgnTags& recordTags, const std::string& recordPa
 {
 }
 
-CPlayedMove CGameRecord::Play(const CMove& move, int promotionKind, int sender)
+CPlayedMove CGameRecord::Play(const CMove& move, int promotionKind, int sender,
+                              const std::optional<CTimesLeft>& times)
 {
     CPlayedMove played;
     // Once the sheet records no more moves the record stays as it is.
-    if (PlayUnwritten(move, promotionKind, sender, played))
+    if (PlayUnwritten(move, promotionKind, sender, played, times))
         Write();
     return played;
 }
 
 bool CGameRecord::PlayUnwritten(const CMove& move, int promotionKind, int sender,
-                                CPlayedMove& played)
+                                CPlayedMove& played, const std::optional<CTimesLeft>& times)
 {
     const size_t recorded = sheet.Moves().size();
-    played = sheet.Play(move, promotionKind, sender);
+    played = sheet.Play(move, promotionKind, sender, times);
     return sheet.Moves().size() != recorded;
 }
 

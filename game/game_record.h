@@ -2,12 +2,14 @@
 #define GAME_GAME_RECORD_H
 
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "failure/failure.h"
 #include "game/pgn_writer.h"
 #include "game/scoresheet.h"
+#include "game/times_left.h"
 
 // A record file that cannot be written: "Unable to write the record FILE:
 // REASON".
@@ -56,12 +58,17 @@ public:
     // rewrites the file when the sheet recorded it, and returns the sheet's
     // lines. Throws CRecordError when the file cannot be written; the move
     // stays played.
-    CPlayedMove Play(const CMove& move, int promotionKind, int sender);
+    CPlayedMove Play(const CMove& move, int promotionKind, int sender,
+                     const std::optional<CTimesLeft>& times = std::nullopt);
     // As Play, but the file is left for Write: a caller that takes many
     // moves at once (a flood of them) writes the record once for them all,
     // not once per move (each rewrite takes the whole record's time).
     // Returns whether the sheet recorded the move (the file is then behind).
-    bool PlayUnwritten(const CMove& move, int promotionKind, int sender, CPlayedMove& played);
+    bool PlayUnwritten(const CMove& move, int promotionKind, int sender, CPlayedMove& played,
+                       const std::optional<CTimesLeft>& times = std::nullopt);
+    // The time of flagged is up (CScoresheet::FlagFell); the file is left
+    // for Write. Returns the ending it is.
+    CEnding FlagFellUnwritten(int flagged) { return sheet.FlagFell(flagged); }
 
     // Writes the record as it stands (also before the first move).
     void Write() const;

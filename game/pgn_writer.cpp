@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "game/clock_text.h"
 #include "notation/tag_value.h"
 
 namespace {
@@ -25,7 +26,12 @@ std::vector<CPgnGame> SplitGames(const CScoresheet& sheet)
 {
     std::vector<CPgnGame> games(1);
     games.back().fen = sheet.StartFen();
-    const CSheetMove* drawn = nullptr;  // the move that drew the game by the counters
+    games.back().opening = sheet.StartEndings();
+    // The game was over after the last move (EndsTheGame), or at the start.
+    const CSheetMove* drawn = nullptr;
+    bool overAtStart = false;
+    for (const CEnding& ending : sheet.StartEndings())
+        overAtStart = overAtStart || EndsTheGame(ending);
     for (const CSheetMove& entry : sheet.Moves()) {
         const CEnding* stop = nullptr;
         for (const CEnding& ending : entry.endings)
@@ -45,19 +51,21 @@ std::vector<CPgnGame> SplitGames(const CScoresheet& sheet)
             next.opening = entry.endings;
             games.push_back(next);
             drawn = nullptr;
+            overAtStart = false;
             continue;
         }
-        if (drawn) {
+        if (drawn || overAtStart) {
             // The game was over; the moves after it are the next one.
             games.back().closing = std::string("T") + (GOES_ON + 1);
             CPgnGame next;
-            next.fen = drawn->fenAfter;
+            next.fen = drawn ? drawn->fenAfter : sheet.StartFen();
             games.push_back(next);
             drawn = nullptr;
+            overAtStart = false;
         }
         games.back().moves.push_back(&entry);
         for (const CEnding& ending : entry.endings)
-            if (IsAutomaticDraw(ending))
+            if (EndsTheGame(ending))
                 drawn = &entry;
         if (stop) {
             games.back().closing = "The record ends here.";
@@ -98,6 +106,15 @@ public:
         Put(word);
     }
     void Comment(const std::string& comment) { pending += (pending.empty() ? "" : " ") + comment; }
+    // A comment's part that is never broken across lines ("[%clk 0:04:57]").
+    void Unbroken(const std::string& part)
+    {
+        std::string joined = part;
+        for (char& c : joined)
+            if (c == ' ')
+                c = NO_BREAK;
+        Comment(joined);
+    }
     std::string Text()
     {
         FlushComment();
@@ -127,9 +144,17 @@ private:
             return;
         words.front() = "{" + words.front();
         words.back() += "}";
-        for (const std::string& word : words)
+        for (std::string& word : words) {
+            for (char& c : word)
+                if (c == NO_BREAK)
+                    c = ' ';
             Put(word);
+        }
     }
+
+    // Stands for a blank within an unbroken part: no text of a comment
+    // holds it (they are of our own making, and printable).
+    static constexpr char NO_BREAK = '\x01';
 
     std::string text;
     std::string line;
@@ -150,6 +175,8 @@ void WriteGame(std::ostringstream& out, const CPgnGame& game, const CPgnTags& ta
         Tag(out, "WhiteType", tags.whiteType);
     if (!tags.blackType.empty())
         Tag(out, "BlackType", tags.blackType);
+    if (!tags.timeControl.empty())
+        Tag(out, "TimeControl", tags.timeControl);
     if (!game.fen.empty()) {
         Tag(out, "SetUp", "1");
         Tag(out, "FEN", game.fen);
@@ -166,7 +193,9 @@ void WriteGame(std::ostringstream& out, const CPgnGame& game, const CPgnTags& ta
         else if (numberDue)
             movetext.Word(std::to_string(entry->number) + "...");
         movetext.Word(entry->text);
-        numberDue = !entry->endings.empty();
+        if (entry->times)
+            movetext.Unbroken(ClockComment(entry->times->Of(entry->sender)));
+        numberDue = entry->times || !entry->endings.empty();
         for (const CEnding& ending : entry->endings)
             movetext.Comment(EndingText(ending));
     }

@@ -20,6 +20,7 @@ struct CPgnTags {
     // tags), empty for a side that goes untold: no tag.
     std::string whiteType;
     std::string blackType;
+    std::string timeControl;  // the TimeControl tag's value ("300+3"); empty: none
 };
 
 // The value of a WhiteType or BlackType tag for a computer's side.
@@ -30,7 +31,12 @@ std::string PgnDate(std::time_t when);
 
 // The sheet as a PGN record: the Seven Tag Roster, the moves in standard
 // algebraic notation wrapped under 80 columns, a comment after each move
-// naming each ending it brought about, and the result token.
+// naming each ending it brought about, and the result token. In a game
+// with a clock, a TimeControl tag after the Seven Tag Roster, and each
+// move's comment starts with the time its sender had left after it, as
+// live records give it: {[%clk 0:04:57]} (ClockComment); a flag fall is
+// an ending of the move after which it fell, and decides the game as any
+// other.
 //
 // A game's result is that of its first ending that decides it (checkmate,
 // stalemate, a dead position, the seventy-five-move rule, fivefold
@@ -38,7 +44,8 @@ std::string PgnDate(std::time_t when);
 // movetext: that game ends with a comment naming the move and "*", and the
 // record goes on with a new game (the same tags, SetUp
 // "1" and the FEN of the position reached). A game drawn by the counters
-// (fivefold repetition, seventy-five moves) ends at the move that drew it:
+// (fivefold repetition, seventy-five moves), or decided by a flag fall,
+// ends at the move that drew it, or after which the flag fell:
 // the moves played after it (the windows go on) are a new game from the
 // position reached, as after a refused move. A move after which the
 // position is no longer chess ends the record with a comment naming it.

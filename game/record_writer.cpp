@@ -21,12 +21,19 @@ CRecordWriter::CRecordWriter(CGameRecord& gameRecord, Clock clock)
 {
 }
 
-CPlayedMove CRecordWriter::Play(const CMove& move, int promotionKind, int sender)
+CPlayedMove CRecordWriter::Play(const CMove& move, int promotionKind, int sender,
+                                const std::optional<CTimesLeft>& times)
 {
     CPlayedMove played;
-    if (record.PlayUnwritten(move, promotionKind, sender, played))
+    if (record.PlayUnwritten(move, promotionKind, sender, played, times))
         behind = true;
     return played;
+}
+
+CEnding CRecordWriter::FlagFell(int flagged)
+{
+    behind = true;
+    return record.FlagFellUnwritten(flagged);
 }
 
 std::optional<CRecordError> CRecordWriter::Settle()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/game_record.h"
+#include "game/times_left.h"
 
 // When a game's record file is rewritten, and what is said when it cannot
 // be: the one rule of every program that keeps a record.
@@ -37,7 +38,11 @@ public:
     // Plays a move, sent by sender, on the record's sheet
     // (CScoresheet::Play) without writing the file; returns the sheet's
     // lines.
-    CPlayedMove Play(const CMove& move, int promotionKind, int sender);
+    CPlayedMove Play(const CMove& move, int promotionKind, int sender,
+                     const std::optional<CTimesLeft>& times = std::nullopt);
+    // The time of flagged is up (CScoresheet::FlagFell), written as a move
+    // is; returns the ending it is.
+    CEnding FlagFell(int flagged);
     // Writes the file when it lacks moves and INTERVAL has passed since it
     // was last written. Returns the failure to say, if there is one to say
     // (see above).

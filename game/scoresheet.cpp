@@ -5,6 +5,7 @@
 
 #include "chess/pieces.h"
 #include "chess/promotion.h"
+#include "game/flag_fall.h"
 #include "notation/en_passant.h"
 #include "notation/notation.h"
 #include "notation/san.h"
@@ -74,7 +75,8 @@ std::vector<std::string> CPlayedMove::Lines() const
     return lines;
 }
 
-CPlayedMove CScoresheet::Play(const CMove& move, int promotionKind, int sender)
+CPlayedMove CScoresheet::Play(const CMove& move, int promotionKind, int sender,
+                              const std::optional<CTimesLeft>& times)
 {
     assert(sender == COLOUR_WHITE || sender == COLOUR_BLACK);
     board.promotion = promotionKind;
@@ -82,6 +84,7 @@ CPlayedMove CScoresheet::Play(const CMove& move, int promotionKind, int sender)
     entry.number = clocks.moveNumber;
     entry.colour = board.turn;
     entry.sender = sender;
+    entry.times = times;
     const bool judged = !stopped;
     // Only the side to move may move, whatever piece the message moves.
     // The board takes en passant any pawn that has just moved two rows;
@@ -127,7 +130,7 @@ CPlayedMove CScoresheet::Play(const CMove& move, int promotionKind, int sender)
             Judge(entry, state);
         }
         for (const CEnding& brought : entry.endings)
-            drawn = drawn || IsAutomaticDraw(brought);
+            drawn = drawn || EndsTheGame(brought);
         if (!legal || drawn)
             entry.fenAfter = Fen();
         // Each refused move starts a new game of the record, with its own
@@ -156,6 +159,19 @@ CPlayedMove CScoresheet::Play(const CMove& move, int promotionKind, int sender)
     return played;
 }
 
+CEnding CScoresheet::FlagFell(int flagged)
+{
+    const CEnding ending = FlagFallEnding(JudgeFlagFall(board, flagged));
+    if (!stopped) {
+        (moves.empty() ? startEndings : moves.back().endings).push_back(ending);
+        // The game is over: the moves after it are the next one, from here.
+        drawn = true;
+        if (!moves.empty())
+            moves.back().fenAfter = Fen();
+    }
+    return ending;
+}
+
 void CScoresheet::Judge(CSheetMove& entry, EMoverState state)
 {
     const int repeated = ++seen[PositionKey(board, passed)];
@@ -180,6 +196,14 @@ void CScoresheet::Judge(CSheetMove& entry, EMoverState state)
     onset(IsFiftyMoveClaim(clocks.halfMoves), claimable.fifty, EEnding::kFiftyMoveClaim);
     onset(repeated >= 5, claimable.fivefold, EEnding::kFivefoldRepetition);
     onset(repeated >= 3 && !claimable.fivefold, claimable.threefold, EEnding::kThreefoldClaim);
+}
+
+bool Decides(const CSheetMove& entry)
+{
+    for (const CEnding& ending : entry.endings)
+        if (EndingResult(ending))
+            return true;
+    return false;
 }
 
 std::string MoveLine(const CSheetMove& entry)

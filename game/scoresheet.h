@@ -2,6 +2,7 @@
 #define GAME_SCORESHEET_H
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "chess/mover_state.h"
 #include "game/endings.h"
 #include "game/position_key.h"
+#include "game/times_left.h"
 #include "notation/fen.h"
 #include "notation/recorded_plies.h"
 
@@ -27,10 +29,13 @@ struct CSheetMove {
     EMoveStatus status = EMoveStatus::kLegal;
     std::string text;              // "Nf3", "exd6", "e8=N#", "O-O", or "e1e8"
     std::vector<CEnding> endings;  // what this move brought about, in the order announced
-    // For a refused move, or one that draws the game by the counters
-    // (IsAutomaticDraw), the position reached (CScoresheet::Fen): the
+    // For a refused move, or one after which the game is over (EndsTheGame),
+    // the position reached (CScoresheet::Fen): the
     // record's next game starts there.
     std::string fenAfter;
+    // In a game with a clock, both times left once the move reached the
+    // referee (its sender's increment added).
+    std::optional<CTimesLeft> times;
 };
 
 // What the sheet says of one move played, to be printed in this order, and
@@ -104,7 +109,17 @@ public:
     // the turn passes. sender is the side whose program sent it: a move
     // sent by the side not to move is one the rules refuse. Returns the
     // lines to print for it.
-    CPlayedMove Play(const CMove& move, int promotionKind, int sender);
+    // In a game with a clock, times are both times left once it came.
+    CPlayedMove Play(const CMove& move, int promotionKind, int sender,
+                     const std::optional<CTimesLeft>& times = std::nullopt);
+    // The time of flagged is up, now, after the moves played: the flag
+    // fall is judged on the position (JudgeFlagFall) and, unless judging
+    // has stopped, recorded as an ending of the last move (of the start,
+    // before any move). Returns the ending it is (EndingText: "White's time
+    // is up: black wins.").
+    CEnding FlagFell(int flagged);
+    // The endings that came about before any move was played: a flag fall.
+    const std::vector<CEnding>& StartEndings() const { return startEndings; }
 
     const CBoard& Board() const { return board; }
     // The recorded moves: every move up to the one after which judging
@@ -132,16 +147,21 @@ private:
     int passed = -1;  // the square a pawn may be taken en passant on (PassedSquare), or -1
     std::string startFen;
     std::vector<CSheetMove> moves;
+    std::vector<CEnding> startEndings;
     std::map<std::string, int> seen;  // position key -> times it stood in this game
     bool stopped = false;             // judging has stopped
-    bool drawn = false;               // the last move drew the game by the counters
-    int refused = 0;                  // moves recorded as refused
-    bool deadPosition = false;        // the position is dead: announced already
+    bool drawn = false;  // the game is over since the last move: drawn by the counters, or a flag
+    int refused = 0;     // moves recorded as refused
+    bool deadPosition = false;  // the position is dead: announced already
     // The draws by the counters whose conditions held after the last move.
     struct {
         bool fifty, seventyFive, threefold, fivefold;
     } claimable = {};
 };
+
+// One of the endings the move brought about gives the game its result
+// (EndingResult): the game is decided.
+bool Decides(const CSheetMove& entry);
 
 // The line for a move as written on the sheet: "12. Nf3", "12... Nc6+",
 // "13. e1e8 (forced: not a legal move)", "1. f2f3 (out of turn: sent by

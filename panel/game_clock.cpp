@@ -1,22 +1,6 @@
 #include "panel/game_clock.h"
 
 #include <algorithm>
-#include <cstdio>
-
-std::string ClockFace(int64_t ms)
-{
-    ms = std::max<int64_t>(ms, 0);
-    const int64_t seconds = ms / 1000;
-    char face[48];
-    if (ms < LOW_TIME_MS)
-        std::snprintf(face, sizeof face, "0:%02d.%d", (int)seconds, (int)(ms % 1000 / 100));
-    else if (seconds < 3600)
-        std::snprintf(face, sizeof face, "%d:%02d", (int)(seconds / 60), (int)(seconds % 60));
-    else
-        std::snprintf(face, sizeof face, "%lld:%02d:%02d", (long long)(seconds / 3600),
-                      (int)(seconds / 60 % 60), (int)(seconds % 60));
-    return face;
-}
 
 void CGameClock::Set(const CClockTimes& newTimes, std::optional<ESide> side, Time now)
 {

@@ -7,14 +7,12 @@
 #include <string>
 
 #include "events/event.h"
+#include "game/clock_text.h"
 
-// The time a clock shows: "1:02:03" from an hour, "4:57" from ten seconds,
-// "0:09.7" below (tenths), each figure cut down, never rounded up: a clock
-// shows 0:00.0 only once the time is up. A negative time shows as 0:00.0.
-std::string ClockFace(int64_t ms);
-
-// Below this a clock shows tenths and is low (the panel shows it red).
-const int64_t LOW_TIME_MS = 10000;
+// Below this a clock shows tenths (ClockFace, game/clock_text.h: "1:02:03"
+// from an hour, "4:57" from ten seconds, "0:09.7" below, each figure cut
+// down, never rounded up) and is low (the panel shows it red).
+const int64_t LOW_TIME_MS = TENTHS_BELOW_MS;
 
 // Both sides' clocks as a view runs them between the feed's figures: the
 // times left as last given, and the one that runs from the moment they

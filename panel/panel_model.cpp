@@ -48,9 +48,12 @@ std::string CPanelModel::ApplyMove(const CMoveEvent& e, Time now)
         return "a move of ply " + std::to_string(e.ply) + " where ply " + std::to_string(plies + 1)
                + " was due";
     ++plies;
-    // The side that moved has stopped its clock; the other side's runs.
+    blackMoved = blackMoved || e.side == ESide::kBlack;
+    // The side that moved has stopped its clock; the other side's runs,
+    // unless the referee's clock has stopped.
     if (Timed())
-        clock.Set(e.times ? *e.times : clock.TimesAt(now), Opponent(e.side), now);
+        clock.Set(e.times ? *e.times : clock.TimesAt(now),
+                  clockStopped ? std::nullopt : std::make_optional(Opponent(e.side)), now);
     if (moves.Plies() < MAX_RECORDED_PLIES) {
         moves.Add(MoveCell(e));
         return "";
@@ -68,7 +71,8 @@ std::string CPanelModel::Apply(const CEvent& event, Time now)
     if (const auto* e = std::get_if<CGameEvent>(&event))
         return ApplyGame(*e, now);
     if (const auto* e = std::get_if<CJoinedEvent>(&event)) {
-        if (joined)
+        // Again only after a connection that ended before black played.
+        if (blackMoved)
             return "black joined twice";
         joined = true;
         if (Timed())
@@ -97,6 +101,8 @@ std::string CPanelModel::Apply(const CEvent& event, Time now)
         if (!Timed())
             return "a clock event in a game without a time control";
         clock.Set(e->times, e->running, now);
+        // Once the game has started, no clock running is the clock stopped.
+        clockStopped = clockStopped || (joined && !e->running);
         return "";
     }
     if (const auto* e = std::get_if<CLeftEvent>(&event)) {

@@ -78,6 +78,10 @@ private:
     std::optional<ESide> left;
     CMoveList moves;  // at most MAX_RECORDED_PLIES: later moves are not listed
     int plies = 0;    // the moves received, listed or not
+    bool blackMoved = false;
+    // The referee's clock has stopped for good (a flag, a decided game):
+    // the moves that follow run no clock.
+    bool clockStopped = false;
     std::optional<CEndingEvent> decided;
     std::optional<CEndingEvent> lasting;
     std::optional<CEndingEvent> claim;

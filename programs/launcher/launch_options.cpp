@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "game/time_control_option.h"
 #include "input/port_number.h"
 #include "new_game/new_game_choices.h"
 #include "programs/launcher/ports.h"
@@ -17,6 +18,7 @@ enum EShared : unsigned {
     kRecordOption = 1u << 2,   // --pgn FILE, --no-record
     kPanelOption = 1u << 3,    // --no-panel
     kFailureOption = 1u << 4,  // --no-failure-window
+    kClockOption = 1u << 5,    // --clock BASE+INCREMENT
 };
 
 // One option that several modes share: where it is read into, how the
@@ -58,6 +60,12 @@ const CSharedRow SHARED[] = {
      "the game",
      [](CArguments& line, CLaunchOptions& options) { line.Flag("--no-panel", options.noPanel); },
      [](const CLaunchOptions& options) { return options.noPanel; }},
+    {kClockOption, "--clock", "[--clock BASE+INCREMENT]",
+     "the referee keeps a chess clock: BASE minutes each (3, 0.5),\n"
+     "INCREMENT seconds added after each move (3+2); a side whose\n"
+     "time is up loses; the computer plays on it",
+     [](CArguments& line, CLaunchOptions& options) { ClockOption(line, options.clock); },
+     [](const CLaunchOptions& options) { return options.clock.has_value(); }},
     {kFailureOption, "--no-failure-window", "",
      "a failure said on standard error alone, never in a message\n"
      "window: for a caller that shows it (the New Game dialog)",
@@ -171,19 +179,20 @@ const CModeRow MODES[] = {
     {LaunchMode::kTwoWindows, "", "",
      "two windows on this machine, side by side, through the\n"
      "referee, and the game panel",
-     kWatchOption | kRefereeOption | kRecordOption | kPanelOption | kFailureOption, true, 2,
-     DescribeNothing},
+     kWatchOption | kRefereeOption | kRecordOption | kPanelOption | kClockOption | kFailureOption,
+     true, 2, DescribeNothing},
     {LaunchMode::kComputer, "computer", COMPUTER_ARGUMENTS.c_str(),
      "your window (white unless black is given) against the\n"
      "computer, through the referee, and the game panel",
-     kRecordOption | kPanelOption | kFailureOption, true, 2, DescribeComputer},
+     kRecordOption | kPanelOption | kClockOption | kFailureOption, true, 2, DescribeComputer},
     {LaunchMode::kServer, "server", "[PORT] [--resume FILE]",
      "the white player of a network game, waiting on PORT (default:\n"
      "a free port) behind the referee, and the game panel;\n"
      "spectators connect to PORT + 1, the panels of black and of\n"
      "spectators to PORT + 2; --resume: the game of FILE goes on,\n"
      "and black receives its moves when it joins",
-     kRefereeOption | kRecordOption | kPanelOption | kFailureOption, true, 1, DescribeServerResume},
+     kRefereeOption | kRecordOption | kPanelOption | kClockOption | kFailureOption, true, 1,
+     DescribeServerResume},
     {LaunchMode::kClient, "client", "[HOST [PORT]]",
      "the black player, connecting to the server at HOST on PORT\n"
      "(what is not given is asked on the terminal), and the game\n"
@@ -313,6 +322,8 @@ void DescribeLaunchLine(CCommandLine& line, CLaunchOptions& options)
                 return std::string("--watch needs the referee: the spectators watch through it");
             if (!options.pgn.empty())
                 return std::string("--pgn needs the referee: it keeps the record");
+            if (options.clock)
+                return std::string("--clock needs the referee: it keeps the clock");
         }
         if (!options.pgn.empty() && options.noRecord)
             return std::string("--pgn and --no-record contradict each other: give one");

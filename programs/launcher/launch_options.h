@@ -1,11 +1,13 @@
 #ifndef PROGRAMS_LAUNCHER_LAUNCH_OPTIONS_H
 #define PROGRAMS_LAUNCHER_LAUNCH_OPTIONS_H
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "command_line/command_line.h"
 #include "engine_peer_options/peer_options.h"
+#include "game/time_control.h"
 
 // What the launcher is asked to start (its modes: one row each in the
 // table of launch_options.cpp).
@@ -32,6 +34,7 @@ struct CLaunchOptions {
     std::string pgn;                      // the record file; empty: one in the games folder
     bool noRecord = false;                // no record at all
     bool noPanel = false;                 // no panel: the terminal alone
+    std::optional<CTimeControl> clock;    // the time control; none: untimed
     std::string resume;  // resume, server: the record of the game to go on with; empty: resume
                          // takes the newest unfinished one, server starts a new game
     std::string page;    // new: the dialog's first page; empty: the last one
@@ -46,7 +49,8 @@ std::string LauncherHelp(const std::string& command);
 
 // The launcher's arguments: no mode (two windows), or a mode's word and its
 // arguments (its row), and the options several modes share (--watch,
-// --no-referee, --pgn, --no-record, --no-panel) where they have a meaning;
+// --no-referee, --pgn, --no-record, --no-panel, --clock) where they have a
+// meaning;
 // read into options.
 void DescribeLaunchLine(CCommandLine& line, CLaunchOptions& options);
 

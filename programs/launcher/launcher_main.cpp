@@ -18,6 +18,7 @@
 #include "command_line/program_main.h"
 #include "game/player_name.h"
 #include "game/resumable_record.h"
+#include "game/time_control_option.h"
 #include "output/bounded_output.h"
 #include "output/output_stream.h"
 #include "programs/launcher/child_program.h"
@@ -203,6 +204,8 @@ private:
             start.args.insert(start.args.end(), {"--black", players.black});
         if (!players.computer.empty())
             start.args.insert(start.args.end(), {"--computer", players.computer});
+        if (options.clock)
+            start.args.insert(start.args.end(), {CLOCK_OPTION, options.clock->Text()});
         return start;
     }
 

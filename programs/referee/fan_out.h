@@ -94,6 +94,8 @@ public:
     // Where the history held starts: the stream before it is dropped.
     size_t Start() const { return base; }
     size_t Count() const { return readers.size(); }
+    // The readers seated so far, gone or not.
+    int Seated() const { return seated; }
     // The readers seated from address.
     size_t CountFrom(const std::string& address) const;
     // The history held now: from the stream's start while the fan-out is

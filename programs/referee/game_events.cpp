@@ -35,12 +35,22 @@ EEndingKind KindOf(EEnding ending)
         return EEndingKind::kNoLongerChess;
     case EEnding::kSheetFull:
         return EEndingKind::kSheetFull;
+    case EEnding::kFlagFall:
+    case EEnding::kFlagFallDrawn:
+        return EEndingKind::kFlag;
     }
     assert(!"an ending of a kind the feed does not name");
     return EEndingKind::kNoLongerChess;
 }
 
 }  // namespace
+
+CEventTimeControl EventTimeControl(const CTimeControl& control)
+{
+    return {control.Text(), control.BaseMs(), control.IncrementMs()};
+}
+
+CClockTimes ClockTimes(const CTimesLeft& times) { return {times.whiteMs, times.blackMs}; }
 
 CEndingEvent EndingEvent(const CEnding& ending)
 {
@@ -50,6 +60,8 @@ CEndingEvent EndingEvent(const CEnding& ending)
     const char* result = EndingResult(ending);
     if (result != nullptr)
         event.result = ResultNamed(result);
+    if (event.kind == EEndingKind::kFlag)
+        event.side = SideOf(ending.colour);
     return event;
 }
 
@@ -63,6 +75,8 @@ void AppendMoveEvents(const CPlayedMove& played, int ply, int side, CEvents& eve
         move.san = played.entry.text;
     move.uci = played.uci;
     move.fen = played.fen;
+    if (played.entry.times)
+        move.times = ClockTimes(*played.entry.times);
     events.push_back(move);
     for (const CEnding& ending : played.entry.endings)
         events.push_back(EndingEvent(ending));

@@ -7,6 +7,8 @@
 #include "game/endings.h"
 #include "game/game_record.h"
 #include "game/scoresheet.h"
+#include "game/time_control.h"
+#include "game/times_left.h"
 
 // The events the referee's parts announce (doc/events.md), made from what
 // the game's subsystems report. Each part appends its events to a list in
@@ -20,7 +22,14 @@ ESide SideOf(int side);
 // by side, then an ending event for each ending it brought about.
 void AppendMoveEvents(const CPlayedMove& played, int ply, int side, CEvents& events);
 
-// An ending as the sheet announced it.
+// A time control as the feed gives it.
+CEventTimeControl EventTimeControl(const CTimeControl& control);
+
+// The times left as the feed gives them.
+CClockTimes ClockTimes(const CTimesLeft& times);
+
+// An ending as the sheet announced it (a flag fall with the side whose
+// time is up).
 CEndingEvent EndingEvent(const CEnding& ending);
 
 // The record event of a record that can no longer be written, with the

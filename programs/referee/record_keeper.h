@@ -13,7 +13,9 @@ class CRecordKeeper : public CMoveKeeper {
 public:
     explicit CRecordKeeper(CRecordWriter& recordWriter) : writer(recordWriter) {}
 
-    CPlayedMove Play(const CMove& move, int promotionKind, int side) override;
+    CPlayedMove Play(const CMove& move, int promotionKind, int side,
+                     const std::optional<CTimesLeft>& times) override;
+    CEnding FlagFell(int flagged) override { return writer.FlagFell(flagged); }
     std::optional<CRecordError> Settle() override { return writer.Settle(); }
     int MillisecondsToSettle() const override { return writer.MillisecondsToDue(); }
     std::optional<CRecordError> Finish() override { return writer.Flush(); }

@@ -6,12 +6,14 @@
 #include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "command_line/program_main.h"
 #include "events/event.h"
 #include "events/start_time.h"
 #include "game/game_record.h"
+#include "game/monotonic_time_source.h"
 #include "game/record_writer.h"
 #include "game/resumable_record.h"
 #include "net/lan_addresses.h"
@@ -23,6 +25,7 @@
 #include "programs/referee/judge.h"
 #include "programs/referee/record_keeper.h"
 #include "programs/referee/referee_options.h"
+#include "programs/referee/relayed_clock.h"
 #include "programs/referee/relay.h"
 #include "programs/referee/resumed_frames.h"
 #include "programs/referee/sockets.h"
@@ -43,6 +46,8 @@ CGameEvent GameEvent(const CRefereeOptions& options, const CPgnTags& tags,
     // A view may run elsewhere than the referee's folder: the path is whole.
     if (!recordPath.empty())
         game.record = std::filesystem::absolute(recordPath).string();
+    if (options.clock)
+        game.timeControl = EventTimeControl(*options.clock);
     game.port = options.listenPort;
     game.addresses = LanAddresses();
     if (options.watchPort != 0)
@@ -90,6 +95,8 @@ int Run(const CRefereeOptions& options)
         tags.black = options.black;
     if (options.computer)
         (*options.computer == ESide::kWhite ? tags.whiteType : tags.blackType) = PROGRAM_PLAYER;
+    if (options.clock)
+        tags.timeControl = options.clock->PgnTag();
     CGameRecord record(tags, recordPath);
     CViews views(eventsPort.Release());
     CAnnouncer announcer(lines, views);
@@ -119,7 +126,11 @@ int Run(const CRefereeOptions& options)
         announcer.Announce(CRecordEvent{*game.record, {}, {}});
     CRecordWriter writer(record);
     CRecordKeeper keeper(writer);
-    CJudge judge(keeper);
+    const CMonotonicTimeSource monotonic;
+    std::optional<CRelayedClock> clock;
+    if (options.clock)
+        clock.emplace(*options.clock, monotonic);
+    CJudge judge(keeper, clock ? &*clock : nullptr);
     CRelay relay(server.Release(), clientPort.Release(), watchPort.Release(), judge, announcer,
                  seats);
     if (resuming) {

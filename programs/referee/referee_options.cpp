@@ -1,6 +1,7 @@
 #include "programs/referee/referee_options.h"
 
 #include "events/event_names.h"
+#include "game/time_control_option.h"
 
 std::string RefereeHelp(const std::string& command)
 {
@@ -9,7 +10,7 @@ std::string RefereeHelp(const std::string& command)
            + " LISTEN_PORT SERVER_HOST SERVER_PORT [--pgn FILE] [--watch WATCH_PORT]\n" + indent
            + " [--max-spectators N] [--events EVENTS_PORT]\n" + indent
            + " [--white NAME] [--black NAME] [--computer white|black]\n" + indent
-           + " [--resume FILE]\n"
+           + " [--resume FILE] [--clock BASE+INCREMENT]\n"
              "       "
            + command + " --help | --version\n"
              "Stands between a game's server and its client: connects to the server\n"
@@ -31,6 +32,11 @@ std::string RefereeHelp(const std::string& command)
     "  --resume FILE         go on with the unfinished game recorded in FILE: its\n"
     "                        moves are sent to both sides first, and the record\n"
     "                        (FILE, unless --pgn names another) goes on\n"
+    "  --clock BASE+INCREMENT\n"
+    "                        keep the game's clock: BASE minutes each (3, 0.5),\n"
+    "                        INCREMENT seconds added after each move (3+2);\n"
+    "                        a side whose time is up loses, or draws when the\n"
+    "                        other cannot checkmate\n"
     "  --help                show this text\n"
     "  --version             show the version\n";
 }
@@ -68,6 +74,7 @@ void DescribeRefereeLine(CCommandLine& line, CRefereeOptions& options)
                                 : "--computer must be white or black, not " + Quoted(text);
     });
     line.TextOption("--resume", "a file name", options.resumePath);
+    ClockOption(line, options.clock);
     line.Rule([&options] {
         if (options.watchPort == options.listenPort)
             return "the spectator port must differ from LISTEN_PORT";

@@ -47,12 +47,16 @@ void CRelay::Flush(int from)
         }
         direction.start += (size_t)sent;
     }
+    if (CRelayedClock* clock = judge.Clock())
+        clock->Sent(from, direction.Forwarded(), clock->Now());
     // Past MAX_BUFFERED a next client could not be given all of it again:
     // from then on the bytes are not kept, and a client that ends is black
     // leaving.
     if (direction.keepDelivered && direction.pending.size() >= MAX_BUFFERED
         && direction.start > 0) {
         direction.keepDelivered = false;
+        if (CRelayedClock* clock = judge.Clock())
+            clock->Settled();
         direction.pending.erase(direction.pending.begin(),
                                 direction.pending.begin() + (long)direction.start);
         direction.start = 0;
@@ -63,16 +67,23 @@ void CRelay::Flush(int from)
     }
 }
 
-void CRelay::Take(int side, size_t count)
+Moment CRelay::Now() const
+{
+    const CRelayedClock* clock = judge.Clock();
+    return clock ? clock->Now() : Moment(0);
+}
+
+void CRelay::Take(int side, size_t count, Moment readAt)
 {
     if (side == SIDE_BLACK && !blackPlayed)
         BlackPlays();
     CDirection& direction = directions[side];
     direction.pending.insert(direction.pending.end(), scratch.begin(),
                              scratch.begin() + (long)count);
+    direction.read += count;
     // Forwarded before it is judged: the judge never delays a frame.
     Flush(side);
-    judge.Take(side, scratch.data(), count, happened, watched);
+    judge.Take(side, scratch.data(), count, happened, watched, readAt);
 }
 
 CRelay::EStream CRelay::ReadSide(int side, size_t most)
@@ -83,7 +94,7 @@ CRelay::EStream CRelay::ReadSide(int side, size_t most)
         return EStream::kEnded;
     if (got < 0)
         return WouldBlock(errno) ? EStream::kOpen : EStream::kFailed;
-    Take(side, (size_t)got);
+    Take(side, (size_t)got, Now());
     return EStream::kOpen;
 }
 
@@ -100,13 +111,15 @@ CRelay::EStream CRelay::Drain(int side)
                 continue;
             return errno == EAGAIN || errno == EWOULDBLOCK ? EStream::kOpen : EStream::kFailed;
         }
-        Take(side, (size_t)got);
+        Take(side, (size_t)got, Now());
     }
 }
 
 void CRelay::BlackPlays()
 {
     blackPlayed = true;
+    if (CRelayedClock* clock = judge.Clock())
+        clock->Settled();
     clientPort.Close();  // one client only, from now on
     CDirection& white = directions[SIDE_WHITE];
     white.keepDelivered = false;
@@ -132,6 +145,8 @@ void CRelay::ClientGone()
     owed.pending.assign(black.pending.begin() + (long)black.start, black.pending.end());
     black = owed;
     directions[SIDE_WHITE].start = 0;  // the next client gets everything again
+    if (CRelayedClock* clock = judge.Clock())
+        clock->Unjoined();  // and the game starts when the next one joins
     happened.push_back(CNoticeEvent{
         "A connection on the client port ended before black played; waiting for black."});
 }
@@ -141,6 +156,7 @@ void CRelay::Left(int side)
     if (leaver >= 0)
         return;
     leaver = side;
+    judge.StopClock(Now(), happened);
     happened.push_back(CLeftEvent{SideOf(side), std::string(ColourName(side)) + " has left."});
 }
 
@@ -181,6 +197,11 @@ void CRelay::JoinClient()
     client = std::move(joined);
     CJoinedEvent joinedEvent;
     joinedEvent.text = "Black has joined from " + address + ".";
+    if (CRelayedClock* clock = judge.Clock()) {
+        const Moment now = clock->Now();
+        clock->Joined(now);
+        joinedEvent.times = ClockTimes(clock->TimesAt(now));
+    }
     happened.push_back(joinedEvent);
     Flush(SIDE_WHITE);
 }
@@ -213,7 +234,7 @@ void CRelay::Watch()
     fds.push_back({Joined() ? -1 : clientPort.Get(), POLLIN, 0});
 }
 
-int CRelay::PollTimeout() const
+std::optional<std::chrono::microseconds> CRelay::PollTimeout() const
 {
     // The wait ends when the record's write falls due, if nothing else
     // comes first.
@@ -228,7 +249,22 @@ int CRelay::PollTimeout() const
         const int ms = (int)std::max<long long>(0, left);
         timeout = timeout < 0 ? ms : std::min(timeout, ms);
     }
-    return timeout;
+    std::optional<std::chrono::microseconds> wait;
+    if (timeout >= 0)
+        wait = std::chrono::milliseconds(timeout);
+    // And, to the microsecond, when the running side's flag falls. A
+    // timer wakes late by as much as a thousandth of a long wait: the wait
+    // ends a sixteenth early, and then again for what is left, so that the
+    // last wait, and its lateness, is short.
+    if (const CRelayedClock* clock = judge.Clock()) {
+        if (const std::optional<Moment> flag = clock->FlagFallAt()) {
+            Moment left = std::max(*flag - clock->Now(), Moment(0));
+            if (left > std::chrono::milliseconds(1))
+                left -= left / 16;
+            wait = wait ? std::min(*wait, left) : left;
+        }
+    }
+    return wait;
 }
 
 void CRelay::Serve(int side, short events)
@@ -300,7 +336,13 @@ int CRelay::Run()
         spectators.AppendPollDescriptors(fds);
         const size_t viewsAt = fds.size();
         announcer.Views().AppendPollDescriptors(fds);
-        if (poll(fds.data(), fds.size(), PollTimeout()) < 0) {
+        const std::optional<std::chrono::microseconds> wait = PollTimeout();
+        timespec waitFor{};
+        if (wait) {
+            waitFor.tv_sec = (time_t)(wait->count() / 1000000);
+            waitFor.tv_nsec = (long)(wait->count() % 1000000 * 1000);
+        }
+        if (ppoll(fds.data(), fds.size(), wait ? &waitFor : nullptr, nullptr) < 0) {
             if (errno == EINTR)
                 continue;
             throw CNetworkException(std::string("Unable to wait for the players: ")
@@ -315,13 +357,18 @@ int CRelay::Run()
         // they are read, before anything is judged or watched.
         for (int side : {SIDE_WHITE, SIDE_BLACK})
             Serve(side, fds[side].revents);
+        judge.CheckFlag(Now(), happened);
         judge.Settle(happened);
         spectators.Add(watched, happened);
         watched.clear();
         spectators.Serve(fds.data() + spectatorsAt, happened);
         announcer.Announce(happened);
-        // The views last: they are sent what was just announced.
+        // The views last: they are sent what was just announced. One that
+        // joined learns the clocks as they stand right after its history.
+        const int seated = announcer.Views().Seated();
         announcer.Views().Serve(fds.data() + viewsAt, happened);
+        if (announcer.Views().Seated() != seated)
+            judge.TellClock(Now(), happened);
         announcer.Announce(happened);
     }
     return End();

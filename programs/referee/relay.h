@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,11 @@
 // not black leaving: the port takes the next client, which is sent every
 // byte white has sent from the start (these are kept until then, as long
 // as they are no more than MAX_BUFFERED).
+//
+// In a game with a clock (the judge's), each side's bytes are timed as
+// they are read and as they are written to the other side
+// (CRelayedClock), and the wait for the players ends when the running
+// side's flag falls, so that it is announced at once.
 class CRelay {
 public:
     static constexpr size_t MAX_BUFFERED = 64 * 1024;
@@ -76,25 +83,32 @@ private:
     struct CDirection {
         std::vector<unsigned char> pending;  // read from the sender
         size_t start = 0;                    // of pending: bytes before it are delivered
+        uint64_t read = 0;                   // bytes read from the sender, from its first
         bool keepDelivered = false;  // delivered bytes are kept (white's, until black plays)
         bool ended = false;          // the sender's stream was read to its end
         bool passedOn = false;       // and its end passed on to the receiver
         bool delivered = false;      // and taken by the receiver's socket
         Clock::time_point endedAt;
         size_t Waiting() const { return pending.size() - start; }
+        // Where the bytes not yet taken by the receiver's socket start in
+        // the sender's stream.
+        uint64_t Forwarded() const { return read - Waiting(); }
         // What counts against MAX_BUFFERED.
         size_t Held() const { return keepDelivered ? pending.size() : Waiting(); }
     };
 
     bool Joined() const { return client.Get() >= 0; }
     void Watch();
-    int PollTimeout() const;
+    // How long the wait for the players may last; none: until they send.
+    std::optional<std::chrono::microseconds> PollTimeout() const;
     // One read of what side sent, at most most bytes; what it read is
     // forwarded at once, then judged.
     EStream ReadSide(int side, size_t most);
+    // The game clock's time now, or none in an untimed game.
+    Moment Now() const;
     // Reads side until its stream ends or fails (it has left).
     EStream Drain(int side);
-    void Take(int side, size_t count);
+    void Take(int side, size_t count, Moment readAt);
     // Sends what waits for the other side of from; a failure is that
     // side's connection lost.
     void Flush(int from);

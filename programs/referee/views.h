@@ -52,6 +52,8 @@ public:
     void TakeForClosing(std::vector<CClosing>& closing);
 
     size_t Count() const { return readers.Count(); }
+    // The views seated so far, gone or not.
+    int Seated() const { return readers.Seated(); }
     const std::vector<unsigned char>& History() const { return readers.History(); }
 
 private:

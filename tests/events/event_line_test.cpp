@@ -18,7 +18,7 @@ CGameEvent TimedGame()
     game.computer = ESide::kBlack;
     game.start = "2027-01-01T14:22:05+01:00";
     game.record = "/home/ann/.local/share/velmora/games/2027-01-01 14.22 Ann - Stockfish.pgn";
-    game.timeControl = CTimeControl{"5+3", 300000, 3000};
+    game.timeControl = CEventTimeControl{"5+3", 300000, 3000};
     game.port = 4000;
     game.addresses = {"192.168.1.20", "10.0.0.7"};
     game.watchPort = 4001;

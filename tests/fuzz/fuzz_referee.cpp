@@ -5,8 +5,10 @@
 // must receive exactly the other's bytes, in order, whatever the judge
 // made of them (it plays them on the real scoresheet); the spectator must
 // receive whole move and promotion frames only; and each input leaves no
-// thread or descriptor behind. The connections are local sockets, the
-// client's and spectators' ports abstract ones (no file, no TCP port).
+// thread or descriptor behind. A view reads the events feed: its events must
+// read back, their texts the referee's lines (CheckFeed). The connections
+// are local sockets, the client's, spectators' and events ports abstract
+// ones (no file, no TCP port).
 
 #include <fcntl.h>
 #include <poll.h>
@@ -30,7 +32,10 @@
 #include "net/frame_format.h"
 #include "programs/referee/judge.h"
 #include "programs/referee/record_keeper.h"
+#include "programs/referee/announcer.h"
 #include "programs/referee/relay.h"
+#include "programs/referee/views.h"
+#include "tests/fuzz/feed_check.h"
 #include "tests/support/open_descriptors.h"
 
 namespace {
@@ -143,6 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     sockaddr_un watchAddress;
     const int clientPort = ListenLocally(clientAddress);
     const int watchPort = ListenLocally(watchAddress);
+    sockaddr_un eventsAddress;
+    const int eventsPort = ListenLocally(eventsAddress);
     // The relay's end of white's connection is non-blocking, as its own are.
     fcntl(server[0], F_SETFL, fcntl(server[0], F_GETFL) | O_NONBLOCK);
 
@@ -153,9 +160,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     std::ostringstream lines;
     int leaver = -1;
     std::thread relay([&] {
-        CRelay game(server[0], clientPort, watchPort, judge, lines);
+        CViews views(eventsPort);
+        CAnnouncer announcer(lines, views);
+        CRelay game(server[0], clientPort, watchPort, judge, announcer);
         leaver = game.Run();
     });
+    const int view = ConnectLocally(eventsAddress);
     const int spectator = ConnectLocally(watchAddress);
     const int black = ConnectLocally(clientAddress);
     const int white = server[1];
@@ -163,6 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     // The spectator reads as it comes, so it is never cut off.
     Bytes watched;
     std::thread watching([&] { watched = ReadToEnd(spectator); });
+    Bytes feed;
+    std::thread viewing([&] { feed = ReadToEnd(view); });
     Bytes blackGot;
     std::thread blackSide([&] { blackGot = Play(black, fromBlack, fromWhite.size()); });
     const Bytes whiteGot = Play(white, fromWhite, fromBlack.size());
@@ -176,9 +188,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     close(black);
     watching.join();  // the game is over: the spectator sees the end
     close(spectator);
+    viewing.join();  // and the view the feed's
+    close(view);
     relay.join();
     if (leaver != SIDE_WHITE || !SpectatorsFrames(watched))
         abort();
+    CheckFeed(std::string(feed.begin(), feed.end()), lines.str());
     if (OpenDescriptors() != descriptorsBefore)
         abort();  // a descriptor of this input outlived it
     return 0;

@@ -8,11 +8,14 @@
 // what spectators are given is whole move and promotion frames, a move for
 // every move the judge read; the history keeps at most one promotion frame
 // between two moves and stays within its bound; the record's text is
-// written whole.
+// written whole. The events the judging brings about are announced as the
+// relay announces them: the feed's history reads back as events whose texts
+// are the terminal's lines (CheckFeed), and stays within its bound.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,7 +26,10 @@
 #include "programs/referee/judge.h"
 #include "game/record_writer.h"
 #include "programs/referee/record_keeper.h"
+#include "programs/referee/announcer.h"
 #include "programs/referee/spectators.h"
+#include "programs/referee/views.h"
+#include "tests/fuzz/feed_check.h"
 
 namespace {
 
@@ -96,7 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     CRecordKeeper keeper(writer);
     CJudge judge(keeper);
     CSpectators spectators(-1);
-    std::vector<std::string> lines;
+    CViews views(-1);
+    std::ostringstream terminal;
+    CAnnouncer announcer(terminal, views);
+    CEvents events;
     std::vector<unsigned char> watched;
     Bytes allWatched;
     // The same bytes through readers of their own, to compare the frames.
@@ -111,11 +120,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
             const size_t count = std::min(PIECES[piece], sent[side].size() - at[side]);
             const unsigned char* from = sent[side].data() + at[side];
             readers[side].Feed(from, count, [&](const CFrameReader&) { ++frames[side]; });
-            judge.Take(side, from, count, lines, watched);
+            judge.Take(side, from, count, events, watched);
             allWatched.insert(allWatched.end(), watched.begin(), watched.end());
-            spectators.Add(watched, lines);
-            spectators.Serve(nullptr, lines);
+            spectators.Add(watched, events);
+            spectators.Serve(nullptr, events);
             if (spectators.History().size() > CSpectators::MAX_HISTORY)
+                abort();
+            announcer.Announce(events);
+            views.Serve(nullptr, events);
+            announcer.Announce(events);
+            if (views.History().size() > CViews::MAX_HISTORY + MAX_EVENT_LINE + 1)
                 abort();
             watched.clear();
             at[side] += count;
@@ -136,6 +150,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     // What a spectator joining now is given: the same moves, compact.
     if (SpectatorMoves(spectators.History(), true) != moves)
         abort();
+    judge.Finish(events);
+    announcer.Announce(events);
+    // The whole history while it is not full: every event since the start.
+    if (views.History().size() < CViews::MAX_HISTORY)
+        CheckFeed(std::string(views.History().begin(), views.History().end()), terminal.str());
     const std::string text = PgnText(record.Sheet(), tags);
     if (text.empty() || text.back() != '\n')
         abort();

@@ -79,6 +79,17 @@ TEST(LaunchOptions, RefusesWithAOneLineReason)
         {{"server", "--resume", "a.pgn", "--no-record"},
          "velmora: --resume goes on with the record of FILE: --no-record has no meaning with it"},
         {{"computer", "--resume", "a.pgn"}, "velmora: unknown option '--resume'"},
+        // The clock is the referee's.
+        {{"client", "h", "1", "--clock", "3+2"}, "velmora: --clock has no meaning with client"},
+        {{"watch", "h", "1", "--clock", "3+2"}, "velmora: --clock has no meaning with watch"},
+        {{"--no-referee", "--clock", "3+2"},
+         "velmora: --clock needs the referee: it keeps the clock"},
+        {{"server", "--clock"}, "velmora: --clock needs a time control"},
+        {{"computer", "--clock", "3"},
+         "velmora: --clock must be BASE+INCREMENT, BASE in minutes (more than 0, at most 1440, "
+         "with "
+         "at most two decimals making whole seconds: 0.5, 3, 15), INCREMENT in seconds (0 to "
+         "3600), not '3'"},
     };
     for (const CRefusal& refusal : refusals) {
         CLaunchOptions options;
@@ -127,7 +138,15 @@ TEST(LaunchOptions, ReadsEachMode)
     EXPECT_EQ(options.pgn, "game.pgn");
     EXPECT_TRUE(options.engineArgs.empty());
 
+    ASSERT_EQ(Parse({"computer", "--clock", "1+0"}, options, error), ECommandRequest::kRun);
+    EXPECT_EQ(options.clock, CTimeControl(60, 0));
+    ASSERT_EQ(Parse({"--clock", "0.5+2"}, options, error), ECommandRequest::kRun);
+    EXPECT_EQ(options.clock, CTimeControl(30, 2));
+    ASSERT_EQ(Parse({"server", "4000", "--clock", "15+10"}, options, error), ECommandRequest::kRun);
+    EXPECT_EQ(options.clock, CTimeControl(900, 10));
+
     ASSERT_EQ(Parse({"computer"}, options, error), ECommandRequest::kRun);
+    EXPECT_FALSE(options.clock);
     EXPECT_TRUE(options.playerIsWhite);
     EXPECT_TRUE(options.engineArgs.empty());
 

@@ -72,7 +72,7 @@ TEST(GameClock, TheRunningSideLosesTimeTheOtherKeepsIt)
 TEST(GameClock, TheModelRunsTheClocksFromTheEvents)
 {
     CGameEvent game = TwoPlayers();
-    game.timeControl = CTimeControl{"5+3", 300000, 3000};
+    game.timeControl = CEventTimeControl{"5+3", 300000, 3000};
     CMoveEvent e4 = Move(1, "e4");
     e4.times = CClockTimes{301000, 300000};
     CMoveEvent e5 = Move(2, "e5");
@@ -118,10 +118,33 @@ TEST(GameClock, TheModelRunsTheClocksFromTheEvents)
     }
 }
 
+// A flag falls (or the game is decided): the referee's clock stops, and the
+// moves the windows still play run no clock.
+TEST(GameClock, AfterTheClockStoppedAMoveRunsNoClock)
+{
+    CGameEvent game = TwoPlayers();
+    game.timeControl = CEventTimeControl{"0.05+0", 3000, 0};
+    CPanelModel model("h", 1);
+    model.SetFeed(EFeed::kOpen, At(0));
+    ASSERT_EQ("", model.Apply(game, At(0)));
+    ASSERT_EQ(
+        "", model.Apply(CJoinedEvent{ESide::kBlack, CClockTimes{3000, 3000}, std::nullopt}, At(0)));
+    CEndingEvent flag{EEndingKind::kFlag, "White's time is up: black wins.", EResult::kBlackWins,
+                      ESide::kWhite};
+    ASSERT_EQ("", model.Apply(flag, At(3000)));
+    ASSERT_EQ("", model.Apply(CClockEvent{{0, 3000}, std::nullopt}, At(3000)));
+    CMoveEvent e4 = Move(1, "e4");
+    e4.times = CClockTimes{0, 3000};
+    ASSERT_EQ("", model.Apply(e4, At(4000)));
+    EXPECT_EQ(std::nullopt, model.Clock().Running());
+    EXPECT_EQ("Black's clock: 0:03.0, low", ClockDescription(model, ESide::kBlack, At(9000)));
+    EXPECT_EQ(std::nullopt, model.Clock().UntilChange(At(9000)));
+}
+
 TEST(GameClock, AFeedThatEndsStopsTheClockWhereItStands)
 {
     CGameEvent game = TwoPlayers();
-    game.timeControl = CTimeControl{"1+0", 60000, 0};
+    game.timeControl = CEventTimeControl{"1+0", 60000, 0};
     CPanelModel model("h", 1);
     model.SetFeed(EFeed::kOpen, At(0));
     ASSERT_EQ("", model.Apply(game, At(0)));

@@ -128,6 +128,14 @@ TEST(PanelTexts, EachFeedShowsWhatItTells)
          EFeed::kOpen,
          {"Velmora — Ann vs Bob", "White: Ann", "Black: Bob", "White to move", "", "",
           "No spectators", KEPT}},
+        {"black joins again after a connection that ended before black played",
+         {TwoPlayers(), JOINED, Move(1, "e4"),
+          CNoticeEvent{"A connection on the client port ended before black played; waiting for "
+                       "black."},
+          JOINED},
+         EFeed::kOpen,
+         {"Velmora — Ann vs Bob", "White: Ann", "Black: Bob", "Black to move", "", "",
+          "No spectators", KEPT}},
         {"players named as their sides, no spectator port, no record",
          {With(TwoPlayers(),
                [](CGameEvent& g) {
@@ -307,7 +315,7 @@ TEST(PanelModel, EventsOutOfTheFeedsOrderAreRefused)
         {{TwoPlayers()}, Move(2, "e5"), "a move of ply 2 where ply 1 was due"},
         {{TwoPlayers(), Move(1, "e4")}, Move(1, "e4"), "a move of ply 1 where ply 2 was due"},
         {{TwoPlayers(), Move(1, "e4")}, Move(3, "Nf3"), "a move of ply 3 where ply 2 was due"},
-        {{TwoPlayers(), JOINED}, JOINED, "black joined twice"},
+        {{TwoPlayers(), JOINED, Move(1, "e4"), Move(2, "e5")}, JOINED, "black joined twice"},
         {{TwoPlayers()},
          CClockEvent{{1000, 1000}, ESide::kWhite},
          "a clock event in a game without a time control"},

@@ -2,8 +2,9 @@
 # Loads every game of a PGN file with chess.js's loadPgn, an independent PGN
 # reader, in its strict mode (moves in standard algebraic notation only),
 # and prints one line per game:
-#   game N: P plies, result R, fen F
-# (P the moves it read, R the Result tag, F the position reached). Exits 0
+#   game N: P plies, result R, fen F[, clocks C]
+# (P the moves it read, R the Result tag, F the position reached, C the
+# moves whose comment starts with their time left, when there are any). Exits 0
 # when every game loads whole, 1 when one does not (naming it and why).
 # With --moves it reads in chess.js's permissive mode (castling in digits
 # and promotions without "=" too, as other programs write them) and prints
@@ -65,7 +66,10 @@ games.forEach((lines, i) => {
     return;
   }
   const result = game.getHeaders().Result;
-  console.log(`game ${i + 1}: ${game.history().length} plies, result ${result}, fen ${game.fen()}`);
+  // The moves' times left, as live records give them: {[%clk 0:04:57]}.
+  const clocks = game.getComments().filter((c) => /^\[%clk \d+:\d\d:\d\d\]/.test(c.comment)).length;
+  console.log(`game ${i + 1}: ${game.history().length} plies, result ${result}, fen ${game.fen()}` +
+              (clocks > 0 ? `, clocks ${clocks}` : ""));
 });
 process.exit(failed ? 1 : 0);
 JS

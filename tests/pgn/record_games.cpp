@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/game_record.h"
+#include "game/time_control.h"
 #include "notation/uci_move.h"
 #include "tests/chess/position.h"
 
@@ -27,6 +29,11 @@ struct CGame {
     // The players' names, as an engine or a host may give them.
     std::string white = "White player";
     std::string black = "Black player";
+    // A game with a clock: its time control ("3+2"), every move taking a
+    // second of its sender's time, and the flag of the side to move falling
+    // after flagAfter moves (-1: none).
+    const char* clock = nullptr;
+    int flagAfter = -1;
 };
 
 std::string Repeat(const std::string& moves, int times)
@@ -101,6 +108,15 @@ std::vector<CGame> Games()
         {"names_from_outside", "", 0, 1, "e2e4 e7e5",
          "Evil \"Engine\" \\ 2.0\x1b[2J\tM\xfcller\xc2\x85",
          "\xe8\xb1\xa1\xe6\xa3\x8b \xed\xa0\x80 \xc0\xaf \xf0\x9f\x98"},
+        // Timed: each move's time left; black's flag, then the moves the
+        // windows still play, a mate among them, are the next game.
+        {"flag_then_the_next_game", "", 0, 1,
+         "e2e4 e7e5 g1f3 d7d6 f1c4 c8g4 b1c3 g4f3 d1f3 h7h6 "
+         "f3f7",
+         "White player", "Black player", "3+2", 9},
+        {"flag_drawn_then_the_next_game", "4k3/8/8/8/8/8/8/R3K3 b", 0, 1, "e8d7 a1a7 d7e6",
+         "White player", "Black player", "0.5+0", 2},
+        {"flag_at_the_start", "", 0, 1, "e2e4 e7e5", "White player", "Black player", "1+0", 0},
     };
 }
 
@@ -114,7 +130,7 @@ std::string Expected(const CScoresheet& sheet, const std::vector<std::string>& f
 {
     std::ostringstream out;
     const std::string text = PgnText(sheet, CPgnTags());
-    int game = 1, plies = 0;
+    int game = 1, plies = 0, clocked = 0;
     std::string fen = sheet.StartFen().empty() ? CScoresheet().Fen() : sheet.StartFen();
     std::vector<std::string> results;
     // The results as written, game by game, from the Result tags.
@@ -123,9 +139,15 @@ std::string Expected(const CScoresheet& sheet, const std::vector<std::string>& f
         results.push_back(text.substr(at + 9, text.find('"', at + 9) - at - 9));
     const auto close = [&]() {
         out << "game " << game << ": " << plies << " plies, result " << results.at(game - 1)
-            << ", fen " << fen << "\n";
+            << ", fen " << fen;
+        if (clocked > 0)
+            out << ", clocks " << clocked;
+        out << "\n";
     };
-    bool drawn = false;  // the game was drawn by the counters at the last move
+    // The game was over at the last move: drawn by the counters, or a flag.
+    bool drawn = false;
+    for (const CEnding& ending : sheet.StartEndings())
+        drawn = drawn || EndsTheGame(ending);
     for (size_t i = 0; i < sheet.Moves().size(); ++i) {
         const CSheetMove& entry = sheet.Moves()[i];
         bool noLongerChess = false;
@@ -136,18 +158,19 @@ std::string Expected(const CScoresheet& sheet, const std::vector<std::string>& f
         if (entry.status == EMoveStatus::kRefused) {
             close();
             ++game;
-            plies = 0;
+            plies = clocked = 0;
         } else {
             if (drawn) {
                 close();
                 ++game;
-                plies = 0;
+                plies = clocked = 0;
             }
             ++plies;
+            clocked += entry.times ? 1 : 0;
         }
         drawn = false;
         for (const CEnding& ending : entry.endings)
-            drawn = drawn || (entry.status == EMoveStatus::kLegal && IsAutomaticDraw(ending));
+            drawn = drawn || (entry.status == EMoveStatus::kLegal && EndsTheGame(ending));
         fen = fens.at(i);
     }
     close();
@@ -180,7 +203,16 @@ int main(int argc, char** argv)
         clocks.halfMoves = game.halfMoves;
         clocks.moveNumber = game.moveNumber;
         const CBoard start = *game.start ? FromFen(game.start) : CBoard();
+        std::optional<CTimeControl> control;
+        if (game.clock) {
+            control = CTimeControl::Parse(game.clock);
+            tags.timeControl = control->PgnTag();
+        }
         CGameRecord record(tags, path, start, clocks);
+        CTimesLeft times;
+        if (control)
+            times = {control->BaseMs(), control->BaseMs()};
+        int plies = 0;
         std::istringstream words(game.moves);
         std::string word;
         std::ofstream lines(folder + "/" + game.name + ".lines");
@@ -191,8 +223,18 @@ int main(int argc, char** argv)
                 std::cerr << game.name << ": bad move " << word << "\n";
                 return 1;
             }
-            for (const std::string& line :
-                 record.Play(m.move, KindOf(m), record.Sheet().Board().turn).Lines())
+            if (plies++ == game.flagAfter) {
+                lines << EndingText(record.FlagFellUnwritten(record.Sheet().Board().turn)) << "\n";
+                record.Write();
+            }
+            const int sender = record.Sheet().Board().turn;
+            std::optional<CTimesLeft> left;
+            if (control) {
+                (sender == COLOUR_WHITE ? times.whiteMs : times.blackMs) +=
+                    control->IncrementMs() - 1000;
+                left = times;
+            }
+            for (const std::string& line : record.Play(m.move, KindOf(m), sender, left).Lines())
                 lines << line << "\n";
             if (fens.size() < record.Sheet().Moves().size())
                 fens.push_back(record.Sheet().Fen());

@@ -101,6 +101,18 @@ def test_arguments():
         (["4000", "127.0.0.1", "4001", "--computer", "White"],
          "--computer must be white or black, not 'White'"),
         (["4000", "127.0.0.1", "4001", "--computer"], "--computer needs a side, white or black"),
+        (["4000", "127.0.0.1", "4001", "--clock"], "--clock needs a time control"),
+        (["4000", "127.0.0.1", "4001", "--clock", ""], "--clock needs a time control"),
+    ] + [
+        (["4000", "127.0.0.1", "4001", "--clock", text], "--clock must be BASE+INCREMENT, BASE "
+         "in minutes (more than 0, at most 1440, with at most two decimals making whole seconds:"
+         " 0.5, 3, 15), INCREMENT in seconds (0 to 3600), not '" + shown + "'")
+        for text, shown in (("5", "5"), ("0+0", "0+0"), ("5+", "5+"), ("-1+2", "-1+2"),
+                            ("1441+0", "1441+0"), ("3+3601", "3+3601"), ("0.01+0", "0.01+0"),
+                            ("3+2+1", "3+2+1"), (" 3+2", " 3+2"), ("3+2\n", "3+2\\x0a"))
+    ] + [
+        (["4000", "127.0.0.1", "4001", "--clock", "3+2", "--clock", "5+0"],
+         "--clock is given twice"),
     ]
     for args, fault in bad:
         code, out, err = run(args)
@@ -203,9 +215,15 @@ def test_a_record_named_by_a_link_is_written_where_it_points():
               "nothing else is left: %r" % os.listdir(folder))
 
 
-def start_game(extra):
+def start_game(extra, events_port=None):
+    """A referee between the two ends, given extra arguments (and
+    --events EVENTS_PORT when events_port is given)."""
     server, port = waiting_server()
     black_port = free_port()
+    while black_port == events_port:
+        black_port = free_port()
+    if events_port is not None:
+        extra = extra + ["--events", str(events_port)]
     referee = subprocess.Popen([ARGS.referee, str(black_port), "127.0.0.1", str(port)] + extra,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     server.settimeout(10)  # a referee that refused its arguments never comes
@@ -213,6 +231,83 @@ def start_game(extra):
     server.close()
     black = socket.create_connection(("127.0.0.1", black_port))
     return referee, white, black
+
+
+def read_line_from(stream, wanted, timeout=10):
+    """Reads stream (a pipe) until a line wanted has come, for at most
+    timeout seconds; returns the lines read."""
+    text = b""
+    deadline = time.monotonic() + timeout
+    while wanted.encode() + b"\n" not in text:
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([stream], [], [], left)[0]:
+            break
+        chunk = os.read(stream.fileno(), 4096)
+        if not chunk:
+            break
+        text += chunk
+    return text.decode().splitlines()
+
+
+def test_flag_falls_without_a_move_and_the_game_goes_on():
+    """With --clock, black's flag falls while nobody sends anything: the
+    referee says so then, the game goes on, and the record has the time
+    control, each move's time left and the result on time. A view that
+    comes after white's move learns the clocks as they stand after the
+    history; the feed carries the time control, the times of the join and
+    of each move, the flag's ending and the clock stopped."""
+    with tempfile.TemporaryDirectory() as folder:
+        pgn = os.path.join(folder, "game.pgn")
+        events_port = free_port()
+        referee, white, black = start_game(["--pgn", pgn, "--clock", "0.05+1"], events_port)
+        white.sendall(move_frame("e2e4"))
+        check(read_exactly(black, 10) == move_frame("e2e4"), "e2e4 relayed")
+        view = socket.create_connection(("127.0.0.1", events_port), timeout=10)
+        lines = read_line_from(referee.stdout, "Black's time is up: white wins.")
+        check("Black's time is up: white wins." in lines,
+              "the flag fall is said when it falls, with no move to find it: %r" % lines)
+        black.sendall(move_frame("e7e5"))
+        check(read_exactly(white, 10) == move_frame("e7e5"), "the game goes on after the flag")
+        black.close()
+        check(read_exactly(white, 1) == b"", "white's connection is closed when black leaves")
+        white.close()
+        out, _ = referee.communicate(timeout=10)
+        lines += out.splitlines()
+        check(referee.returncode == 0, "the referee ends with status 0 (%d)" % referee.returncode)
+        expected = ["1. e4", "Black's time is up: white wins.", "1... e5", "black has left."]
+        check([l for l in lines if l in expected] == expected, "the lines in order: %r" % lines)
+        events = read_feed(view)
+        view.close()
+        types = [e["type"] for e in events]
+        check(types == ["game", "notice", "record", "joined", "move", "clock", "ending", "clock",
+                        "move", "left"], "the events in order: %r" % types)
+        by_type = {}
+        for e in events:
+            by_type.setdefault(e["type"], []).append(e)
+        check(by_type["game"][0]["time_control"] == {"text": "0.05+1", "base_ms": 3000,
+                                                     "increment_ms": 1000},
+              "the game's time control: %r" % by_type["game"][0])
+        joined, (e4, e5) = by_type["joined"][0], by_type["move"]
+        late, stopped = by_type["clock"]
+        flag = by_type["ending"][0]
+        check(joined["white_ms"] == 3000 and joined["black_ms"] == 3000,
+              "both times at the join: %r" % joined)
+        check(3000 < e4["white_ms"] <= 4000 and e4["black_ms"] == 3000,
+              "white's time after its move, its increment added: %r" % e4)
+        check(late["running"] == "black" and late["white_ms"] == e4["white_ms"]
+              and 0 < late["black_ms"] <= 3000, "the clocks as a late view joins: %r" % late)
+        check(flag == {"type": "ending", "kind": "flag", "text": "Black's time is up: white wins.",
+                       "result": "1-0", "side": "black"}, "the flag's ending: %r" % flag)
+        check(stopped == {"type": "clock", "white_ms": e4["white_ms"], "black_ms": 0,
+                          "running": None}, "the clock stopped: %r" % stopped)
+        check(e5["white_ms"] == e4["white_ms"] and e5["black_ms"] == 0,
+              "a move after the flag changes no time: %r" % e5)
+        with open(pgn) as f:
+            record = f.read()
+        check('[TimeControl "3+1"]' in record and '[Result "1-0"]' in record
+              and re.search(r"1\. e4 \{\[%clk 0:00:0[34]\] Black's time is up: white wins\.", record)
+              and re.search(r"1\.\.\. e5 \{\[%clk 0:00:00\]\}", record),
+              "the record's tag, times and result: %r" % record)
 
 
 def test_max_spectators():
@@ -544,6 +639,7 @@ def main():
     test_what_is_not_a_regular_file_is_refused_before_any_connection()
     test_a_record_named_by_a_link_is_written_where_it_points()
     test_game_with_record()
+    test_flag_falls_without_a_move_and_the_game_goes_on()
     test_events_feed()
     test_a_move_sent_out_of_turn_is_refused()
     test_max_spectators()
