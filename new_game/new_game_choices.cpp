@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine_peer_options/engine_levels.h"
+#include "game/time_control_option.h"
 #include "input/port_number.h"
 
 const std::vector<COpponentRow>& OpponentRows()
@@ -50,6 +51,41 @@ const std::vector<std::string>& ColourChoices()
     return colours;
 }
 
+const std::vector<std::string>& TimeControlChoices()
+{
+    static const std::vector<std::string> controls = {"untimed", "1+0",   "3+2",  "5+3",
+                                                      "10+5",    "15+10", "30+0", "custom"};
+    return controls;
+}
+
+bool TakesClock(EOpponent opponent)
+{
+    return opponent == EOpponent::kComputer || opponent == EOpponent::kTwoPlayers
+           || opponent == EOpponent::kHost;
+}
+
+namespace {
+
+bool CustomInRange(const CNewGameChoices& choices)
+{
+    return choices.customMinutes >= 1 && choices.customMinutes <= MAX_CUSTOM_MINUTES
+           && choices.customIncrement >= 0
+           && choices.customIncrement <= CTimeControl::MAX_INCREMENT_SECONDS;
+}
+
+}  // namespace
+
+std::optional<CTimeControl> ChosenClock(const CNewGameChoices& choices)
+{
+    if (!TakesClock(choices.opponent) || choices.timeControl == "untimed")
+        return std::nullopt;
+    if (choices.timeControl == "custom")
+        return CustomInRange(choices) ? std::optional<CTimeControl>(
+                   CTimeControl(choices.customMinutes * 60, choices.customIncrement))
+                                      : std::nullopt;
+    return CTimeControl::Parse(choices.timeControl);
+}
+
 std::string DefaultLevel()
 {
     const std::vector<CEngineLevel>& levels = EngineLevels();
@@ -79,6 +115,10 @@ std::string PortProblem(int port, int highest)
 
 std::string ChoicesProblem(const CNewGameChoices& choices)
 {
+    if (TakesClock(choices.opponent) && choices.timeControl == "custom" && !CustomInRange(choices))
+        return "A custom time control is 1 to " + std::to_string(MAX_CUSTOM_MINUTES)
+               + " minutes, and 0 to " + std::to_string(CTimeControl::MAX_INCREMENT_SECONDS)
+               + " seconds added after each move.";
     switch (choices.opponent) {
     case EOpponent::kComputer:
         return FindEngineLevel(choices.level) ? "" : "Choose the computer's level.";
@@ -100,9 +140,10 @@ std::string ChoicesProblem(const CNewGameChoices& choices)
     return "";
 }
 
-std::vector<std::string> LaunchWords(const CNewGameChoices& choices, bool randomIsWhite)
+namespace {
+
+std::vector<std::string> KindWords(const CNewGameChoices& choices, bool randomIsWhite)
 {
-    assert(ChoicesProblem(choices).empty());
     switch (choices.opponent) {
     case EOpponent::kComputer: {
         const std::string colour =
@@ -122,6 +163,17 @@ std::vector<std::string> LaunchWords(const CNewGameChoices& choices, bool random
     }
     assert(!"a saved game starts with SavedGameWords");
     return {};
+}
+
+}  // namespace
+
+std::vector<std::string> LaunchWords(const CNewGameChoices& choices, bool randomIsWhite)
+{
+    assert(ChoicesProblem(choices).empty());
+    std::vector<std::string> words = KindWords(choices, randomIsWhite);
+    if (const std::optional<CTimeControl> clock = ChosenClock(choices))
+        words.insert(words.end(), {CLOCK_OPTION, clock->Text()});
+    return words;
 }
 
 std::vector<std::string> SavedGameWords(const std::string& path, bool finished)

@@ -1,8 +1,11 @@
 #ifndef NEW_GAME_NEW_GAME_CHOICES_H
 #define NEW_GAME_NEW_GAME_CHOICES_H
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "game/time_control.h"
 
 // The kinds of game the New Game dialog starts.
 enum class EOpponent { kComputer, kTwoPlayers, kHost, kJoin, kWatch, kSaved };
@@ -28,6 +31,16 @@ std::string OpponentWordsText();
 // The colours the player may choose against the computer.
 const std::vector<std::string>& ColourChoices();  // "white", "black", "random"
 
+// The time controls offered: "untimed", the usual ones ("5+3": minutes for
+// the game + seconds added after each move) and "custom", in the dialog's
+// order.
+const std::vector<std::string>& TimeControlChoices();
+
+// Whether a kind of game is played on a clock of its own choosing: those
+// whose referee is started here (against the computer, two players,
+// hosting).
+bool TakesClock(EOpponent opponent);
+
 // What the dialog asks for, as the user left it.
 struct CNewGameChoices {
     EOpponent opponent = EOpponent::kComputer;
@@ -38,7 +51,17 @@ struct CNewGameChoices {
     int joinPort = 4000;
     std::string watchHost;  // watching: the server's address and its spectator port
     int watchPort = 4001;
+    std::string timeControl = "untimed";  // one of TimeControlChoices
+    int customMinutes = 20;               // "custom": the minutes for the game
+    int customIncrement = 10;             // and the seconds added after each move
 };
+
+// The most minutes a custom time control gives each side (a day).
+constexpr int MAX_CUSTOM_MINUTES = CTimeControl::MAX_BASE_SECONDS / 60;
+
+// The clock a game of choices is played on, or none (untimed, or a kind of
+// game that does not choose it).
+std::optional<CTimeControl> ChosenClock(const CNewGameChoices& choices);
 
 // The level chosen when none was: the middle of the table.
 std::string DefaultLevel();

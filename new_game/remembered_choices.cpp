@@ -84,6 +84,13 @@ CNewGameChoices LoadChoices(const std::string& path)
     choices.joinPort = Port(file, "join-port", choices.joinPort);
     choices.watchHost = Text(file, "watch-host", choices.watchHost);
     choices.watchPort = Port(file, "watch-port", choices.watchPort);
+    const std::string control = Text(file, "time-control", choices.timeControl);
+    const std::vector<std::string>& controls = TimeControlChoices();
+    if (std::find(controls.begin(), controls.end(), control) != controls.end())
+        choices.timeControl = control;
+    ReadDecimalInt(Text(file, "custom-minutes", ""), 1, MAX_CUSTOM_MINUTES, choices.customMinutes);
+    ReadDecimalInt(Text(file, "custom-increment", ""), 0, CTimeControl::MAX_INCREMENT_SECONDS,
+                   choices.customIncrement);
     return choices;
 }
 
@@ -101,6 +108,9 @@ std::string SaveChoices(const CNewGameChoices& choices, const std::string& path)
     file->set_string(GROUP, "join-port", std::to_string(choices.joinPort));
     file->set_string(GROUP, "watch-host", choices.watchHost);
     file->set_string(GROUP, "watch-port", std::to_string(choices.watchPort));
+    file->set_string(GROUP, "time-control", choices.timeControl);
+    file->set_string(GROUP, "custom-minutes", std::to_string(choices.customMinutes));
+    file->set_string(GROUP, "custom-increment", std::to_string(choices.customIncrement));
     try {
         file->save_to_file(path);
     } catch (const Glib::Error& error) {

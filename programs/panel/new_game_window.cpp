@@ -73,7 +73,7 @@ CNewGameWindow::CNewGameWindow(const CNewGameChoices& choices, std::string path,
       opponent(choices.opponent)
 {
     set_title("New game — Velmora");
-    set_default_size(600, 460);
+    set_default_size(660, 500);
     content.set_margin(14);
     heading.set_text("New game");
     heading.add_css_class("dialog-heading");
@@ -111,6 +111,7 @@ CNewGameWindow::CNewGameWindow(const CNewGameChoices& choices, std::string path,
         pages.add(*page, OpponentRow(kind).word, OpponentRow(kind).label);
     columns.append(pages);
     content.append(columns);
+    content.append(ClockRow());
 
     problem.add_css_class("problem");
     problem.set_xalign(0);
@@ -158,10 +159,16 @@ CNewGameWindow::~CNewGameWindow()
 Gtk::Box& CNewGameWindow::RadioColumn(const std::string& title,
                                       const std::vector<std::string>& values,
                                       const std::vector<std::string>& labels,
-                                      const std::string& chosen, std::vector<CRadioRow>& rows)
+                                      const std::string& chosen, std::vector<CRadioRow>& rows,
+                                      Gtk::Orientation orientation)
 {
     Gtk::Box* column = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
     column->append(*Heading(title));
+    Gtk::Box* line = column;
+    if (orientation == Gtk::Orientation::HORIZONTAL) {
+        line = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+        column->append(*line);
+    }
     Gtk::CheckButton* first = nullptr;
     for (size_t i = 0; i < values.size(); ++i) {
         Gtk::CheckButton* button = Gtk::make_managed<Gtk::CheckButton>(labels[i]);
@@ -172,7 +179,7 @@ Gtk::Box& CNewGameWindow::RadioColumn(const std::string& title,
         button->set_active(values[i] == chosen);
         SetAccessibleDescription(*button, title);
         rows.push_back({button, values[i]});
-        column->append(*button);
+        line->append(*button);
     }
     if (first && !first->get_active()) {
         bool any = false;
@@ -204,6 +211,45 @@ Gtk::Widget& CNewGameWindow::ComputerPage()
     engineMissing.set_visible(!engineProblem.empty());
     page->append(engineMissing);
     return *page;
+}
+
+Gtk::Widget& CNewGameWindow::ClockRow()
+{
+    std::vector<std::string> labels;
+    for (const std::string& control : TimeControlChoices())
+        labels.push_back(control == "untimed"  ? "Untimed"
+                         : control == "custom" ? "Custom"
+                                               : control);
+    clockRow.append(RadioColumn("Time control", TimeControlChoices(), labels,
+                                remembered.timeControl, clockRows, Gtk::Orientation::HORIZONTAL));
+    for (auto [spin, value, highest, text] :
+         {std::make_tuple(&customMinutes, remembered.customMinutes, MAX_CUSTOM_MINUTES,
+                          "M_inutes for the game"),
+          std::make_tuple(&customIncrement, remembered.customIncrement,
+                          CTimeControl::MAX_INCREMENT_SECONDS, "S_econds added after each move")}) {
+        Gtk::Label* label = Gtk::make_managed<Gtk::Label>(text, true);
+        spin->set_adjustment(
+            Gtk::Adjustment::create(value, spin == &customMinutes ? 1 : 0, highest, 1, 10));
+        spin->set_numeric(true);
+        spin->set_width_chars(5);
+        label->set_mnemonic_widget(*spin);
+        customRow.append(*label);
+        customRow.append(*spin);
+    }
+    clockRow.append(customRow);
+    for (const CRadioRow& row : clockRows)
+        row.button->signal_toggled().connect([this] { ShowClockRow(); });
+    return clockRow;
+}
+
+void CNewGameWindow::ShowClockRow()
+{
+    clockRow.set_visible(TakesClock(opponent));
+    bool custom = false;
+    for (const CRadioRow& row : clockRows)
+        custom = custom || (row.button->get_active() && row.value == "custom");
+    customMinutes.set_sensitive(custom);
+    customIncrement.set_sensitive(custom);
 }
 
 Gtk::Widget& CNewGameWindow::TwoPlayersPage()
@@ -430,6 +476,7 @@ void CNewGameWindow::ChooseOpponent(EOpponent kind)
 {
     opponent = kind;
     pages.set_visible_child(OpponentRow(kind).word);
+    ShowClockRow();
     start.set_sensitive(!launch.Running()
                         && !(kind == EOpponent::kComputer && !engineProblem.empty()));
     ShowProblem("");
@@ -450,6 +497,11 @@ CNewGameChoices CNewGameWindow::Read() const
     choices.joinPort = joinPort.get_value_as_int();
     choices.watchHost = watchHost.get_text();
     choices.watchPort = watchPort.get_value_as_int();
+    for (const CRadioRow& row : clockRows)
+        if (row.button->get_active())
+            choices.timeControl = row.value;
+    choices.customMinutes = customMinutes.get_value_as_int();
+    choices.customIncrement = customIncrement.get_value_as_int();
     return choices;
 }
 

@@ -49,10 +49,14 @@ private:
     Gtk::Widget& JoinPage();
     Gtk::Widget& WatchPage();
     Gtk::Widget& SavedPage();
-    // A column of radio buttons under a heading, one per value.
+    // A column (or a row) of radio buttons under a heading, one per value.
     Gtk::Box& RadioColumn(const std::string& heading, const std::vector<std::string>& values,
                           const std::vector<std::string>& labels, const std::string& chosen,
-                          std::vector<CRadioRow>& rows);
+                          std::vector<CRadioRow>& rows,
+                          Gtk::Orientation orientation = Gtk::Orientation::VERTICAL);
+    // The time control, for the kinds of game that choose one.
+    Gtk::Widget& ClockRow();
+    void ShowClockRow();
     // A labelled text entry and a port, in grid at row.
     void HostAndPort(Gtk::Grid& grid, int row, Gtk::Entry* host, Gtk::SpinButton& port,
                      const std::string& portLabel);
@@ -93,7 +97,10 @@ private:
     std::vector<std::pair<EOpponent, Gtk::CheckButton*>> kindButtons;
     Gtk::Stack pages;
 
-    std::vector<CRadioRow> colourRows, levelRows;
+    std::vector<CRadioRow> colourRows, levelRows, clockRows;
+    Gtk::Box clockRow{Gtk::Orientation::VERTICAL, 4};
+    Gtk::Box customRow{Gtk::Orientation::HORIZONTAL, 8};
+    Gtk::SpinButton customMinutes, customIncrement;
     Gtk::Label engineMissing;
     Gtk::SpinButton hostPort, joinPort, watchPort;
     Gtk::Entry joinHost, watchHost;

@@ -53,6 +53,45 @@ TEST(NewGameChoices, EachKindStartsItsLauncherLine)
     EXPECT_EQ((Words{"open", "/g/a.pgn"}), SavedGameWords("/g/a.pgn", true));
 }
 
+// A time control goes to the games whose referee starts here, as the
+// launcher's --clock; a game joined, watched or untimed has none.
+TEST(NewGameChoices, TheClockGoesWithTheGamesThatChooseIt)
+{
+    const struct {
+        EOpponent opponent;
+        const char* control;
+        int minutes, increment;
+        Words clock;  // the words after the kind's own
+    } cases[] = {
+        {EOpponent::kTwoPlayers, "5+3", 0, 0, {"--clock", "5+3"}},
+        {EOpponent::kComputer, "1+0", 0, 0, {"--clock", "1+0"}},
+        {EOpponent::kHost, "custom", 90, 30, {"--clock", "90+30"}},
+        {EOpponent::kTwoPlayers, "custom", MAX_CUSTOM_MINUTES, 3600, {"--clock", "1440+3600"}},
+        {EOpponent::kHost, "untimed", 0, 0, {}},
+        {EOpponent::kJoin, "5+3", 0, 0, {}},
+        {EOpponent::kWatch, "custom", 90, 30, {}},
+    };
+    for (const auto& c : cases) {
+        CNewGameChoices choices = Choices(c.opponent);
+        choices.timeControl = c.control;
+        choices.customMinutes = c.minutes;
+        choices.customIncrement = c.increment;
+        SCOPED_TRACE(std::string(OpponentRow(c.opponent).word) + " " + c.control);
+        ASSERT_EQ("", ChoicesProblem(choices));
+        CNewGameChoices untimed = choices;
+        untimed.timeControl = "untimed";
+        Words expected = LaunchWords(untimed, true);
+        expected.insert(expected.end(), c.clock.begin(), c.clock.end());
+        EXPECT_EQ(expected, LaunchWords(choices, true));
+    }
+    // Every control offered but the two ends is one the clock reads.
+    const std::vector<std::string>& offered = TimeControlChoices();
+    EXPECT_EQ("untimed", offered.front());
+    EXPECT_EQ("custom", offered.back());
+    for (size_t i = 1; i + 1 < offered.size(); ++i)
+        EXPECT_TRUE(CTimeControl::Parse(offered[i])) << offered[i];
+}
+
 TEST(NewGameChoices, WhatCannotStartIsSaid)
 {
     CNewGameChoices noLevel = Choices(EOpponent::kComputer);
@@ -65,6 +104,14 @@ TEST(NewGameChoices, WhatCannotStartIsSaid)
     highHost.hostPort = 65534;  // no room for the spectators' and the events' ports
     CNewGameChoices noPort = Choices(EOpponent::kJoin);
     noPort.joinPort = 0;
+    CNewGameChoices longGame = Choices(EOpponent::kTwoPlayers);
+    longGame.timeControl = "custom";
+    longGame.customMinutes = MAX_CUSTOM_MINUTES + 1;
+    CNewGameChoices noMinutes = Choices(EOpponent::kComputer);
+    noMinutes.timeControl = "custom";
+    noMinutes.customMinutes = 0;
+    const char* const customProblem =
+        "A custom time control is 1 to 1440 minutes, and 0 to 3600 seconds added after each move.";
     const struct {
         CNewGameChoices choices;
         const char* problem;
@@ -74,6 +121,8 @@ TEST(NewGameChoices, WhatCannotStartIsSaid)
         {twoWords, "The address of the game to watch is one word, without spaces."},
         {highHost, "The port is a number from 1 to 65533."},
         {noPort, "The port is a number from 1 to 65535."},
+        {longGame, customProblem},
+        {noMinutes, customProblem},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.problem, ChoicesProblem(c.choices));

@@ -21,6 +21,9 @@ void ExpectSame(const CNewGameChoices& expected, const CNewGameChoices& got)
     EXPECT_EQ(expected.joinPort, got.joinPort);
     EXPECT_EQ(expected.watchHost, got.watchHost);
     EXPECT_EQ(expected.watchPort, got.watchPort);
+    EXPECT_EQ(expected.timeControl, got.timeControl);
+    EXPECT_EQ(expected.customMinutes, got.customMinutes);
+    EXPECT_EQ(expected.customIncrement, got.customIncrement);
 }
 
 CNewGameChoices Defaults()
@@ -45,6 +48,9 @@ TEST(RememberedChoices, ReadBackAsSaved)
     choices.joinPort = 65535;
     choices.watchHost = "10.0.0.7";
     choices.watchPort = 1;
+    choices.timeControl = "custom";
+    choices.customMinutes = 1440;
+    choices.customIncrement = 0;
     ASSERT_EQ("", SaveChoices(choices, path));
     ExpectSame(choices, LoadChoices(path));
     struct stat info;
@@ -65,7 +71,8 @@ TEST(RememberedChoices, WhatIsNotAChoiceIsTheDefault)
     ExpectSame(Defaults(), LoadChoices(path));  // none yet
 
     std::ofstream(path) << "[New game]\nopponent=chess\ncolour=green\nlevel=Grandmaster\n"
-                           "host-port=0\njoin-port=65536\nwatch-port=40x1\njoin-host=box\n";
+                           "host-port=0\njoin-port=65536\nwatch-port=40x1\njoin-host=box\n"
+                           "time-control=4+4\ncustom-minutes=1441\ncustom-increment=-1\n";
     CNewGameChoices expected = Defaults();
     expected.joinHost = "box";
     ExpectSame(expected, LoadChoices(path));

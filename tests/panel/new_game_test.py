@@ -279,6 +279,39 @@ def scenario_two_players():
         home.remove()
 
 
+def scenario_timed():
+    """Two players on a 3+2 clock: the game's panel shows both clocks from
+    three minutes, and the record keeps the time control; the custom
+    time's fields wait for Custom to be chosen."""
+    home = Home()
+    panel = dialog(home)
+    try:
+        choose(panel, "Two players on this computer", "3+2")
+        import pyatspi
+        minutes = node(panel, "spin button", "Minutes for the game")
+        check(not minutes.getState().contains(pyatspi.STATE_SENSITIVE),
+              "the custom minutes are open without Custom")
+        choose(panel, "Custom")
+        wait_until(lambda: minutes.getState().contains(pyatspi.STATE_SENSITIVE),
+                   "the custom minutes open with Custom")
+        choose(panel, "3+2")
+        panel.keep_shot("new-game-timed")
+        press(panel, "push button", "Start")
+        found = placed_boards(panel.x, ["server", "client"])
+        wait_until(lambda: "Black's clock: 3:00" in labels_anywhere()
+                   and any(l.startswith("White's clock: ") for l in labels_anywhere()),
+                   "both clocks on the game's panel")
+        found["server"].key("space")
+        check(panel.wait_exit(20) == 0, "status %r" % panel.process.returncode)
+        kept = records(home)
+        check(len(kept) == 1 and '[TimeControl "180+2"]' in kept[0], "the record kept: %r" % kept)
+        check("time-control=3+2" in home.remembered().splitlines(),
+              "remembered %r" % home.remembered())
+    finally:
+        panel.stop()
+        home.remove()
+
+
 def scenario_network():
     """Hosting: the dialog shows the line black types and waits there; a
     second dialog (another X server, another user) joins, and the first goes
