@@ -176,7 +176,11 @@ std::vector<std::string> LaunchWords(const CNewGameChoices& choices, bool random
     return words;
 }
 
-std::vector<std::string> SavedGameWords(const std::string& path, bool finished)
+std::vector<std::string> SavedGameWords(const std::string& path, bool finished, int number)
 {
-    return {finished ? "open" : "resume", path};
+    if (!finished)
+        return {"resume", path};
+    if (number > 1)
+        return {"open", path, "--game", std::to_string(number)};
+    return {"open", path};
 }

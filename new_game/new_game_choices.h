@@ -77,7 +77,8 @@ std::string ChoicesProblem(const CNewGameChoices& choices);
 std::vector<std::string> LaunchWords(const CNewGameChoices& choices, bool randomIsWhite);
 
 // The launcher's arguments that take a saved game up again: an unfinished
-// game is resumed, a finished one opened for its replay.
-std::vector<std::string> SavedGameWords(const std::string& path, bool finished);
+// game is resumed, a finished one opened for its replay (game number of
+// its file, from 1).
+std::vector<std::string> SavedGameWords(const std::string& path, bool finished, int number = 1);
 
 #endif

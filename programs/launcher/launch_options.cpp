@@ -150,6 +150,13 @@ void DescribeResume(CArguments& mode, CLaunchOptions& options)
     });
 }
 
+// The file, and the game of it.
+void DescribeOpen(CArguments& mode, CLaunchOptions& options)
+{
+    mode.Word("FILE", options.open);
+    mode.NumberOption("--game", "a game's number", 1, 1000000, options.game);
+}
+
 void DescribeClient(CArguments& mode, CLaunchOptions& options)
 {
     mode.Word("HOST", options.host, EGiven::kOptional);
@@ -210,6 +217,12 @@ const CModeRow MODES[] = {
      "which sends the moves to both sides first and goes on with\n"
      "the record",
      kPanelOption | kFailureOption, true, 2, DescribeResume},
+    {LaunchMode::kOpen, "open", "FILE [--game N]",
+     "game N (default 1) of the PGN file FILE, ours or another\n"
+     "program's, in a watch window, at its end; in that window Left\n"
+     "and Right step back and forward, Home and End go to the start\n"
+     "and the end",
+     kFailureOption, false, 1, DescribeOpen},
     {LaunchMode::kNewGame, "new", "[KIND]",
      "the New Game dialog, on the page of KIND: computer,\n"
      "two-players, host, join, watch or saved (default: the last one)",

@@ -18,6 +18,7 @@ enum class LaunchMode {
     kClient,      // black's window of a network game
     kWatch,       // a spectator's window
     kResume,      // a saved game going on, on this machine
+    kOpen,        // a saved game stepped through in a watch window
     kNewGame      // the New Game dialog, which starts the game chosen
 };
 
@@ -37,6 +38,8 @@ struct CLaunchOptions {
     std::optional<CTimeControl> clock;    // the time control; none: untimed
     std::string resume;  // resume, server: the record of the game to go on with; empty: resume
                          // takes the newest unfinished one, server starts a new game
+    std::string open;    // open: the PGN file
+    int game = 1;        // open: the game of the file, from 1
     std::string page;    // new: the dialog's first page; empty: the last one
     bool noFailureWindow = false;  // a failure on standard error alone, for the caller
 };

@@ -1,6 +1,7 @@
 // velmora: starts a game of chess, the programs it takes and their windows,
 // from one command (see LauncherHelp).
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <errno.h>
 #include <poll.h>
 #include <string.h>
@@ -19,6 +20,7 @@
 #include "game/player_name.h"
 #include "game/resumable_record.h"
 #include "game/time_control_option.h"
+#include "game_frames/game_frames.h"
 #include "output/bounded_output.h"
 #include "output/output_stream.h"
 #include "programs/launcher/child_program.h"
@@ -29,6 +31,8 @@
 #include "programs/launcher/ports.h"
 #include "programs/launcher/session.h"
 #include "programs/launcher/shared_output.h"
+#include "programs/launcher/replay_server.h"
+#include "programs/launcher/replayed_game.h"
 #include "programs/launcher/unfinished_game.h"
 #include "programs/launcher/window_placement.h"
 #include "saved_games/games_folder.h"
@@ -128,6 +132,9 @@ private:
             break;
         case LaunchMode::kResume:
             status = Resume();
+            break;
+        case LaunchMode::kOpen:
+            status = Open();
             break;
         case LaunchMode::kNewGame:
             assert(!"the New Game dialog takes the launcher's place before it starts");
@@ -483,6 +490,53 @@ private:
             return Computer();
         }
         return TwoWindows();
+    }
+
+    // A saved game stepped through in a watch window: the replay server
+    // stands for a referee's spectator port, the window's arrow keys come
+    // here, and a step back starts a new window in the place of the old
+    // one (a board only goes forward), which is sent the moves up to the
+    // new position.
+    int Open()
+    {
+        files.Program("watch", "the spectator's window");
+        const CReplayedGame game = ReadReplayedGame(options.open, options.game);
+        CReplayServer replay(GameFrames(game.moves));
+        out << "Game " << options.game << " of " << options.open << ": " << game.white << " - "
+            << game.black << ", " << game.moves.size() << " moves, " << game.result
+            << ". In its window: Left and Right, a move back and forward; Home and End, the "
+               "start and the end."
+            << std::endl;
+        const CProgramStart watcher = Watcher("127.0.0.1", replay.Port());
+        session.Start(watcher);
+        CWindowPlacer placer({}, 0, [this](const std::string& line) { DisplayLost(line); });
+        pid_t routed = 0;  // the window whose keys come here
+        const auto onKey = [&](unsigned long keysym) {
+            const EReplayStep step = keysym == XK_Home   ? EReplayStep::kFirst
+                                     : keysym == XK_End  ? EReplayStep::kLast
+                                     : keysym == XK_Left ? EReplayStep::kBack
+                                                         : EReplayStep::kForward;
+            if (replay.Step(step)) {
+                session.Restart("watch", watcher);
+                routed = 0;
+            }
+        };
+        const auto idle = [&] {
+            const std::vector<pid_t> windows = session.WindowProcesses();
+            if (windows.empty() || windows.back() == routed)
+                return -1;
+            if (!placer.RouteKeys(windows.back(), {XK_Left, XK_Right, XK_Home, XK_End}, onKey))
+                return PLACE_LOOK_MS;
+            routed = windows.back();
+            return -1;
+        };
+        return session.Run(idle, [&] {
+            return std::vector<CWatchedInput>{
+                {placer.Connection(), [&placer] { placer.Pump(); }},
+                {replay.ListenDescriptor(), [&replay] { replay.Accept(); }},
+                {replay.ConnectionDescriptor(), [&replay] { replay.Serve(); },
+                 replay.ConnectionEvents()}};
+        });
     }
 
     int Server()

@@ -176,7 +176,7 @@ void CSession::Sweep()
                   + " (" + strsignal(end.number) + ").\n");
 }
 
-void CSession::Turn(int timeoutMs, const CWatchedInput* watched)
+void CSession::Turn(int timeoutMs, const std::vector<CWatchedInput>& watched)
 {
     // What is polled, in this order: the signal pipe, watched, the
     // programs' output and error, their input where some waits to be
@@ -189,8 +189,9 @@ void CSession::Turn(int timeoutMs, const CWatchedInput* watched)
     std::vector<CSource> sources;
     std::vector<CPart*> writing;
     fds.push_back({signalPipe[0], POLLIN, 0});
-    const bool watching = watched && watched->fd >= 0;
-    fds.push_back({watching ? watched->fd : -1, POLLIN, 0});
+    for (const CWatchedInput& input : watched)
+        fds.push_back({input.fd, input.events, 0});
+    const size_t firstSource = fds.size();
     CPart* inputTarget = nullptr;
     for (auto& part : parts) {
         if (part->terminalInput && part->program.InputDescriptor() >= 0)
@@ -233,7 +234,7 @@ void CSession::Turn(int timeoutMs, const CWatchedInput* watched)
             }
         }
         for (size_t i = 0; i < sources.size(); ++i)
-            if (fds[i + 2].revents)
+            if (fds[firstSource + i].revents)
                 Relay(*sources[i].part, sources[i].stream);
         for (size_t i = 0; i < writing.size(); ++i)
             if (fds[firstWriting + i].revents)
@@ -248,8 +249,9 @@ void CSession::Turn(int timeoutMs, const CWatchedInput* watched)
                 inputTarget->program.CloseInputWhenWritten();
             }
         }
-        if (watching && fds[1].revents)
-            watched->ready();
+        for (size_t i = 0; i < watched.size(); ++i)
+            if (watched[i].fd >= 0 && fds[1 + i].revents)
+                watched[i].ready();
     }
     out.PassDue();
     err.PassDue();
@@ -296,9 +298,29 @@ bool CSession::AllOutputClosed() const
 
 int CSession::Run(const std::function<int()>& idle, const CWatchedInput& watched)
 {
-    while (!over)
-        Turn(idle ? idle() : -1, &watched);
+    return Run(idle, [&watched] { return std::vector<CWatchedInput>{watched}; });
+}
+
+int CSession::Run(const std::function<int()>& idle,
+                  const std::function<std::vector<CWatchedInput>()>& watched)
+{
+    while (!over) {
+        const int timeoutMs = idle ? idle() : -1;
+        Turn(timeoutMs, watched());
+    }
     return Finish(status);
+}
+
+void CSession::Restart(const std::string& name, const CProgramStart& start)
+{
+    // Its program is ended and reaped here (its part's end), before the new
+    // one starts: no end of it reaches the session.
+    for (auto part = parts.begin(); part != parts.end(); ++part)
+        if ((*part)->name == name) {
+            parts.erase(part);
+            break;
+        }
+    Start(start);
 }
 
 int CSession::Finish(int failureStatus)

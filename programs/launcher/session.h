@@ -1,6 +1,7 @@
 #ifndef PROGRAMS_LAUNCHER_SESSION_H
 #define PROGRAMS_LAUNCHER_SESSION_H
 
+#include <poll.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -34,6 +35,7 @@ struct CProgramStart {
 struct CWatchedInput {
     int fd = -1;
     std::function<void()> ready;
+    short events = POLLIN;  // what it is watched for
 };
 
 // The programs of one game, run together: their output goes on to the
@@ -66,6 +68,13 @@ public:
     // given, is called at every turn and returns how many milliseconds at
     // most to sleep before the next (-1: no limit).
     int Run(const std::function<int()>& idle = {}, const CWatchedInput& watched = {});
+    // The same with several descriptors watched, each asked for again at
+    // every turn (watched() gives them).
+    int Run(const std::function<int()>& idle,
+            const std::function<std::vector<CWatchedInput>()>& watched);
+    // Ends the program started as name, which is then no part of the
+    // session (its end is not the game's), and starts start in its place.
+    void Restart(const std::string& name, const CProgramStart& start);
     // Ends every program now; returns the launcher's status, failure if the
     // session was not over yet.
     int Finish(int failureStatus);
@@ -82,7 +91,7 @@ private:
     struct CPart;
     // One turn of the loop: waits up to timeoutMs (-1: for ever) for
     // output, input, an end, a signal or watched, and handles what came.
-    void Turn(int timeoutMs, const CWatchedInput* watched = nullptr);
+    void Turn(int timeoutMs, const std::vector<CWatchedInput>& watched = {});
     // Turns until done() holds or seconds have passed.
     void TurnUntil(const std::function<bool()>& done, double seconds);
     // Passes on what one of a program's streams has (its end too).

@@ -122,7 +122,27 @@ void CWindowPlacer::Pump()
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
+        if (event.type == KeyPress && keyRouted)
+            keyRouted(XLookupKeysym(&event.xkey, 0));
     }
+}
+
+bool CWindowPlacer::RouteKeys(pid_t pid, const std::vector<unsigned long>& keysyms,
+                              std::function<void(unsigned long keysym)> onKey)
+{
+    if (!display)
+        return true;  // no keys to route
+    const Window window = Find(pid);
+    if (!window)
+        return false;
+    for (unsigned long keysym : keysyms) {
+        const KeyCode code = XKeysymToKeycode(display, keysym);
+        if (code != 0)
+            XGrabKey(display, code, AnyModifier, window, True, GrabModeAsync, GrabModeAsync);
+    }
+    XFlush(display);
+    keyRouted = std::move(onKey);
+    return true;
 }
 
 namespace {

@@ -57,9 +57,15 @@ public:
     // The connection's descriptor, to wait for it to be readable, or -1
     // without a display.
     int Connection() const;
-    // Takes what the display sent on the connection (nothing is asked
-    // for; the display's end is found here).
+    // Takes what the display sent on the connection (the display's end is
+    // found here), and passes on the keys routed (RouteKeys).
     void Pump();
+    // The keys (X keysyms) pressed in the window of pid, whatever the
+    // modifiers, come to onKey (from Pump) instead of to its program:
+    // false while that window is not there yet. Routes no other
+    // window's keys any more.
+    bool RouteKeys(pid_t pid, const std::vector<unsigned long>& keysyms,
+                   std::function<void(unsigned long keysym)> onKey);
     // The one line that says the display went away.
     static std::string LostLine(const std::string& displayName);
 
@@ -73,6 +79,7 @@ private:
     std::vector<pid_t> owners;
     pid_t panelOwner;  // 0: no panel
     std::function<void(const std::string&)> lost;
+    std::function<void(unsigned long)> keyRouted;
 };
 
 #endif

@@ -355,6 +355,8 @@ Gtk::Widget& CNewGameWindow::SavedPage()
     scroller->set_vexpand(true);
     scroller->set_min_content_height(160);
     savedList.set_selection_mode(Gtk::SelectionMode::SINGLE);
+    // A click chooses a game; a double click or Enter starts it.
+    savedList.set_activate_on_single_click(false);
     SetAccessibleLabel(savedList, "Saved games, newest first");
     savedList.signal_row_activated().connect([this](Gtk::ListBoxRow*) { Start(); });
     scroller->set_child(savedList);
@@ -518,7 +520,7 @@ void CNewGameWindow::Start()
         if (!row || row->get_index() < 0 || (size_t)row->get_index() >= savedGames.size())
             return ShowProblem("Choose a game in the list, or open a PGN file.");
         const CSavedGame& game = savedGames[(size_t)row->get_index()];
-        words = SavedGameWords(game.path, game.Finished());
+        words = SavedGameWords(game.path, game.Finished(), game.number);
     } else {
         const std::string wrong = ChoicesProblem(choices);
         if (!wrong.empty())

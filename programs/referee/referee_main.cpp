@@ -16,6 +16,7 @@
 #include "game/monotonic_time_source.h"
 #include "game/record_writer.h"
 #include "game/resumable_record.h"
+#include "game_frames/game_frames.h"
 #include "net/lan_addresses.h"
 #include "net/net_exception.h"
 #include "notation/notation.h"
@@ -27,7 +28,6 @@
 #include "programs/referee/referee_options.h"
 #include "programs/referee/relayed_clock.h"
 #include "programs/referee/relay.h"
-#include "programs/referee/resumed_frames.h"
 #include "programs/referee/sockets.h"
 #include "programs/referee/views.h"
 
@@ -135,7 +135,10 @@ int Run(const CRefereeOptions& options)
                  seats);
     if (resuming) {
         judge.Resume((int)resumed.moves.size());
-        relay.Resume(ResumedFrames(resumed));
+        std::vector<CUciMove> moves;
+        for (const CResumedMove& move : resumed.moves)
+            moves.push_back(move.move);
+        relay.Resume(GameFrames(moves).bytes);
     }
     relay.Run();
     return 0;

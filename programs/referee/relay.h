@@ -63,7 +63,7 @@ public:
     CRelay(const CRelay&) = delete;
     CRelay& operator=(const CRelay&) = delete;
 
-    // Before Run, for a game resumed: frames (ResumedFrames) go to white at
+    // Before Run, for a game resumed: frames (GameFrames) go to white at
     // once, to black when it joins (and to a next client again, as white's
     // bytes do, while black has not played) and to the spectators, first,
     // as if each side had sent them to the other.

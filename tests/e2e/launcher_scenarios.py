@@ -13,10 +13,11 @@ import subprocess
 import tempfile
 import time
 
-from board_screen import (ALL_SQUARES, Board, looks_like, moved, report_move, sq, wait_for,
-                          wait_stable)
+from board_screen import (ALL_SQUARES, Board, looks_like, moved, report_move, sq,
+                          squares_equal, wait_for, wait_stable)
 from checks import ARGS, check, fail, liveness
 from games import move_frame
+from peer_scenarios import move_frames
 from programs import Program, identity, listening, loopback_listener
 from xserver import SCREEN, Xvfb
 
@@ -685,3 +686,172 @@ def scenario_launcher_resume():
     check(sorted(os.listdir(games)) == sorted(os.path.basename(p)
                                               for p in (older, newer, finished, theirs)),
           "the games folder: %r" % os.listdir(games))
+
+
+def scenario_launcher_resume_lan():
+    """velmora server --resume FILE: white's machine resumes a saved game
+    (black to move); a spectator and then black (velmora client, as usual)
+    join, and each board shows the saved position; black plays on and
+    white sees it."""
+    from resume_scenarios import SAVED_LINES, SAVED_PLIES, mirror_window, record_game
+    from peer_scenarios import move_frames, same_position
+    saved = SAVED_PLIES[:-1]
+    pgn = os.path.join(tempfile.mkdtemp(), "saved.pgn")
+    record_game(pgn, saved, SAVED_LINES[:-1])
+    mirror_x, mirror, reference, initial, feed = mirror_window()
+    x, client_x, watch_x = Xvfb(), Xvfb(), Xvfb()
+    with mirror, feed:
+        for text in saved:
+            feed.sendall(move_frames(text.lstrip("!")))
+        with Launcher(x, ["server", "--resume", pgn, "--no-panel"]) as host:
+            deadline = time.monotonic() + liveness(20)
+            while "referee keeps the scoresheet" not in host.stdout() \
+                    and time.monotonic() < deadline:
+                time.sleep(0.05)
+            match = re.search(r"^Waiting for black on port (\d+)\.", host.stdout(), re.M)
+            check(match, "no announcement: %r" % host.stdout())
+            port = int(match.group(1))
+            spectator = Program(ARGS.watch, watch_x, None, "watch",
+                                args=["127.0.0.1", str(port + 1)])
+            with spectator, Launcher(client_x, ["client", "127.0.0.1", str(port),
+                                                "--no-panel"]) as guest:
+                boards = {"white": Board(x, "white"), "black": Board(client_x, "black"),
+                          "spectator": Board(watch_x, "spectator")}
+                for name, board in boards.items():
+                    wait_for(board, same_position(board, reference), liveness(10),
+                             "the saved position on %s's window" % name)
+                boards["black"].drag(sq("e7"), sq("e5"))
+                for name in ("white", "spectator"):
+                    wait_for(boards[name], moved(initial, sq("e7"), sq("e5")), liveness(5),
+                             "black's move on %s's window" % name)
+                check("referee: The game of %s goes on after its 9 moves; black to move." % pgn
+                      in host.stdout(), "the host's lines: %r" % host.stdout())
+                deadline = time.monotonic() + liveness(5)
+                while "referee: 5... e5" not in host.stdout() and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                check("referee: 5... e5" in host.stdout(), "the scoresheet: %r" % host.stdout())
+                guest.kill()
+    with open(pgn) as f:
+        check("5... e5" in f.read(), "the record does not go on")
+
+
+def scenario_launcher_resume_computer():
+    """velmora resume of a game against the computer (the record names
+    black's side a program): your window, white, shows the saved position,
+    and the computer, black to move, plays on by itself."""
+    from resume_scenarios import SAVED_LINES, SAVED_PLIES, mirror_window, record_game
+    from peer_scenarios import move_frames, same_position
+    saved = SAVED_PLIES[:-1]
+    pgn = os.path.join(tempfile.mkdtemp(), "saved.pgn")
+    record_game(pgn, saved, SAVED_LINES[:-1], ["--computer", "black"])
+    with open(pgn) as f:
+        check("[BlackType \"program\"]" in f.read(), "the record does not name the computer")
+    mirror_x, mirror, reference, initial, feed = mirror_window()
+    x = Xvfb()
+    with mirror, feed:
+        for text in saved:
+            feed.sendall(move_frames(text.lstrip("!")))
+        with Launcher(x, ["resume", pgn, "--movetime", "100", "--no-panel"]) as launcher:
+            pattern = re.compile(r"^computer: ([a-h][1-8][a-h][1-8][qrbn]?)$", re.M)
+            deadline = time.monotonic() + liveness(30)
+            while len(pattern.findall(launcher.stdout())) < 10 and time.monotonic() < deadline:
+                time.sleep(0.05)
+            moves = pattern.findall(launcher.stdout())
+            check(moves[:9] == [m.lstrip("!") for m in saved] and len(moves) == 10,
+                  "the computer's moves: %r" % launcher.stdout())
+            feed.sendall(move_frames(moves[9]))
+            board = Board(x, "white")
+            wait_for(board, same_position(board, reference), liveness(10),
+                     "the saved position and the computer's move on your window")
+            board.key("space")
+            launcher.finished(liveness(10), 0, "the player left")
+
+
+# Two games as another program writes them: tags beyond the roster,
+# comments, a clock comment, NAGs, annotations, nested variations and a
+# rest-of-line comment. The second is a mate in four plies.
+OTHER_PROGRAM_GAMES = """[Event "Club match"]
+[Site "Lyon"]
+[Date "2026.11.02"]
+[Round "1"]
+[White "Ann"]
+[Black "Ben"]
+[Result "1-0"]
+
+1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0
+
+[Event "Club match"]
+[Site "Lyon"]
+[Date "2026.11.02"]
+[Round "2"]
+[White "Ben"]
+[Black "Ann"]
+[Result "0-1"]
+[WhiteElo "1800"]
+[TimeControl "300+3"]
+
+1. f3 {A poor start.} e5 $2 (1... d5 2. g4 {another line} (2. e4 $1)) 2. g4?? {[%clk 0:04:57]}
+Qh4# ; and mate
+0-1
+"""
+OTHER_GAME_2 = ["f2f3", "e7e5", "g2g4", "d8h4"]
+
+
+def position_shots(feed, reference, moves):
+    """The reference window's board after each number of moves, from 0."""
+    shots = [reference.shot()]
+    for text in moves:
+        feed.sendall(move_frames(text))
+        before = shots[-1]
+        wait_for(reference, lambda now: len(squares_equal(now, before)) >= 2, liveness(5),
+                 "%s on the reference window" % text)
+        time.sleep(0.2)
+        shots.append(reference.shot())
+    return shots
+
+
+def shows(board, shot):
+    return lambda now: all(looks_like(now[s], shot[s]) for s in ALL_SQUARES)
+
+
+def scenario_launcher_open():
+    """velmora open FILE --game 2, a file of another program's style: the
+    watch window shows the game's end; Left, Home, Right and End in that
+    window step back, to the start, forward and to the end, the board read
+    square by square each time; a file with a move that is not legal, and a
+    game the file does not have, are refused with the reader's words."""
+    from resume_scenarios import mirror_window
+    folder = tempfile.mkdtemp()
+    pgn = os.path.join(folder, "theirs.pgn")
+    with open(pgn, "w") as f:
+        f.write(OTHER_PROGRAM_GAMES)
+    mirror_x, mirror, reference, initial, feed = mirror_window()
+    x = Xvfb()
+    with mirror, feed:
+        shots = position_shots(feed, reference, OTHER_GAME_2)
+        with Launcher(x, ["open", pgn, "--game", "2"]) as launcher:
+            board = Board(x, "watch")
+            wait_for(board, shows(board, shots[4]), liveness(10), "the game's end")
+            check(launcher.stdout().startswith(
+                "Game 2 of %s: Ben - Ann, 4 moves, 0-1. In its window:" % pgn),
+                "the launcher's line: %r" % launcher.stdout())
+            for key, plies in (("Left", 3), ("Home", 0), ("Right", 1), ("Right", 2),
+                               ("Left", 1), ("End", 4), ("Right", 4)):
+                board.key(key)
+                wait_for(board, shows(board, shots[plies]), liveness(10),
+                         "%s: the position after %d moves" % (key, plies))
+            board.key("space")
+            launcher.finished(liveness(10), 0, "the window closed")
+            launcher.check_stderr()
+
+    bad = os.path.join(folder, "bad.pgn")
+    with open(bad, "w") as f:
+        f.write("[White \"Ann\"]\n[Black \"Ben\"]\n\n1. e4 e5 2. Ke3 *\n")
+    for path, game, error in (
+            (bad, "1", "Game 1 (Ann - Ben), move 2., line 4: Ke3 is not a legal move"),
+            (pgn, "3", "")):
+        refused = Launcher(x, ["open", path, "--game", game])
+        refused.finished(liveness(10), 1, "open %s --game %s" % (path, game))
+        check(refused.stderr().startswith("velmora: Unable to open %s: %s" % (path, error))
+              and not x.xdotool("search", "--name", "Main Window").stdout.split(),
+              "the refusal: %r" % refused.stderr())

@@ -39,7 +39,7 @@ def accept(listener, what):
     return connection
 
 
-def record_game(path, plies, lines=None):
+def record_game(path, plies, lines=None, referee_args=()):
     """The referee's record at path of plies sent by two bare sockets, the
     white one standing for the server; waits for each ply's line (lines;
     None: any line numbered as a move). Returns the referee's lines."""
@@ -47,7 +47,7 @@ def record_game(path, plies, lines=None):
         port = free_port()
         referee = Program(ARGS.referee, None, None, "recording referee",
                           args=[str(port), "127.0.0.1", str(listener.getsockname()[1]),
-                                "--pgn", path])
+                                "--pgn", path] + list(referee_args))
         with referee:
             white = accept(listener, "the recording referee")
             deadline = time.monotonic() + liveness(10)

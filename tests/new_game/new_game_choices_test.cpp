@@ -51,6 +51,7 @@ TEST(NewGameChoices, EachKindStartsItsLauncherLine)
     }
     EXPECT_EQ((Words{"resume", "/g/a.pgn"}), SavedGameWords("/g/a.pgn", false));
     EXPECT_EQ((Words{"open", "/g/a.pgn"}), SavedGameWords("/g/a.pgn", true));
+    EXPECT_EQ((Words{"open", "/g/a.pgn", "--game", "3"}), SavedGameWords("/g/a.pgn", true, 3));
 }
 
 // A time control goes to the games whose referee starts here, as the

@@ -175,11 +175,12 @@ def records(home):
     return texts
 
 
-def placed_boards(x, programs):
+def placed_boards(x, programs, panel=True):
     """The boards of the programs named (server, client, watch) once the
-    launcher has placed them and the game's panel: {program: Board}."""
-    placed = stable_windows(x, len(programs) + 1)
-    check("panel" in placed, "no game panel beside the boards: %r" % placed)
+    launcher has placed them and, with panel, the game's panel: {program:
+    Board}."""
+    placed = stable_windows(x, len(programs) + (1 if panel else 0))
+    check(not panel or "panel" in placed, "no game panel beside the boards: %r" % placed)
     found = {}
     for program in programs:
         check(program in placed, "no %s window: %r" % (program, placed))
@@ -452,25 +453,62 @@ def write_game(path, text, modified):
     os.utime(path, (modified, modified))
 
 
+def shows_move(source, target, source_ref, target_ref):
+    """A predicate: the board shows the move from source to target, read
+    against squares of the same colours that stand as they did at the
+    start (source_ref with source's piece, target_ref empty)."""
+    def predicate(now):
+        return moved({sq(source): now[sq(source_ref)], sq(target): now[sq(target_ref)]},
+                     sq(source), sq(target))(now)
+    return predicate
+
+
 def scenario_saved_games():
     """The saved games, newest first, each with its date, players, result
-    and moves; a finished one is opened, an unfinished one resumed."""
+    and moves; the unfinished one, chosen, is resumed (both boards at its
+    position); the finished one, chosen, opens for its replay (a watch
+    window at its end)."""
     home = Home()
     write_game(os.path.join(home.games, "2026-12-30 10.00 Ann - Bob.pgn"),
                '[Date "2026.12.30"]\n[White "Ann"]\n[Black "Bob"]\n[Result "0-1"]\n\n'
                "1. f3 e5 2. g4 Qh4# 0-1\n", 1000000)
-    write_game(os.path.join(home.games, "2026-12-31 21.07 Cy - Stockfish.pgn"),
-               '[Date "2026.12.31"]\n[White "Cy"]\n[Black "Stockfish 15.1 (Beginner)"]\n'
+    write_game(os.path.join(home.games, "2026-12-31 21.07 Cy - Di.pgn"),
+               '[Event "Velmora chess game"]\n[Site "?"]\n[Date "2026.12.31"]\n[Round "?"]\n'
+               '[White "Cy"]\n[Black "Di"]\n'
                '[Result "*"]\n\n1. e4 e5 2. Nf3 *\n', 2000000)
     home.remember(opponent="saved")
     panel = dialog(home)
     try:
-        expected = ["2026-12-31 · Cy – Stockfish 15.1 (Beginner) · unfinished · 2 moves",
+        expected = ["2026-12-31 · Cy – Di · unfinished · 2 moves",
                     "2026-12-30 · Ann – Bob · 0-1 · 2 moves"]
         wait_until(lambda: [n for r, n, _, _ in panel.nodes() if r == "list item"] == expected,
                    "the saved games, newest first")
         panel.keep_shot("new-game-saved")
         check(node(panel, "push button", "Open a PGN file…"), "no button opens a file")
+        # The newest, chosen at the start, is resumed.
+        press(panel, "push button", "Start")
+        found = placed_boards(panel.x, ["server", "client"])
+        wait_stable(found["server"])
+        wait_for(found["server"], shows_move("e2", "e4", "c2", "e6"), ph.seconds(10),
+                 "e2e4 on white's board")
+        wait_for(found["client"], shows_move("e7", "e5", "c7", "e3"), ph.seconds(10),
+                 "e7e5 on black's board")
+        found["server"].key("space")
+        wait_until(lambda: dialog_visible(panel) or panel.process.poll() is not None,
+                   "the resumed game's end", within=20)
+    finally:
+        panel.stop()
+    # The finished one, chosen in the list, opens at its end.
+    panel = dialog(home)
+    try:
+        wait_until(lambda: panel.node("list item", expected[1]), "the finished game listed")
+        press(panel, "list item", expected[1])
+        press(panel, "push button", "Start")
+        # The replay is a watch window of its own.
+        seen = placed_boards(panel.x, ["watch"], panel=False)["watch"]
+        wait_stable(seen)
+        wait_for(seen, shows_move("e7", "e5", "c7", "e3"), ph.seconds(10),
+                 "the finished game's e7e5 in the replay")
     finally:
         panel.stop()
         home.remove()
