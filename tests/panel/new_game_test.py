@@ -542,16 +542,20 @@ def scenario_keyboard():
             if now:
                 seen.add(now)
             panel.x.xdotool("key", "Tab")
-            time.sleep(0.05)
+            time.sleep(0.1)
         for wanted in (("check box", "Join a network game"), ("text", "Address of the host"),
                        ("spin button", "Port of the game"), ("push button", "Start"),
                        ("push button", "Quit")):
             check(wanted in seen, "Tab never reaches %r: %r" % (wanted, sorted(seen)))
         # Typed in, the address is the one remembered at the start.
-        while focused(panel) != ("text", "Address of the host"):
+        for _ in range(40):
+            if focused(panel) == ("text", "Address of the host"):
+                break
             panel.x.xdotool("key", "Tab")
-            time.sleep(0.05)
-        panel.x.xdotool("type", "127.0.0.1")
+            time.sleep(0.1)
+        check(focused(panel) == ("text", "Address of the host"), "the address never focused")
+        panel.x.xdotool("type", "--delay", "20", "127.0.0.1")
+        # The dialog remembers what it started with: the address typed.
         panel.x.xdotool("key", "Return")
         problem_shown(panel, "Connection refused")
         check("join-host=127.0.0.1" in home.remembered().splitlines(),
