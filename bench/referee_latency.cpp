@@ -1,9 +1,11 @@
 // The referee's added frame latency: the same exchange of move frames
-// direct between two loopback ends, through a referee, and through a
-// referee with 16 spectators connected (one of them never reading), all in
-// one run, frame by frame in turn so that all three meet the same machine.
-// The spectators read in a process of their own, as they would on other
-// machines: their reading does not take the measuring process's time.
+// direct between two loopback ends, through a referee publishing its events
+// feed to no view, through one with 16 spectators connected and through one
+// with 16 views of its events feed connected (one of each never reading),
+// all in one run, frame by frame in turn so that all four meet the same
+// machine. The spectators and the views read in a process of their own, as
+// they would on other machines: their reading does not take the measuring
+// process's time.
 //
 // Each end writes a frame as the game programs do (type, length, payload
 // in three writes) and the time is taken from the first write to the
@@ -117,6 +119,7 @@ struct CGame {
     int black = -1;
     pid_t referee = -1;
     pid_t spectators = -1;          // the process of the spectators, if any
+    pid_t views = -1;               // the process of the events feed's views, if any
     std::vector<double> latencies;  // microseconds
 };
 
@@ -137,12 +140,13 @@ void Direct(CGame& game)
     close(port);
 }
 
-// Runs count spectators of the referee's watchPort in a process of their
-// own, and returns once they are all connected. The first never reads: a
-// small receive buffer, soon full. Each connects from a loopback address
-// of its own (the referee seats no more than 8 from one). The others read
-// until the referee ends their connections, and the process ends then.
-pid_t StartSpectators(int watchPort, int count)
+// Runs count readers of the referee's port (its spectator or events port)
+// in a process of their own, and returns once they are all connected. The
+// first never reads: a small receive buffer, soon full. Each connects from
+// a loopback address of its own (the referee seats no more than 8
+// spectators from one). The others read until the referee ends their
+// connections, and the process ends then.
+pid_t StartReaders(int port, int count)
 {
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0)
@@ -155,7 +159,7 @@ pid_t StartSpectators(int watchPort, int count)
         close(ready[1]);
         char byte;
         if (read(ready[0], &byte, 1) != 1)
-            Fail("the spectators did not connect");
+            Fail("the readers did not connect");
         close(ready[0]);
         return pid;
     }
@@ -167,7 +171,7 @@ pid_t StartSpectators(int watchPort, int count)
     std::vector<pollfd> reading;
     for (int i = 0; i < count; ++i) {
         const std::string from = "127.0.1." + std::to_string(i + 1);
-        const int sock = Connect(watchPort, i == 0 ? 4096 : 0, from.c_str());
+        const int sock = Connect(port, i == 0 ? 4096 : 0, from.c_str());
         if (i > 0)
             reading.push_back({sock, POLLIN, 0});
     }
@@ -193,13 +197,19 @@ pid_t StartSpectators(int watchPort, int count)
     _exit(0);
 }
 
-void ThroughReferee(CGame& game, const std::string& referee, int spectators)
+// A referee between the game's ends, publishing its events; spectators
+// and views connected to it, if any.
+void ThroughReferee(CGame& game, const std::string& referee, int spectators, int views)
 {
     const int serverPort = Listen();
     const int listenPort = FreePort();
     const int watchPort = FreePort();
-    std::vector<std::string> args = {referee, std::to_string(listenPort), "127.0.0.1",
-                                     std::to_string(PortOf(serverPort))};
+    int eventsPort = FreePort();
+    while (eventsPort == watchPort || eventsPort == listenPort)
+        eventsPort = FreePort();
+    std::vector<std::string> args = {referee,     std::to_string(listenPort),
+                                     "127.0.0.1", std::to_string(PortOf(serverPort)),
+                                     "--events",  std::to_string(eventsPort)};
     if (spectators > 0) {
         args.push_back("--watch");
         args.push_back(std::to_string(watchPort));
@@ -220,7 +230,9 @@ void ThroughReferee(CGame& game, const std::string& referee, int spectators)
     close(serverPort);
     game.black = Connect(listenPort);
     if (spectators > 0)
-        game.spectators = StartSpectators(watchPort, spectators);
+        game.spectators = StartReaders(watchPort, spectators);
+    if (views > 0)
+        game.views = StartReaders(eventsPort, views);
 }
 
 // One frame from one end to the other, written as the game programs write
@@ -255,16 +267,19 @@ void End(CGame& game)
     // The referee has ended their connections, and so them.
     if (game.spectators > 0)
         waitpid(game.spectators, nullptr, 0);
+    if (game.views > 0)
+        waitpid(game.views, nullptr, 0);
 }
 
-// Plays frames in the three games, frame by frame in turn, and prints
+// Plays frames in the four games, frame by frame in turn, and prints
 // their figures.
 void Round(const std::string& referee, bool noDelay, int frames, int pauseMs, const char* title)
 {
-    CGame games[3] = {CGame("direct"), CGame("referee"), CGame("referee+16")};
+    CGame games[4] = {CGame("direct"), CGame("referee"), CGame("referee+16"), CGame("views+16")};
     Direct(games[0]);
-    ThroughReferee(games[1], referee, 0);
-    ThroughReferee(games[2], referee, 16);
+    ThroughReferee(games[1], referee, 0, 0);
+    ThroughReferee(games[2], referee, 16, 0);
+    ThroughReferee(games[3], referee, 0, 16);
     for (CGame& game : games)
         SetEnds(game, noDelay);
     // White's knight g1-f3 and back, black's g8-f6 and back, in turn; each
@@ -319,8 +334,9 @@ int main(int argc, char** argv)
         Fail("no referee program at " + referee + " (--referee PATH)");
     signal(SIGPIPE, SIG_IGN);
     std::printf(
-        "Frame latency over loopback, direct and through the referee; referee+16: 16\n"
-        "spectators connected, one of them never reading.\n");
+        "Frame latency over loopback, direct and through the referee (its events feed\n"
+        "published to no view); referee+16: 16 spectators connected, views+16: 16 views\n"
+        "of the events feed connected, one of each never reading.\n");
     Round(referee, true, frames, 0, "ends sending at once (TCP_NODELAY), turn after turn");
     if (gameFrames > 0) {
         const std::string title = "ends as the game programs (no option), "

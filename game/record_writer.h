@@ -56,6 +56,9 @@ public:
     std::optional<CRecordError> Flush();
 
     const CGameRecord& Record() const { return record; }
+    // True while the last write failed: from a failure said until the file
+    // is written again.
+    bool Failing() const { return failing; }
 
 private:
     std::optional<CRecordError> Write();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "events/event_names.h"
+#include "input/printable.h"
 #include "game/scoresheet.h"
 #include "panel/ending_texts.h"
 
@@ -17,6 +18,21 @@ void CPanelModel::SetFeed(EFeed state, Time now, std::string detail)
     feedDetail = std::move(detail);
     if (state == EFeed::kEnded || state == EFeed::kFailed)
         clock.Stop(now);
+}
+
+void CPanelModel::AddFailureLine(const std::string& line)
+{
+    std::string kept = Printable(line);
+    if (kept.size() > MOST_FAILURE_LINE_BYTES) {
+        // Cut at a character's start: never inside a UTF-8 sequence.
+        size_t cut = MOST_FAILURE_LINE_BYTES;
+        while (cut > 0 && ((unsigned char)kept[cut] & 0xC0) == 0x80)
+            --cut;
+        kept = kept.substr(0, cut) + "…";
+    }
+    if (failureLines.size() == MOST_FAILURE_LINES)
+        failureLines.pop_front();
+    failureLines.push_back(std::move(kept));
 }
 
 std::optional<CEndingEvent> CPanelModel::Banner() const

@@ -1,6 +1,8 @@
 #ifndef PANEL_PANEL_MODEL_H
 #define PANEL_PANEL_MODEL_H
 
+#include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -60,6 +62,13 @@ public:
     // written, when it cannot.
     const std::optional<std::string>& RecordPath() const { return recordPath; }
     const std::optional<std::string>& RecordError() const { return recordError; }
+    // The launcher's report of a failure, one line at a time (what the
+    // terminal would have shown): at most MOST_FAILURE_LINES are kept, the
+    // last ones, each made printable and cut at MOST_FAILURE_LINE_BYTES.
+    static constexpr size_t MOST_FAILURE_LINES = 20;
+    static constexpr size_t MOST_FAILURE_LINE_BYTES = 1000;
+    void AddFailureLine(const std::string& line);
+    const std::deque<std::string>& FailureLines() const { return failureLines; }
     // True in a game with a time control.
     bool Timed() const { return game && game->timeControl; }
     const CGameClock& Clock() const { return clock; }
@@ -90,6 +99,7 @@ private:
     std::optional<std::string> recordPath;
     std::optional<std::string> recordError;
     CGameClock clock;
+    std::deque<std::string> failureLines;
 };
 
 #endif

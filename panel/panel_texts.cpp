@@ -58,6 +58,14 @@ std::string PlayerText(const CPanelModel& model, ESide side)
     return text;
 }
 
+std::string FailureText(const CPanelModel& model)
+{
+    std::string text;
+    for (const std::string& line : model.FailureLines())
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+
 std::string TurnText(const CPanelModel& model)
 {
     const std::optional<CGameEvent>& game = model.Game();

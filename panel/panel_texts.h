@@ -40,6 +40,10 @@ std::string SpectatorsText(const CPanelModel& model);
 // PATH can no longer be written: ERROR".
 std::string RecordText(const CPanelModel& model);
 
+// The launcher's report of a failure: its lines, one a line; nothing when
+// there is none.
+std::string FailureText(const CPanelModel& model);
+
 // A side's clock as the panel reads it out: "White's clock: 4:57, running",
 // "Black's clock: 0:09.7, low"; nothing in a game without a time control.
 std::string ClockDescription(const CPanelModel& model, ESide side, CPanelModel::Time now);

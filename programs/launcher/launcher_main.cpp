@@ -78,7 +78,8 @@ bool FromTerminal() { return isatty(STDIN_FILENO) == 1; }
 
 class CLauncher {
 public:
-    explicit CLauncher(const CLaunchOptions& launch)
+    // fromTerminal: false, a failure is reported in the panel when it is up.
+    CLauncher(const CLaunchOptions& launch, bool fromTerminal)
         : options(launch),
           data(files.DataFolder()),
           standardOutput(STDOUT_FILENO),
@@ -91,6 +92,8 @@ public:
           err(sharedError),
           session(SeveralPrograms(launch), sharedOutput, sharedError)
     {
+        if (!fromTerminal)
+            session.KeepPanelOnFailure([this] { return LastLines(); });
     }
 
     int Run()
@@ -109,6 +112,8 @@ public:
     // What the terminal showed last, the errors after the rest: what a
     // failure says.
     std::string LastLines() const { return lastOutput.Text() + lastErrors.Text(); }
+    // A failure was reported in the panel (KeepPanelOnFailure).
+    bool FailureShownInPanel() const { return session.FailureShownInPanel(); }
 
 private:
     int Start()
@@ -202,7 +207,7 @@ private:
         // A game resumed goes on in its own record, with its players' names.
         if (!resumed.empty())
             start.args.insert(start.args.end(), {"--resume", resumed});
-        const std::string record = resumed.empty() ? Record(players) : options.pgn;
+        record = resumed.empty() ? Record(players) : options.pgn;
         if (!record.empty())
             start.args.insert(start.args.end(), {"--pgn", record});
         if (players.white != DEFAULT_WHITE_NAME && resumed.empty())
@@ -235,6 +240,14 @@ private:
         return newRecord;
     }
 
+    // Where the game is kept, said on the terminal once the referee is up
+    // (the panel shows it from the referee's events).
+    void SayRecord()
+    {
+        if (!record.empty())
+            out << "The game is kept in " << record << std::endl;
+    }
+
     // A record file made for a game whose referee never wrote it (the
     // launch failed before) is not kept.
     void DropUnusedRecord()
@@ -260,7 +273,7 @@ private:
             return;
         CProgramStart start = Program("panel", "panel", "the game panel");
         start.panel = true;
-        start.args = {host, std::to_string(eventsPort)};
+        start.args = {host, std::to_string(eventsPort), "--failures-on-input"};
         session.Start(start);
     }
 
@@ -371,6 +384,7 @@ private:
             session.Start(Referee(clientPort, serverPort, options.watch, CPlayers()));
             if (!Listening(clientPort, "the referee", status))
                 return status;
+            SayRecord();
             StartPanel("127.0.0.1", EventsPortOf(clientPort));
         }
         session.Start(ClientWindow("black", "127.0.0.1", clientPort));
@@ -415,6 +429,7 @@ private:
         session.Start(Referee(clientPort, serverPort, false, players));
         if (!Listening(clientPort, "the referee", status))
             return status;
+        SayRecord();
         StartPanel("127.0.0.1", EventsPortOf(clientPort));
         if (options.playerIsWhite)
             session.Start(peer);
@@ -568,6 +583,7 @@ private:
         if (!Listening(ports.game, "the referee", status))
             return status;
         Announce(ports.game, true);
+        SayRecord();
         StartPanel("127.0.0.1", ports.Events());
         return RunPlaced();
     }
@@ -598,7 +614,8 @@ private:
     CLaunchOptions options;
     CGameFiles files;
     std::string data;
-    std::string newRecord;  // the record file made in the games folder, if any
+    std::string record;     // the record file the referee keeps, if any
+    std::string newRecord;  // the same, when made in the games folder
     std::string resumed;    // the record of the game that goes on, if any
     // The launcher's own output, and its programs' that it passes on: never
     // waited for.
@@ -634,8 +651,8 @@ private:
 }
 
 // Shows a failure's text in a message window of the panel program (next to
-// the launcher), when there is no terminal to read it on, and waits until
-// it is closed.
+// the launcher), when there is no terminal to read it on and no panel was
+// up to show it, and waits until it is closed.
 void ShowFailure(const std::string& text)
 {
     if (text.empty())
@@ -679,36 +696,39 @@ void ShowFailure(const std::string& text)
 
 int main(int argc, char** argv)
 {
-    return ProgramMain(
-        argc, argv, LAUNCHER_NAME, LauncherHelp, DescribeLaunchLine,
-        [](const CLaunchOptions& options) {
-            const std::string noDisplay = NoDisplay();
-            if (!noDisplay.empty()) {
-                std::cerr << noDisplay << std::endl;
-                return 1;
-            }
-            const bool terminal = FromTerminal();
-            std::string failure;
-            int status = 1;
-            try {
-                if (options.mode == LaunchMode::kNewGame)
-                    RunNewGameDialog(options);
-                CLauncher launcher(options);
-                try {
-                    status = launcher.Run();
-                } catch (const CLaunchError& error) {
-                    std::cerr << "velmora: " << error.message << std::endl;
-                    failure = launcher.LastLines() + "velmora: " + error.message;
-                }
-                // An end by a signal is the user's.
-                if (failure.empty() && status != 0 && status < 128)
-                    failure = launcher.LastLines();
-            } catch (const CLaunchError& error) {
-                std::cerr << "velmora: " << error.message << std::endl;
-                failure = "velmora: " + error.message;
-            }
-            if (!terminal && !options.noFailureWindow && status != 0 && !failure.empty())
-                ShowFailure(failure);
-            return status;
-        });
+    return ProgramMain(argc, argv, LAUNCHER_NAME, LauncherHelp, DescribeLaunchLine,
+                       [](const CLaunchOptions& options) {
+                           const std::string noDisplay = NoDisplay();
+                           if (!noDisplay.empty()) {
+                               std::cerr << noDisplay << std::endl;
+                               return 1;
+                           }
+                           // A caller that shows failures itself stands for
+                           // the terminal.
+                           const bool terminal = FromTerminal() || options.noFailureWindow;
+                           std::string failure;
+                           int status = 1;
+                           try {
+                               if (options.mode == LaunchMode::kNewGame)
+                                   RunNewGameDialog(options);
+                               CLauncher launcher(options, terminal);
+                               try {
+                                   status = launcher.Run();
+                               } catch (const CLaunchError& error) {
+                                   std::cerr << "velmora: " << error.message << std::endl;
+                                   failure = launcher.LastLines() + "velmora: " + error.message;
+                               }
+                               // An end by a signal is the user's; a failure
+                               // the panel showed is told.
+                               if (failure.empty() && status != 0 && status < 128
+                                   && !launcher.FailureShownInPanel())
+                                   failure = launcher.LastLines();
+                           } catch (const CLaunchError& error) {
+                               std::cerr << "velmora: " << error.message << std::endl;
+                               failure = "velmora: " + error.message;
+                           }
+                           if (!terminal && status != 0 && !failure.empty())
+                               ShowFailure(failure);
+                           return status;
+                       });
 }

@@ -111,7 +111,7 @@ void CSession::Start(const CProgramStart& start)
     // holds nothing back.
     CChildProcess& program = parts.back()->program;
     program.QueueInput(start.answers);
-    if (!start.terminalInput)
+    if (!start.terminalInput && !start.panel)
         program.CloseInputWhenWritten();
 }
 
@@ -282,7 +282,7 @@ bool CSession::RunUntil(const std::function<bool()>& done, double seconds)
 bool CSession::AllEnded(bool helpersOnly) const
 {
     for (const auto& part : parts)
-        if (!part->program.Ended() && !(helpersOnly && part->window))
+        if (part.get() != keptPanel && !part->program.Ended() && !(helpersOnly && part->window))
             return false;
     return true;
 }
@@ -290,10 +290,44 @@ bool CSession::AllEnded(bool helpersOnly) const
 bool CSession::AllOutputClosed() const
 {
     for (const auto& part : parts)
-        if (part->program.Descriptor(CChildProcess::Stream::kOutput) >= 0
-            || part->program.Descriptor(CChildProcess::Stream::kErrors) >= 0)
+        if (part.get() != keptPanel
+            && (part->program.Descriptor(CChildProcess::Stream::kOutput) >= 0
+                || part->program.Descriptor(CChildProcess::Stream::kErrors) >= 0))
             return false;
     return true;
+}
+
+void CSession::KeepPanelOnFailure(std::function<std::string()> report)
+{
+    failureReport = std::move(report);
+}
+
+void CSession::ReportInPanel()
+{
+    CChildProcess& panel = keptPanel->program;
+    panel.QueueInput(failureReport());
+    panel.CloseInputWhenWritten();
+    shownInPanel = true;
+    // Until the player closes it; a signal that ends the launcher ends it.
+    bool signalled = false;
+    while (!panel.Ended()) {
+        if (endingSignal != 0 && !signalled) {
+            panel.Signal(SIGTERM);
+            signalled = true;
+        }
+        Turn(-1);
+        if (!panel.Ended())
+            panel.HasEnded();
+    }
+    CPart& part = *keptPanel;
+    keptPanel = nullptr;
+    TurnUntil([this] { return AllOutputClosed(); }, 1.0);
+    if (part.program.Descriptor(CChildProcess::Stream::kOutput) >= 0)
+        out.Relay(part.out, part.out.Finish());
+    if (part.program.Descriptor(CChildProcess::Stream::kErrors) >= 0)
+        err.Relay(part.err, part.err.Finish());
+    out.PassAll();
+    err.PassAll();
 }
 
 int CSession::Run(const std::function<int()>& idle, const CWatchedInput& watched)
@@ -330,8 +364,14 @@ int CSession::Finish(int failureStatus)
         status = failureStatus;
     }
     const bool normalEnd = status == 0;
+    // A failure without a terminal is reported in the panel, if it still
+    // runs; an end by a signal is the user's.
+    if (!normalEnd && failureReport && endingSignal == 0)
+        for (auto& part : parts)
+            if (part->panel && !part->program.Ended() && !part->program.HasEnded())
+                keptPanel = part.get();
     for (auto& part : parts)
-        if (part->window || !normalEnd)
+        if ((part->window || !normalEnd) && part.get() != keptPanel)
             part->program.Signal(SIGTERM);
     if (normalEnd) {
         // The referee or the engine peer ends by itself once the player has
@@ -342,13 +382,16 @@ int CSession::Finish(int failureStatus)
     }
     TurnUntil([this] { return AllEnded(false); }, END_SECONDS);
     for (auto& part : parts)
-        part->program.Signal(SIGKILL);
+        if (part.get() != keptPanel)
+            part->program.Signal(SIGKILL);
     while (!AllEnded(false))
         Turn(-1);
     // What they wrote last; a program that left a child holding its
     // output does not hold the launcher long.
     TurnUntil([this] { return AllOutputClosed(); }, 1.0);
     for (auto& part : parts) {
+        if (part.get() == keptPanel)
+            continue;
         if (part->program.Descriptor(CChildProcess::Stream::kOutput) >= 0)
             out.Relay(part->out, part->out.Finish());
         if (part->program.Descriptor(CChildProcess::Stream::kErrors) >= 0)
@@ -356,5 +399,7 @@ int CSession::Finish(int failureStatus)
     }
     out.PassAll();
     err.PassAll();
+    if (keptPanel)
+        ReportInPanel();
     return status;
 }

@@ -20,7 +20,7 @@ struct CProgramStart {
     std::string name;     // "white", "black", "computer", "referee", "watch", "panel"
     bool window = false;  // shows a window (a player's or a spectator's)
     // The game panel: a window beside the others (closed with them), whose
-    // end is not the game's.
+    // end is not the game's; its input stays open for a failure's report.
     bool panel = false;
     std::string path;
     std::vector<std::string> args;
@@ -79,6 +79,13 @@ public:
     // session was not over yet.
     int Finish(int failureStatus);
     bool Over() const { return over; }
+    // Without a terminal to read it on: when the session fails while the
+    // panel runs, Finish keeps the panel, ends the others, writes report()
+    // (lines, what the terminal showed last) to the panel's input and waits
+    // until the panel is closed.
+    void KeepPanelOnFailure(std::function<std::string()> report);
+    // The failure was reported in the panel.
+    bool FailureShownInPanel() const { return shownInPanel; }
     // Over, a player having left: the game's normal end.
     bool EndedNormally() const { return over && status == 0; }
     // The windows' processes, in the order they were started, the panel's
@@ -97,8 +104,12 @@ private:
     // Passes on what one of a program's streams has (its end too).
     void Relay(CPart& part, CChildProcess::Stream stream);
     void Sweep();
+    // Whether every program has ended (with helpersOnly, every one beside
+    // the windows); the panel kept for a failure's report apart.
     bool AllEnded(bool helpersOnly) const;
     bool AllOutputClosed() const;
+    // Shows the failure's report in the kept panel until it is closed.
+    void ReportInPanel();
 
     bool prefixLines;
     CSharedOutput& out;
@@ -107,6 +118,9 @@ private:
     bool over;
     int status;
     bool inputOpen;  // the launcher's input is still relayed
+    std::function<std::string()> failureReport;
+    CPart* keptPanel = nullptr;  // kept running by Finish for the report
+    bool shownInPanel = false;
 };
 
 #endif

@@ -1,5 +1,8 @@
 #include "programs/panel/panel_app.h"
 
+#include <errno.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 
 #include "engine/engine_error.h"
 #include "engine/engine_path.h"
+#include "events/line_splitter.h"
 #include "input/printable.h"
 #include "new_game/remembered_choices.h"
 #include "programs/panel/feed_connection.h"
@@ -68,7 +72,14 @@ public:
         window.View().onFailure = [this](const std::string& what) {
             std::cerr << prefix << what << std::endl;
         };
+        if (options.failuresOnInput)
+            input = Glib::signal_io().connect(
+                sigc::mem_fun(*this, &CPanelController::InputReadable), STDIN_FILENO,
+                Glib::IOCondition::IO_IN | Glib::IOCondition::IO_HUP);
     }
+    ~CPanelController() override { input.disconnect(); }
+    CPanelController(const CPanelController&) = delete;
+    CPanelController& operator=(const CPanelController&) = delete;
 
     Gtk::Window& Window() { return window; }
     void Start()
@@ -101,6 +112,25 @@ public:
     }
 
 private:
+    // Standard input's lines (--failures-on-input): a failure's report,
+    // shown below the game, the window brought up to be seen; false at the
+    // input's end, which ends the watch.
+    bool InputReadable(Glib::IOCondition)
+    {
+        char bytes[4096];
+        const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            return true;
+        if (got <= 0)
+            return false;
+        splitter.Take(bytes, (size_t)got, [this](CLineSplitter::EPiece, std::string_view text) {
+            model.AddFailureLine(std::string(text));
+        });
+        window.Show(Now());
+        window.present();
+        return true;
+    }
+
     void Report(int at, const std::string& error)
     {
         std::cerr << prefix << "line " << at << ": " << error << std::endl;
@@ -111,6 +141,10 @@ private:
     CFeedConnection feed;
     std::string prefix;
     int line = 0;  // the feed's line the last event came on
+    // Standard input's lines, each kept to a bound (a longer one's first
+    // bytes), with --failures-on-input.
+    CLineSplitter splitter{4 * CPanelModel::MOST_FAILURE_LINE_BYTES};
+    sigc::connection input;
 };
 
 // Opens the display the windows go on, or raises CPanelFailure.

@@ -21,6 +21,7 @@ const char* const STYLE = R"(
 .move { font-family: monospace; padding: 0 4px; border-radius: 3px; }
 .move.last { font-weight: bold; background: #cfe0fb; }
 .detail { color: #444; }
+.failure { padding: 6px 8px; border-radius: 4px; background: #fbe3e4; color: #5c0a0f; }
 )";
 
 // Shows text in label, and the label only while there is one.
@@ -94,6 +95,14 @@ CPanelView::CPanelView(const CPanelModel& shown)
     banner.set_xalign(0);
     banner.set_wrap(true);
     append(banner);
+    // The launcher's report of a failure, as the terminal would show it.
+    failureReport.add_css_class("failure");
+    failureReport.set_xalign(0);
+    failureReport.set_wrap(true);
+    failureReport.set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    failureReport.set_selectable(true);
+    failureReport.set_visible(false);
+    append(failureReport);
 
     // The scoresheet's heading: the columns' sides.
     for (auto [label, text, width] :
@@ -154,6 +163,8 @@ void CPanelView::Show(CPanelModel::Time now)
     ShowText(blackName, PlayerText(model, ESide::kBlack));
     ShowText(turn, TurnText(model));
     ShowText(banner, BannerText(model));
+    // The lines come from other programs: made valid UTF-8 for the toolkit.
+    ShowText(failureReport, Glib::ustring(FailureText(model)).make_valid());
     ShowText(connection, ConnectionText(model));
     ShowText(spectators, SpectatorsText(model));
     ShowText(record, RecordText(model));

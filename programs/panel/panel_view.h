@@ -52,7 +52,7 @@ private:
     Gtk::Grid players;
     Gtk::Box whiteSwatch, blackSwatch;
     Gtk::Label whiteName, blackName, whiteClock, blackClock;
-    Gtk::Label turn, banner;
+    Gtk::Label turn, banner, failureReport;
     Gtk::Box heading;
     Gtk::Label headingNumber, headingWhite, headingBlack;
     Gtk::ScrolledWindow scroller;

@@ -1,6 +1,7 @@
 #include "programs/referee/game_events.h"
 
 #include <cassert>
+#include <filesystem>
 
 #include "events/event_names.h"
 #include "game/record_writer.h"
@@ -82,10 +83,15 @@ void AppendMoveEvents(const CPlayedMove& played, int ply, int side, CEvents& eve
         events.push_back(EndingEvent(ending));
 }
 
+std::string EventRecordPath(const std::string& path)
+{
+    return std::filesystem::absolute(path).string();
+}
+
 CRecordEvent RecordFailureEvent(const CRecordError& failure)
 {
     CRecordEvent event;
-    event.path = failure.path;
+    event.path = EventRecordPath(failure.path);
     event.error = failure.reason;
     event.text = RecordStoppedLine(failure);
     return event;

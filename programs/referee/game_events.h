@@ -1,6 +1,7 @@
 #ifndef PROGRAMS_REFEREE_GAME_EVENTS_H
 #define PROGRAMS_REFEREE_GAME_EVENTS_H
 
+#include <string>
 #include <vector>
 
 #include "events/event.h"
@@ -31,6 +32,10 @@ CClockTimes ClockTimes(const CTimesLeft& times);
 // An ending as the sheet announced it (a flag fall with the side whose
 // time is up).
 CEndingEvent EndingEvent(const CEnding& ending);
+
+// A record file's path as the events give it: whole (absolute), for a view
+// that runs in another folder.
+std::string EventRecordPath(const std::string& path);
 
 // The record event of a record that can no longer be written, with the
 // line that says so (RecordStoppedLine).

@@ -1,6 +1,7 @@
 #include "programs/referee/judge.h"
 
 #include <cassert>
+#include <utility>
 
 #include "net/frame_format.h"
 #include "net/frame_writer.h"
@@ -89,14 +90,14 @@ void CJudge::ClockStopped(Moment t, CEvents& events)
 
 void CJudge::Settle(CEvents& events)
 {
-    if (const std::optional<CRecordError> failure = keeper.Settle())
-        events.push_back(RecordFailureEvent(*failure));
+    if (std::optional<CRecordEvent> news = keeper.Settle())
+        events.push_back(std::move(*news));
 }
 
 void CJudge::Finish(CEvents& events)
 {
-    if (const std::optional<CRecordError> failure = keeper.Finish())
-        events.push_back(RecordFailureEvent(*failure));
+    if (std::optional<CRecordEvent> news = keeper.Finish())
+        events.push_back(std::move(*news));
 }
 
 // Appends a whole frame to out.

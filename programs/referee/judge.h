@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "chess/board.h"
-#include "game/game_record.h"
 #include "game/scoresheet.h"
 #include "game/time_source.h"
 #include "game/times_left.h"
@@ -33,14 +32,15 @@ public:
     virtual CEnding FlagFell(int flagged) = 0;
     // Called after the moves of one batch of bytes, and whenever
     // MillisecondsToSettle has passed: what they changed may be saved now,
-    // once for them all. Returns the record's failure to say, if any.
-    virtual std::optional<CRecordError> Settle() { return std::nullopt; }
+    // once for them all. Returns the record's news, if any: a failure to
+    // say, or the file written again after one.
+    virtual std::optional<CRecordEvent> Settle() { return std::nullopt; }
     // How long what was played may wait for Settle, in milliseconds, or -1
     // when nothing waits: the relay waits for the players no longer.
     virtual int MillisecondsToSettle() const { return -1; }
     // Saves at once all that was played: the game ends. Returns the
-    // record's failure to say, if any.
-    virtual std::optional<CRecordError> Finish() { return std::nullopt; }
+    // record's news, as Settle does.
+    virtual std::optional<CRecordEvent> Finish() { return std::nullopt; }
 };
 
 // Reads what each side sends as the program on the other end receives it:
@@ -88,7 +88,7 @@ public:
     // False once a frame it cannot read has ended judging.
     bool Judging() const { return judging; }
     // The keeper's: how long the relay may wait before Settle (-1: for
-    // ever); Settle and Finish append the record's failure, if any, to
+    // ever); Settle and Finish append the record's news, if any, to
     // events.
     int MillisecondsToSettle() const { return keeper.MillisecondsToSettle(); }
     void Settle(CEvents& events);

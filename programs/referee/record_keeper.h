@@ -8,7 +8,9 @@
 
 // The judged moves go to the game's record, written when its writer says
 // (CRecordWriter: at most once an interval while moves keep coming, a
-// failure said once, the game going on all the same).
+// failure said once, the game going on all the same). The record's news is
+// a record event: a failure (RecordFailureEvent), or the file's path alone
+// once it is written again after one.
 class CRecordKeeper : public CMoveKeeper {
 public:
     explicit CRecordKeeper(CRecordWriter& recordWriter) : writer(recordWriter) {}
@@ -16,11 +18,15 @@ public:
     CPlayedMove Play(const CMove& move, int promotionKind, int side,
                      const std::optional<CTimesLeft>& times) override;
     CEnding FlagFell(int flagged) override { return writer.FlagFell(flagged); }
-    std::optional<CRecordError> Settle() override { return writer.Settle(); }
+    std::optional<CRecordEvent> Settle() override;
     int MillisecondsToSettle() const override { return writer.MillisecondsToDue(); }
-    std::optional<CRecordError> Finish() override { return writer.Flush(); }
+    std::optional<CRecordEvent> Finish() override;
 
 private:
+    // The news of a write, given whether the writer was failing before it.
+    std::optional<CRecordEvent> News(bool wasFailing,
+                                     const std::optional<CRecordError>& failure) const;
+
     CRecordWriter& writer;
 };
 

@@ -5,7 +5,6 @@
 
 #include <csignal>
 #include <ctime>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -43,9 +42,8 @@ CGameEvent GameEvent(const CRefereeOptions& options, const CPgnTags& tags,
     game.black = tags.black;
     game.computer = options.computer;
     game.start = StartTimeText(start);
-    // A view may run elsewhere than the referee's folder: the path is whole.
     if (!recordPath.empty())
-        game.record = std::filesystem::absolute(recordPath).string();
+        game.record = EventRecordPath(recordPath);
     if (options.clock)
         game.timeControl = EventTimeControl(*options.clock);
     game.port = options.listenPort;

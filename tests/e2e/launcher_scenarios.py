@@ -23,6 +23,8 @@ from xserver import SCREEN, Xvfb
 
 
 PREFIXED = re.compile(r"^(white|black|computer|referee|watch|panel): .")
+# The launcher's own line of a game through the referee: where it is kept.
+KEPT_LINE = re.compile(r"^The game is kept in \S.*\.pgn$")
 
 
 def group_processes(leader):
@@ -64,6 +66,9 @@ class Launcher(Program):
         # the panel's accessibility tree run under a session of their own.
         if "DBUS_SESSION_BUS_ADDRESS" not in env:
             env.update(GTK_A11Y="none", DBUS_SESSION_BUS_ADDRESS="disabled:")
+        # The panel's GL through GLX alone: GDK's try of EGL first loads and
+        # unloads the GL driver with a block LeakSanitizer cannot name.
+        env.setdefault("GDK_DEBUG", "gl-glx")
         super().__init__(binary or ARGS.launcher, x, answers, "velmora", cwd=cwd, args=args,
                          env=env, own_group=True, unread_output=unread_output,
                          terminal=terminal)
@@ -145,7 +150,7 @@ def placed_board(x, name, count):
 
 def check_prefixed(text, what):
     lines = [l for l in text.splitlines() if l]
-    check(lines and all(PREFIXED.match(l) for l in lines),
+    check(lines and all(PREFIXED.match(l) or KEPT_LINE.match(l) for l in lines),
           "%s: a line without its program's name: %r" % (what, text))
     check("Entrez" not in text, "%s: an answered prompt was shown: %r" % (what, text))
 
@@ -271,6 +276,9 @@ def check_kept(launcher, white, black, what):
     kept = launcher.kept_games()
     check(len(kept) == 1, "%s: the games kept: %r" % (what, sorted(kept)))
     name, text = next(iter(kept.items()))
+    path = os.path.join(launcher.data_home, "velmora", "games", name)
+    check("The game is kept in %s\n" % path in launcher.stdout(),
+          "%s: the terminal does not say where the game is kept: %r" % (what, launcher.stdout()))
     match = KEPT_NAME.match(name)
     check(match and match.groups() == (white, black), "%s: the record's name %r" % (what, name))
     check('[White "%s"]' % white in text and '[Black "%s"]' % black in text,

@@ -252,9 +252,10 @@ def scenario_network_panels():
 
 def scenario_failure_without_terminal():
     """Started without a terminal (its input a pipe, as from the menu),
-    each failure shows in a message window with the lines the terminal
-    would have shown; the launcher ends once it is closed, with the status
-    it has from a terminal."""
+    each failure shows with the lines the terminal would have shown: in
+    the panel when it is up (below the game), otherwise in a message
+    window; the launcher ends once that is closed, with the status it has
+    from a terminal."""
     x = Xvfb()
     with socket.socket() as taken, socket.socket() as closed, \
             tempfile.TemporaryDirectory() as folder:
@@ -264,35 +265,43 @@ def scenario_failure_without_terminal():
         closed.bind(("127.0.0.1", 0))
         closed_port = closed.getsockname()[1]
         no_engine_peer = ls.copy_of_launcher(folder, ["server", "client", "referee", "panel"])
-        # (what, args, launcher, a text the window shows)
+        # (what, args, launcher, where it shows, a text shown)
         rows = [
-            ("no engine", ["computer", "--engine", "/nonexistent/engine"], None,
+            ("no engine", ["computer", "--engine", "/nonexistent/engine"], None, "panel",
              "No chess engine found: tried /nonexistent/engine."),
-            ("a missing program", ["computer"], no_engine_peer,
-             "velmora: the engine_peer program (the computer opponent) is missing"),
-            ("a port taken", ["server", str(taken_port)], None, "port %d" % taken_port),
-            ("a refused connection", ["client", "127.0.0.1", str(closed_port)], None,
+            ("a refused connection", ["client", "127.0.0.1", str(closed_port)], None, "panel",
              "Connection refused"),
+            ("a missing program", ["computer"], no_engine_peer, "dialog",
+             "velmora: the engine_peer program (the computer opponent) is missing"),
+            ("a port taken", ["server", str(taken_port)], None, "dialog",
+             "port %d is in use" % taken_port),
         ]
-        for what, args, binary, shown in rows:
+        for what, args, binary, where, shown in rows:
             launcher = ls.Launcher(x, args, binary=binary, terminal=False)
-            window = LaunchedPanel(launcher, x, message=True)
+            window = LaunchedPanel(launcher, x, message=where == "dialog")
             try:
                 text = ph.wait_until(
                     lambda: next((l for l in window.labels() if shown in l), None),
-                    "%s: %r in the message window" % (what, shown))
+                    "%s: %r in the %s" % (what, shown, where))
             except AssertionError as error:
                 fail("%s; the window's labels %r, the launcher's stdout %r stderr %r"
                      % (error, window.labels(), launcher.stdout(), launcher.stderr()))
-            # What the terminal would have shown: each of its lines.
+            # What the terminal would have shown: each of its last lines.
             for line in (launcher.stdout() + launcher.stderr()).splitlines()[-4:]:
                 check(line in text.splitlines(), "%s: the line %r not in the window: %r"
                       % (what, line, text))
-            check(window.title() == "Velmora", "%s: the title %r" % (what, window.title()))
             keep_screen(x, "failure-" + what.replace(" ", "-"))
             check(launcher.process.poll() is None, "%s: the launcher did not wait" % what)
-            close = ph.wait_until(lambda: window.node("push button", "Close"), "the Close button")
-            close.queryAction().doAction(0)
+            if where == "dialog":
+                check(window.title() == "Velmora", "%s: the title %r" % (what, window.title()))
+                close = ph.wait_until(lambda: window.node("push button", "Close"),
+                                      "the Close button")
+                close.queryAction().doAction(0)
+            else:
+                # The player closes the panel, from the keyboard.
+                shown_window, _ = window.window()
+                x.xdotool("windowfocus", "--sync", shown_window)
+                x.xdotool("key", "ctrl+w")
             launcher.finished(liveness(10), 1, what)
 
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,65 @@ TEST(Session, AProgramThatNeverReadsItsInputHoldsNothingBack)
         typist.get();
         EXPECT_EQ(output.Text(), "black: black is done\n");
         EXPECT_EQ(errors.Text(), "");
+    }
+}
+
+// The panel: its end leaves the game as it is; a failure, with a report
+// asked for, keeps the panel running while the others end, writes the
+// report to its input and waits for its end; a normal end, or a failure
+// without a report asked for, ends it with the rest.
+TEST(Session, ThePanelOutlivesAFailureToReportIt)
+{
+    const struct {
+        const char* what;
+        std::string panel, white;  // the panel is started first, then white's window
+        bool report;
+        std::string reported;  // what the panel read on its input
+        std::string shown;     // the launcher's error at the end
+        int status;
+    } cases[] = {
+        {"a failure, reported", ": >up; exec cat >reported",
+         Await("up") + "echo 'the engine is missing' >&2; exit 3", true,
+         "the terminal's last lines\n", "white: the engine is missing\n", 3},
+        {"a failure, no report asked for", ": >up; exec cat >reported", Await("up") + "exit 3",
+         false, "", "", 3},
+        {"a normal end", ": >up; exec cat >reported", Await("up") + "exit 0", true, "", "", 0},
+        {"the panel closed first: the game goes on", ": >reported; : >gone",
+         Await("gone") + "sleep 0.3; echo 'still playing' >&2", true, "", "white: still playing\n",
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTempDir folder;
+        CCapture output("", "");
+        CCapture errors("", "");
+        int status = -1;
+        bool shown = false;
+        {
+            CBoundedOutput standardOutput(output.WriteEnd());
+            CBoundedOutput standardError(errors.WriteEnd());
+            CSharedOutput sharedOutput(standardOutput);
+            CSharedOutput sharedError(standardError);
+            CSession session(true, sharedOutput, sharedError);
+            if (c.report)
+                session.KeepPanelOnFailure(
+                    [] { return std::string("the terminal's last lines\n"); });
+            CProgramStart panel = Script("panel", c.panel, folder.path);
+            panel.panel = true;
+            session.Start(panel);
+            CProgramStart white = Script("white", c.white, folder.path);
+            white.window = true;  // ended at once when the game ends
+            session.Start(white);
+            status = session.Run();
+            shown = session.FailureShownInPanel();
+        }
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(shown, !c.reported.empty());
+        EXPECT_EQ(errors.Text(), c.shown);
+        std::ifstream file(folder.File("reported"));
+        const std::string reported((std::istreambuf_iterator<char>(file)),
+                                   std::istreambuf_iterator<char>());
+        EXPECT_EQ(reported, c.reported);
     }
 }
 

@@ -333,4 +333,29 @@ TEST(PanelModel, EventsOutOfTheFeedsOrderAreRefused)
     }
 }
 
+// A failure's report (the launcher's lines): shown as given, a line at a
+// time, the last ones kept, each made printable and cut at a character's
+// start.
+TEST(PanelTexts, AFailuresReportIsItsLastLinesMadePrintable)
+{
+    CPanelModel model("h", 1);
+    EXPECT_EQ(FailureText(model), "");
+    model.AddFailureLine("computer: No chess engine found: tried /nonexistent/engine.");
+    model.AddFailureLine("velmora: the \x1b[2Jreferee failed");
+    EXPECT_EQ(FailureText(model),
+              "computer: No chess engine found: tried /nonexistent/engine.\n"
+              "velmora: the \\x1b[2Jreferee failed");
+
+    for (size_t i = 0; i < CPanelModel::MOST_FAILURE_LINES + 5; ++i)
+        model.AddFailureLine("line " + std::to_string(i));
+    ASSERT_EQ(model.FailureLines().size(), CPanelModel::MOST_FAILURE_LINES);
+    EXPECT_EQ(model.FailureLines().front(), "line 5");
+
+    const std::string longLine =
+        std::string(CPanelModel::MOST_FAILURE_LINE_BYTES - 1, 'x') + "é" + std::string(50, 'y');
+    model.AddFailureLine(longLine);
+    EXPECT_EQ(model.FailureLines().back(),
+              std::string(CPanelModel::MOST_FAILURE_LINE_BYTES - 1, 'x') + "…");
+}
+
 }  // namespace

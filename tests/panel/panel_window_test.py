@@ -355,8 +355,8 @@ def scenario_command_line():
     wrong = "panel: %s (try 'panel --help')\n"
     cases = [
         # arguments, status, the start of standard output, standard error
-        (["--help"], 0, "usage: panel HOST PORT\n", ""),
-        (["127.0.0.1", "--help"], 0, "usage: panel HOST PORT\n", ""),
+        (["--help"], 0, "usage: panel HOST PORT [--failures-on-input]\n", ""),
+        (["127.0.0.1", "--help"], 0, "usage: panel HOST PORT [--failures-on-input]\n", ""),
         (["--version"], 0, "panel (Velmora chess) ", ""),
         (["--message", "--version"], 0, "panel (Velmora chess) ", ""),
         ([], 2, "", wrong % "say HOST and PORT"),
@@ -371,6 +371,8 @@ def scenario_command_line():
         (["--pgn", "4002"], 2, "", wrong % "unknown option '--pgn'"),
         (["--message"], 2, "", wrong % "--message needs a text"),
         (["--message", "a", "b"], 2, "", wrong % "unexpected argument 'b'"),
+        (["--message", "a", "--failures-on-input"], 2, "",
+         wrong % "--failures-on-input goes with HOST PORT alone"),
         (["127.0.0.1", "4002"], 1, "", "panel: cannot open the display\n"),
         (["--message", "text"], 1, "", "panel: cannot open the display\n"),
     ]

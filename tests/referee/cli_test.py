@@ -522,6 +522,10 @@ def test_record_that_cannot_be_written_is_said_once():
     check([e["text"] for e in said] == failures
           and all(e["path"] == pgn and e["error"] == "No such file or directory" for e in said),
           "each failure is a record event with the error and the line: %r" % said)
+    records = [e for e in events if e["type"] == "record"]
+    check([("error" in e) for e in records] == [False, True, False, True]
+          and records[2] == {"type": "record", "path": pgn},
+          "the record kept, failing, written again, failing: %r" % records)
 
 
 class Renames:
