@@ -164,14 +164,26 @@ void CUciEngine::SetSkillLevel(int skillLevel)
 CUciEngine::Answer CUciEngine::BestMove(const std::string& fen, int movetimeMs, std::string& move,
                                         int watched)
 {
+    return Think(fen, "go movetime " + std::to_string(movetimeMs), movetimeMs, move, watched);
+}
+
+CUciEngine::Answer CUciEngine::BestMoveOnClock(const std::string& fen, const std::string& goLine,
+                                               int64_t timeLeftMs, std::string& move, int watched)
+{
+    const int most = (int)std::clamp<int64_t>(timeLeftMs, 0, 24 * 3600 * 1000);
+    return Think(fen, goLine, most, move, watched);
+}
+
+CUciEngine::Answer CUciEngine::Think(const std::string& fen, const std::string& goLine, int thinkMs,
+                                     std::string& move, int watched)
+{
     Send("position fen " + fen);
-    Send("go movetime " + std::to_string(movetimeMs));
-    const int waitMs = movetimeMs + grace;
+    Send(goLine);
+    const int waitMs = thinkMs + grace;
     const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
-    const std::string timeoutText = "The engine " + path + " did not answer \"go movetime "
-                                    + std::to_string(movetimeMs) + "\" within "
-                                    + std::to_string(waitMs) + " ms (its thinking time plus "
-                                    + std::to_string(grace) + " ms)";
+    const std::string timeoutText =
+        "The engine " + path + " did not answer \"" + goLine + "\" within " + std::to_string(waitMs)
+        + " ms (its thinking time plus " + std::to_string(grace) + " ms)";
     std::string line;
     do {
         if (NextLine(line, deadline, timeoutText, watched) == CChildProcess::ReadResult::kHungUp) {

@@ -1,6 +1,7 @@
 #ifndef ENGINE_UCI_ENGINE_H
 #define ENGINE_UCI_ENGINE_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ public:
     // Throws CEngineError when no answer comes within movetimeMs plus the
     // grace period, or the engine ends.
     Answer BestMove(const std::string& fen, int movetimeMs, std::string& move, int watched = -1);
+    // The same on a clock: goLine is the "go wtime ... btime ..." command
+    // (game/engine_go.h), and the engine may think for as long as its side
+    // has left, timeLeftMs, before the grace period starts.
+    Answer BestMoveOnClock(const std::string& fen, const std::string& goLine, int64_t timeLeftMs,
+                           std::string& move, int watched = -1);
 
     // The engine's "id name", or its path when it gave none, fit for a
     // terminal (see Printable).
@@ -57,6 +63,10 @@ public:
 
 private:
     void Send(const std::string& line);
+    // Sends the position and goLine, and waits for "bestmove" thinkMs plus
+    // the grace period.
+    Answer Think(const std::string& fen, const std::string& goLine, int thinkMs, std::string& move,
+                 int watched);
     // Reads lines until one whose first word is word and returns it; what
     // and why name the question in the error raised when none comes.
     std::string WaitFor(const std::string& word, int waitMs, const std::string& what,

@@ -1,5 +1,7 @@
 #include "engine_peer_options/peer_options.h"
 
+#include "game/time_control_option.h"
+
 #include "engine/engine_path.h"
 #include "engine_peer_options/engine_levels.h"
 
@@ -24,6 +26,11 @@ std::string PeerHelp(const std::string& command)
            "  --resume FILE      go on with the unfinished game recorded in FILE: its\n"
            "                     moves are expected from the peer first (a referee\n"
            "                     resuming FILE sends them), then the engine plays on\n"
+           "  --clock BASE+INCREMENT\n"
+           "                     play on a chess clock (BASE minutes each, INCREMENT\n"
+           "                     seconds added a move) instead of --movetime\n"
+           "  --events PORT      take the clock's figures from the referee's events on\n"
+           "                     PORT, on the host the game connection reaches\n"
            "  --help             show this text\n"
            "  --version          show the program's version\n"
            + EngineLevelTable();
@@ -57,6 +64,13 @@ void DescribePeerOptions(CArguments& arguments, CPeerOptions& options)
 {
     DescribeEngineOptions(arguments, options);
     arguments.TextOption("--pgn", "a file name", options.pgn);
+    ClockOption(arguments, options.clock);
+    arguments.PortOption("--events", options.eventsPort);
+    arguments.Rule([&options] {
+        return options.eventsPort != 0 && !options.clock
+                   ? "--events needs --clock: the engine takes the clock's figures from it"
+                   : "";
+    });
 }
 
 void DescribePeerLine(CCommandLine& line, CPeerOptions& options)

@@ -1,10 +1,12 @@
 #ifndef ENGINE_PEER_OPTIONS_PEER_OPTIONS_H
 #define ENGINE_PEER_OPTIONS_PEER_OPTIONS_H
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "command_line/command_line.h"
+#include "game/time_control.h"
 
 // What the engine peer's command line asks for.
 struct CPeerOptions {
@@ -17,6 +19,8 @@ struct CPeerOptions {
     std::string level;   // a level by name (EngineLevels); empty: none, skill and movetime as given
     std::string pgn;     // the record file to keep; empty: none
     std::string resume;  // the record of the game to go on with; empty: a new game
+    std::optional<CTimeControl> clock;  // the time control played on; none: movetime
+    int eventsPort = 0;  // the referee's events port, for the clock's figures; 0: none
 };
 
 // The name the engine peer goes by when argv[0] names nothing.
@@ -35,8 +39,10 @@ std::string PeerHelp(const std::string& command);
 // too (its record is the referee's, which the launcher names).
 void DescribeEngineOptions(CArguments& arguments, CPeerOptions& options);
 
-// The engine and the engine peer's record: DescribeEngineOptions and
-// "--pgn FILE".
+// The engine and the engine peer's record and clock: DescribeEngineOptions,
+// "--pgn FILE", "--clock BASE+INCREMENT" and "--events PORT" (the
+// referee's events port on the host the game connection reaches, whose
+// figures the clock takes; it needs --clock).
 void DescribePeerOptions(CArguments& arguments, CPeerOptions& options);
 
 // The engine's name as a player's, for the panel and the record: its

@@ -12,6 +12,8 @@ struct CClockFigures {
     int64_t whiteMs = 0;
     int64_t blackMs = 0;
     int64_t incrementMs = 0;
+
+    int64_t Of(int side) const { return side == COLOUR_WHITE ? whiteMs : blackMs; }
 };
 
 // The figures of clock at t.

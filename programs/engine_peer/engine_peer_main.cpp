@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "chess/board.h"
@@ -23,12 +24,33 @@
 #include "net/ipv4_host.h"
 #include "net/net_exception.h"
 #include "net/server_stream.h"
+#include "net/socket.h"
+#include "net/socket_options.h"
 #include "notation/notation.h"
 #include "output/bounded_output.h"
 #include "output/output_stream.h"
+#include "programs/engine_peer/peer_clock.h"
 #include "programs/engine_peer/peer_game.h"
 
 namespace {
+
+// The referee's events feed on host, when options name one: a feed that
+// cannot be reached is said, and the engine keeps its own clock.
+CSocket FeedOf(const CPeerOptions& options, const std::string& host, std::ostream& out)
+{
+    if (options.eventsPort == 0)
+        return CSocket();
+    try {
+        std::string address;
+        CSocket feed = CSocket::Connect(host, options.eventsPort, address);
+        SetNoDelay(feed.Get());
+        return feed;
+    } catch (const CNetworkException& failure) {
+        out << "No clock from the referee's events on port " << options.eventsPort << " ("
+            << failure.message << "): the engine keeps its own." << std::endl;
+        return CSocket();
+    }
+}
 
 int Run(const CPeerOptions& options)
 {
@@ -78,7 +100,16 @@ int Run(const CPeerOptions& options)
     CGameRecord record(tags, options.pgn);
     record.Write();
     CRecordWriter writer(record);
-    CPeerGame game(*stream, engine, colour, options.movetimeMs, out, writer);
+    std::unique_ptr<CPeerClock> clock;
+    if (options.clock) {
+        clock.reset(
+            new CPeerClock(*options.clock, colour,
+                           FeedOf(options, options.server ? stream->peer : options.host, out)));
+        out << "The engine plays on the clock, " << options.clock->Text()
+            << (clock->FromFeed() ? ", as the referee keeps it." : ", as it keeps it itself.")
+            << std::endl;
+    }
+    CPeerGame game(*stream, engine, colour, options.movetimeMs, out, writer, clock.get());
     if (!options.resume.empty()) {
         game.Resume(resumed.moves);
         out << "The game of " << options.resume << " goes on after its " << resumed.moves.size()

@@ -4,10 +4,12 @@
 
 #include <cassert>
 #include <cerrno>
+#include <optional>
 
 #include "chess/legal_moves.h"
 #include "engine/engine_error.h"
 #include "game/endings.h"
+#include "game/engine_go.h"
 #include "input/printable.h"
 #include "net/frame_format.h"
 #include "net/frame_writer.h"
@@ -18,13 +20,14 @@
 #include "notation/uci_move.h"
 
 CPeerGame::CPeerGame(CNetStream& gameStream, CUciEngine& gameEngine, int colour, int movetimeMs,
-                     std::ostream& output, CRecordWriter& gameRecord)
+                     std::ostream& output, CRecordWriter& gameRecord, CPeerClock* engineClock)
     : stream(gameStream),
       engine(gameEngine),
       engineColour(colour),
       movetime(movetimeMs),
       out(output),
-      record(gameRecord)
+      record(gameRecord),
+      clock(engineClock)
 {
 }
 
@@ -87,6 +90,7 @@ void CPeerGame::Print(const std::vector<std::string>& lines)
 
 void CPeerGame::Played(const CUciMove& m, int sender)
 {
+    ++plies;
     out << UciMoveText(m.move, m.promotion) << std::endl;
     // The move is told in coordinates above: of the sheet's lines, only the
     // endings.
@@ -100,6 +104,8 @@ bool CPeerGame::PlayPeerMessage(const CNetMessage& message)
         ApplyMessage(message, board);
         return false;
     }
+    if (clock)
+        clock->PeerMoved();
     CUciMove m;
     m.move = MoveInPayload(message.data);
     if (IsPromotion(board, m.move))
@@ -133,16 +139,28 @@ bool CPeerGame::EngineMoves()
         throw CGameError("The peer's move " + lastPeerMove
                          + " leaves a position the engine cannot play: " + reason + ".");
     }
+    // On the clock while it runs: the engine is given both times left
+    // (and may think as long as its own), otherwise movetime.
+    std::optional<CClockFigures> figures;
+    if (clock) {
+        figures = clock->Figures(plies);
+        // Its time is up, or the game is over: it goes on without the clock.
+        if (clock->Stopped() || figures->Of(engineColour) <= 0)
+            figures.reset();
+    }
+    const int64_t thinkMs = figures ? figures->Of(engineColour) : movetime;
     // Nothing interrupts the engine's thought: a record write that would
     // fall due during it is made first.
     const int due = record.MillisecondsToDue();
-    if (due >= 0 && due <= movetime)
+    if (due >= 0 && due <= thinkMs)
         Print(RecordLines(record.Flush()));
     const std::string fen = BuildFen(board, clocks);
     std::string text;
     // The peer leaving while the engine thinks ends the game at once,
     // however long the engine may think.
-    const CUciEngine::Answer answer = engine.BestMove(fen, movetime, text, stream.sock);
+    const CUciEngine::Answer answer =
+        figures ? engine.BestMoveOnClock(fen, EngineGoLine(*figures), thinkMs, text, stream.sock)
+                : engine.BestMove(fen, movetime, text, stream.sock);
     if (answer == CUciEngine::Answer::kHungUp)
         return false;
     if (answer == CUciEngine::Answer::kNoMove) {
@@ -167,6 +185,8 @@ bool CPeerGame::EngineMoves()
         return false;
     if (!Send(MoveFrame(m.move)))
         return false;
+    if (clock)
+        clock->EngineMoved();
     if (announce && !SendPromotion(KIND_QUEEN))
         return false;
     Played(m, engineColour);

@@ -13,6 +13,7 @@
 #include "net/net_stream.h"
 #include "notation/fen.h"
 #include "notation/uci_move.h"
+#include "programs/engine_peer/peer_clock.h"
 
 // Raised when the peer's moves lead to a position the engine cannot play.
 class CGameError : public CFailure {
@@ -35,8 +36,10 @@ public:
 // cannot be written is said in one line and the game goes on.
 class CPeerGame {
 public:
+    // clock: the clock the engine plays on, or null: it thinks movetimeMs
+    // a move.
     CPeerGame(CNetStream& stream, CUciEngine& engine, int engineColour, int movetimeMs,
-              std::ostream& out, CRecordWriter& record);
+              std::ostream& out, CRecordWriter& record, CPeerClock* clock = nullptr);
 
     // Before Play, for a game resumed: its moves are the peer's first
     // (a referee resuming the record sends them to both sides), each
@@ -87,6 +90,8 @@ private:
     const int movetime;
     std::ostream& out;
     CRecordWriter& record;
+    CPeerClock* clock;
+    int plies = 0;  // the moves played, of both sides
     CBoard board;
     CMoveClocks clocks;
     std::string lastPeerMove;           // the text of the peer's latest move

@@ -417,6 +417,11 @@ private:
         peer.args.insert(peer.args.end(), options.engineArgs.begin(), options.engineArgs.end());
         if (!resumed.empty())
             peer.args.insert(peer.args.end(), {"--resume", resumed});
+        // On the clock, the engine takes its figures from the referee's
+        // events, as the panel does.
+        if (options.clock)
+            peer.args.insert(peer.args.end(), {CLOCK_OPTION, options.clock->Text(), "--events",
+                                               std::to_string(EventsPortOf(clientPort))});
         if (options.playerIsWhite) {
             session.Start(ServerWindow("white", serverPort));
             if (!Listening(serverPort, "white", status))

@@ -20,8 +20,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_error.h"
-#include "notation/uci_move.h"
+#include "game/time_control.h"
+#include "net/socket.h"
 #include "net/receiver.h"
+#include "notation/uci_move.h"
+#include "programs/engine_peer/peer_clock.h"
 #include "tests/chess/position.h"
 #include "tests/net/net_test_util.h"
 #include "tests/support/temp_dir.h"
@@ -75,14 +78,20 @@ public:
 
     // Starts the game: the engine plays colour and answers each "go" with
     // the next of replies (see fake_engine.cpp).
-    void Start(int colour, std::vector<std::string> replies, int movetimeMs = 20)
+    // With control, the engine plays on the clock; with feed, on the
+    // figures of the events the test writes to feedPair.theirs.
+    void Start(int colour, std::vector<std::string> replies, int movetimeMs = 20,
+               const char* control = nullptr, bool feed = false)
     {
         std::vector<std::string> command = {FAKE, "--log", log};
         command.insert(command.end(), replies.begin(), replies.end());
         engine.reset(new CUciEngine(command, 20, 300, 50));
         record.reset(new CGameRecord(CPgnTags(), pgnPath));
         writer.reset(new CRecordWriter(*record));
-        game.reset(new CPeerGame(stream, *engine, colour, movetimeMs, out, *writer));
+        if (control)
+            clock.reset(new CPeerClock(*CTimeControl::Parse(control), colour,
+                                       feed ? CSocket(feedPair.ours) : CSocket()));
+        game.reset(new CPeerGame(stream, *engine, colour, movetimeMs, out, *writer, clock.get()));
         thread = std::thread([this] {
             try {
                 game->Play();
@@ -160,6 +169,23 @@ public:
         return lines;
     }
 
+    // What the referee's feed would say, one line.
+    void FeedSays(const std::string& line)
+    {
+        const std::string text = line + "\n";
+        WriteRaw(feedPair.theirs, std::vector<unsigned char>(text.begin(), text.end()));
+    }
+
+    // The engine's "go" lines.
+    std::vector<std::string> Gos()
+    {
+        std::vector<std::string> gos;
+        for (const std::string& line : EngineLines())
+            if (line.compare(0, 3, "go ") == 0)
+                gos.push_back(line);
+        return gos;
+    }
+
     std::vector<std::string> Positions()
     {
         std::vector<std::string> positions;
@@ -176,6 +202,8 @@ public:
     std::string pgnPath;  // the record file, if any, set before Start
     std::unique_ptr<CGameRecord> record;
     std::unique_ptr<CRecordWriter> writer;
+    SocketPair feedPair;  // ours is the clock's, once Start gives it one
+    std::unique_ptr<CPeerClock> clock;
     std::unique_ptr<CPeerGame> game;
     std::ostringstream out;
     std::thread thread;
@@ -447,6 +475,83 @@ TEST(PeerGame, APositionTheEngineCannotPlayIsAnErrorAndTheEngineIsNotAsked)
         EXPECT_EQ(c.error, g.Ended());
         EXPECT_EQ(c.moves.size() - 1, g.Positions().size()) << c.error;
     }
+}
+
+// The figures of a "go wtime W btime B winc I binc I" line.
+struct CGo {
+    long long white = -1, black = -1, whiteIncrement = -1, blackIncrement = -1;
+};
+
+CGo ReadGo(const std::string& line)
+{
+    CGo go;
+    std::sscanf(line.c_str(), "go wtime %lld btime %lld winc %lld binc %lld", &go.white, &go.black,
+                &go.whiteIncrement, &go.blackIncrement);
+    return go;
+}
+
+const char JOINED[] = R"({"type":"joined","side":"black","white_ms":60000,"black_ms":60000})";
+const char E4[] = R"({"type":"move","ply":1,"side":"white","text":"1. e4","san":"e4","uci":"e2e4",)"
+                  R"("fen":"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1",)"
+                  R"("white_ms":55555,"black_ms":44444})";
+
+// Without the referee's feed the engine peer keeps the clock on its own
+// moments: white's time ran from the start to its move, and gained its
+// increment; black's runs from that move's coming.
+TEST(PeerGame, OnItsOwnClockTheEngineIsGivenBothTimesAsTheyRan)
+{
+    Game g;
+    g.Start(COLOUR_BLACK, {"e7e5"}, 20, "1+2");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    g.PeerMoves("e2e4");
+    EXPECT_EQ(MoveFrame("e7e5"), g.Received());
+    ASSERT_EQ(1u, g.Gos().size());
+    const CGo go = ReadGo(g.Gos()[0]);
+    EXPECT_LE(go.white, 60000 - 300 + 2000) << g.Gos()[0];
+    EXPECT_GT(go.white, 60000 - 5000 + 2000) << g.Gos()[0];
+    EXPECT_LE(go.black, 60000) << g.Gos()[0];
+    EXPECT_GT(go.black, 60000 - 5000) << g.Gos()[0];
+    EXPECT_EQ(2000, go.whiteIncrement);
+    EXPECT_EQ(2000, go.blackIncrement);
+    EXPECT_EQ("", g.Finish());
+}
+
+// With the feed, the figures are the referee's: the peer's as it gave
+// them, the engine's less the time since the peer's move came, whenever
+// the move's event comes after the move itself.
+TEST(PeerGame, OnTheRefereesClockTheEngineIsGivenItsFigures)
+{
+    Game g;
+    g.Start(COLOUR_BLACK, {"e7e5"}, 20, "1+0", true);
+    g.FeedSays(JOINED);
+    g.PeerMoves("e2e4");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    g.FeedSays(E4);
+    EXPECT_EQ(MoveFrame("e7e5"), g.Received());
+    ASSERT_EQ(1u, g.Gos().size());
+    const CGo go = ReadGo(g.Gos()[0]);
+    EXPECT_EQ(55555, go.white) << g.Gos()[0];
+    EXPECT_LE(go.black, 44444 - 100) << g.Gos()[0];
+    EXPECT_GT(go.black, 44444 - 5000) << g.Gos()[0];
+    EXPECT_EQ(0, go.whiteIncrement);
+    EXPECT_EQ("", g.Finish());
+}
+
+// Once the referee's clock has stopped (a flag), the game goes on as
+// untimed: the engine thinks its movetime.
+TEST(PeerGame, OnceTheRefereesClockHasStoppedTheEngineThinksItsMovetime)
+{
+    Game g;
+    g.Start(COLOUR_BLACK, {"e7e5"}, 20, "1+0", true);
+    g.FeedSays(JOINED);
+    g.FeedSays(R"({"type":"ending","kind":"flag","text":"White's time is up: black wins.",)"
+               R"("result":"0-1","side":"white"})");
+    g.FeedSays(R"({"type":"clock","white_ms":0,"black_ms":60000,"running":null})");
+    g.FeedSays(E4);
+    g.PeerMoves("e2e4");
+    EXPECT_EQ(MoveFrame("e7e5"), g.Received());
+    EXPECT_EQ(std::vector<std::string>{"go movetime 20"}, g.Gos());
+    EXPECT_EQ("", g.Finish());
 }
 
 }  // namespace

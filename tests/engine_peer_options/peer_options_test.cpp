@@ -65,6 +65,24 @@ TEST(PeerOptions, RolesPortsAndOptions)
     }
 }
 
+// On the clock: the time control, and the referee's events port its
+// figures come from.
+TEST(PeerOptions, TheClockAndItsFeed)
+{
+    CPeerOptions options;
+    std::string error;
+    ASSERT_TRUE(
+        Parse({"client", "h", "4000", "--clock", "1+0", "--events", "4002"}, options, error))
+        << error;
+    EXPECT_EQ(CTimeControl(60, 0), options.clock);
+    EXPECT_EQ(4002, options.eventsPort);
+    ASSERT_TRUE(Parse({"server", "4000", "--clock", "0.5+2"}, options, error)) << error;
+    EXPECT_EQ(CTimeControl(30, 2), options.clock);
+    EXPECT_EQ(0, options.eventsPort);  // the engine peer keeps its own clock
+    ASSERT_TRUE(Parse({"server", "4000"}, options, error)) << error;
+    EXPECT_FALSE(options.clock);
+}
+
 TEST(PeerOptions, BadArgumentsSayWhatIsWrong)
 {
     const struct {
@@ -100,6 +118,15 @@ TEST(PeerOptions, BadArgumentsSayWhatIsWrong)
         {{"server", "4000", "--skill", "99999999999999999999"},
          "--skill must be a level from 0 to 20, not '99999999999999999999'"},
         {{"server", "4000", "--skill", "1", "--skill", "20"}, "--skill is given twice"},
+        {{"server", "4000", "--clock", "1"},
+         "--clock must be BASE+INCREMENT, BASE in minutes (more than 0, at most 1440, with at most "
+         "two decimals making whole seconds: 0.5, 3, 15), INCREMENT in seconds (0 to 3600), not "
+         "'1'"},
+        {{"client", "h", "4000", "--clock"}, "--clock needs a time control"},
+        {{"client", "h", "4000", "--events", "4002"},
+         "--events needs --clock: the engine takes the clock's figures from it"},
+        {{"client", "h", "4000", "--clock", "1+0", "--events", "0"},
+         "--events must be a port number from 1 to 65535, not '0'"},
     };
     for (const auto& c : cases) {
         CPeerOptions options;

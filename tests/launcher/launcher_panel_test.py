@@ -17,6 +17,7 @@ import argparse
 import os
 import re
 import socket
+import subprocess
 import sys
 import tempfile
 import time
@@ -37,6 +38,7 @@ SHEET_MOVE = re.compile(r"^referee: (\d+)\.(\.\.)? (.+)$", re.M)
 # banner and the result the title shows (None: the game goes on).
 ENDINGS = {
     "Checkmate: black wins.": ("Checkmate — black wins", "black wins"),
+    "Black's time is up: white wins.": ("Black's time is up — white wins", "white wins"),
     "Threefold repetition: a draw may be claimed.":
         ("Threefold repetition: a draw may be claimed", None),
 }
@@ -209,6 +211,72 @@ def scenario_two_windows_game():
     keep_screen(x, "two-windows-forced-move")
     boards["server"].key("space")
     launcher.finished(liveness(10), 0, "white left")
+
+
+def clock_of(panel, side):
+    """The side's clock as the panel reads it out: "White's clock: 0:05.2,
+    running, low"; None when it shows none."""
+    found = [l for l in panel.labels() if l.startswith(side + "'s clock: ")]
+    return found[0] if found else None
+
+
+def scenario_clock_game():
+    """velmora --clock 0.1+0: six seconds each. White's clock runs from
+    black's joining, ticking in the panel; after white's move black's runs;
+    black never moves in time: the referee says "Black's time is up: white
+    wins." when it falls, the panel's banner and title say it, both clocks
+    stop (black's at 0:00.0). The windows go on: black's move is played
+    and listed, and no clock runs again. The record kept has the time
+    control, each move's time left and the result on time, and chess.js
+    loads it, the clock comments with it."""
+    x = Xvfb()
+    launcher = ls.Launcher(x, ["--clock", "0.1+0"])
+    boards, _ = boards_of(x, 3)
+    panel = LaunchedPanel(launcher, x)
+    ph.wait_until(lambda: (clock_of(panel, "White") or "").endswith(", running, low"),
+                  "white's clock running from black's joining")
+    first = clock_of(panel, "White")
+    ph.wait_until(lambda: clock_of(panel, "White") != first, "white's clock ticking", within=3)
+    check(clock_of(panel, "Black") == "Black's clock: 0:06.0, low",
+          "black's before its time runs: %r" % clock_of(panel, "Black"))
+    play([boards["server"], boards["client"]], ["e2e4"], launcher, [panel])
+    ph.wait_until(lambda: (clock_of(panel, "Black") or "").endswith(", running, low"),
+                  "black's clock running after white's move")
+    white_left = clock_of(panel, "White")
+    check(re.fullmatch(r"White's clock: 0:0[0-5]\.\d, low", white_left or ""),
+          "white's clock stopped at its move: %r" % white_left)
+    keep_screen(x, "clock-running")
+    # Nobody moves: black's flag falls by itself, within its six seconds.
+    ph.wait_until(lambda: "referee: Black's time is up: white wins." in launcher.stdout(),
+                  "the flag fall said", within=20)
+    ph.wait_until(matches_sheet(panel, launcher, 1), "the panel's banner and title for the flag")
+    ph.wait_until(lambda: clock_of(panel, "Black") == "Black's clock: 0:00.0, low",
+                  "black's clock at 0:00.0, stopped")
+    check(clock_of(panel, "White") == white_left, "white's clock ran: %r" % clock_of(panel, "White"))
+    keep_screen(x, "clock-flag")
+    # The windows go on after the flag; the clocks do not.
+    play([boards["server"], boards["client"]], ["e7e5"], launcher, [panel], start=1)
+    time.sleep(1.5 * ph.SLOW)
+    check(clock_of(panel, "White") == white_left and not clock_of(panel, "Black").endswith("running, low"),
+          "a clock ran after the flag: %r, %r" % (clock_of(panel, "White"), clock_of(panel, "Black")))
+    boards["server"].key("space")
+    launcher.finished(liveness(10), 0, "white left")
+    record = ls.check_kept(launcher, "White", "Black", "the game on the clock")
+    check('[TimeControl "6+0"]' in record and '[Result "1-0"]' in record
+          and re.search(r"1\. e4 \{\[%clk 0:00:0[0-5]\] Black's time is up: white wins\.", record)
+          and re.search(r"1\.\.\. e5 \{\[%clk 0:00:00\]\}", record),
+          "the record's time control, times and result: %r" % record)
+    with tempfile.TemporaryDirectory() as folder:
+        pgn = os.path.join(folder, "kept.pgn")
+        with open(pgn, "w") as f:
+            f.write(record)
+        checked = subprocess.run([os.path.join(ARGS.root, "tests", "pgn", "check_pgn.sh"), pgn],
+                                 capture_output=True, text=True, timeout=600)
+    games = checked.stdout.splitlines()
+    check(checked.returncode == 0 and len(games) == 2
+          and re.fullmatch(r"game 1: 1 plies, result 1-0, fen .*, clocks 1", games[0])
+          and re.fullmatch(r"game 2: 1 plies, result \*, fen .*, clocks 1", games[1]),
+          "the record in chess.js: %r %r" % (games, checked.stderr))
 
 
 def scenario_network_panels():
