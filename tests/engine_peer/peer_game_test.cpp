@@ -531,7 +531,7 @@ TEST(PeerGame, OnTheRefereesClockTheEngineIsGivenItsFigures)
     ASSERT_EQ(1u, g.Gos().size());
     const CGo go = ReadGo(g.Gos()[0]);
     EXPECT_EQ(55555, go.white) << g.Gos()[0];
-    EXPECT_LE(go.black, 44444 - 100) << g.Gos()[0];
+    EXPECT_LE(go.black, 44444 - 50) << g.Gos()[0];  // the 100 ms, less its reading
     EXPECT_GT(go.black, 44444 - 5000) << g.Gos()[0];
     EXPECT_EQ(0, go.whiteIncrement);
     EXPECT_EQ("", g.Finish());

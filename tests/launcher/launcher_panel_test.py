@@ -20,6 +20,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -279,6 +280,27 @@ def scenario_clock_game():
           "the record in chess.js: %r %r" % (games, checked.stderr))
 
 
+def scenario_computer_game():
+    """velmora computer: the panel names the engine with its level as the
+    computer's side, says whose move it is, and lists the player's move and
+    the engine's answer as the referee's scoresheet has them; the game is
+    kept under the engine's name."""
+    x = Xvfb()
+    launcher = ls.Launcher(x, ["computer", "--movetime", "100", "--skill", "5"])
+    boards, _ = boards_of(x, 2)
+    panel = LaunchedPanel(launcher, x)
+    engine = "Stockfish, level 5"
+    ph.wait_until(lambda: {"White", "Black: %s (the computer)" % engine, "White to move"}
+                  <= set(panel.labels()), "the players and the turn")
+    boards["server"].drag(sq("e2"), sq("e4"))
+    ph.wait_until(matches_sheet(panel, launcher, 2), "the player's move and the engine's answer")
+    ph.wait_until(lambda: "White to move" in panel.labels(), "white to move again")
+    keep_screen(x, "computer-game")
+    boards["server"].key("space")
+    launcher.finished(liveness(10), 0, "the player left")
+    ls.check_kept(launcher, "White", engine, "the computer game")
+
+
 def scenario_network_panels():
     """velmora server, velmora client and velmora watch, each on a machine
     (an X server) of its own, over loopback: white's, black's and the
@@ -320,7 +342,9 @@ def scenario_network_panels():
 
 def scenario_failure_without_terminal():
     """Started without a terminal (its input a pipe, as from the menu),
-    each failure shows with the lines the terminal would have shown: in
+    each failure (no engine, a refused connection, the other player gone,
+    a program missing, a port taken, a record that cannot be written) shows with the lines the terminal
+    would have shown: in
     the panel when it is up (below the game), otherwise in a message
     window; the launcher ends once that is closed, with the status it has
     from a terminal."""
@@ -333,16 +357,32 @@ def scenario_failure_without_terminal():
         closed.bind(("127.0.0.1", 0))
         closed_port = closed.getsockname()[1]
         no_engine_peer = ls.copy_of_launcher(folder, ["server", "client", "referee", "panel"])
+        # A white that goes away a moment after black has connected.
+        gone = socket.socket()
+        gone.bind(("127.0.0.1", 0))
+        gone.listen(1)
+        gone_port = gone.getsockname()[1]
+
+        def leave():
+            connection, _ = gone.accept()
+            time.sleep(ph.seconds(1))
+            connection.close()
+            gone.close()
+        threading.Thread(target=leave, daemon=True).start()
         # (what, args, launcher, where it shows, a text shown)
         rows = [
             ("no engine", ["computer", "--engine", "/nonexistent/engine"], None, "panel",
              "No chess engine found: tried /nonexistent/engine."),
             ("a refused connection", ["client", "127.0.0.1", str(closed_port)], None, "panel",
              "Connection refused"),
+            ("the other player gone", ["client", "127.0.0.1", str(gone_port)], None, "panel",
+             "Connection lost."),
             ("a missing program", ["computer"], no_engine_peer, "dialog",
              "velmora: the engine_peer program (the computer opponent) is missing"),
             ("a port taken", ["server", str(taken_port)], None, "dialog",
              "port %d is in use" % taken_port),
+            ("a record that cannot be written", ["--pgn", "/nonexistent/x.pgn"], None, "dialog",
+             "Unable to write the record /nonexistent/x.pgn"),
         ]
         for what, args, binary, where, shown in rows:
             launcher = ls.Launcher(x, args, binary=binary, terminal=False)
