@@ -272,7 +272,8 @@ def scenario_two_players():
         white.drag(sq("e2"), sq("e4"))
         wait_for(black, moved(black_start, sq("e2"), sq("e4")), ph.seconds(10),
                  "white's e2e4 on black's board")
-        check(moved(white_start, sq("e2"), sq("e4"))(white.shot()), "e2e4 on white's board")
+        wait_for(white, moved(white_start, sq("e2"), sq("e4")), ph.seconds(5),
+                 "e2e4 on white's board")
         white.key("space")
         check(panel.wait_exit(20) == 0, "status %r" % panel.process.returncode)
     finally:
@@ -347,7 +348,8 @@ def scenario_network():
         white.drag(sq("e2"), sq("e4"))
         wait_for(black, moved(black_start, sq("e2"), sq("e4")), ph.seconds(10),
                  "white's e2e4 on black's board")
-        check(moved(white_start, sq("e2"), sq("e4"))(white.shot()), "e2e4 on white's board")
+        wait_for(white, moved(white_start, sq("e2"), sq("e4")), ph.seconds(5),
+                 "e2e4 on white's board")
         spectator = dialog(spectator_home)
         wait_until(lambda: checked(spectator, "Watch a game"), "the watch page")
         press(spectator, "push button", "Start")
