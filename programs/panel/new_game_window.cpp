@@ -44,6 +44,22 @@ Gtk::Label* Note(const std::string& text)
     return label;
 }
 
+// A row of the saved games' list, named for the accessibility tree before
+// it joins the list: a property set on a row already in a shown list reaches
+// the toolkit's accessibility bridge before the row is registered there,
+// which GTK 4.8 does not survive.
+Gtk::ListBoxRow* SavedGameRow(const std::string& text)
+{
+    Gtk::Label* label = Gtk::make_managed<Gtk::Label>(text);
+    label->set_xalign(0);
+    label->set_margin(4);
+    Gtk::ListBoxRow* row = Gtk::make_managed<Gtk::ListBoxRow>();
+    row->set_child(*label);
+    gtk_accessible_update_property(GTK_ACCESSIBLE(row->gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                   text.c_str(), -1);
+    return row;
+}
+
 // A saved game as its row reads: "2026-12-30 · Ann – Bob · 0-1 · 2 moves".
 std::string SavedGameText(const CSavedGame& game)
 {
@@ -147,6 +163,13 @@ CNewGameWindow::CNewGameWindow(const CNewGameChoices& choices, std::string path,
     add_controller(keys);
 
     launch.onEnded = [this](int code, const std::string& errors) { Ended(code, errors); };
+    // Closed, the window gives up the focus first (see HideForGame).
+    signal_close_request().connect(
+        [this] {
+            unset_focus();
+            return false;
+        },
+        false);
     ChooseOpponent(choices.opponent);
 }
 
@@ -386,12 +409,7 @@ void CNewGameWindow::FillSavedGames()
     const CSavedGameList list = ListSavedGames(folder);
     for (const CSavedGame& game : list.games) {
         savedGames.push_back(game);
-        Gtk::Label* label = Gtk::make_managed<Gtk::Label>(SavedGameText(game));
-        label->set_xalign(0);
-        label->set_margin(4);
-        savedList.append(*label);
-        SetAccessibleLabel(*savedList.get_row_at_index((int)savedGames.size() - 1),
-                           SavedGameText(game));
+        savedList.append(*SavedGameRow(SavedGameText(game)));
     }
     std::string note;
     if (list.games.empty())
@@ -408,10 +426,23 @@ void CNewGameWindow::FillSavedGames()
 
 void CNewGameWindow::ChooseFile()
 {
-    fileChooser = std::make_unique<Gtk::FileChooserDialog>(*this, "Open a game",
-                                                           Gtk::FileChooser::Action::OPEN, true);
-    fileChooser->add_button("_Cancel", Gtk::ResponseType::CANCEL);
-    fileChooser->add_button("_Open", Gtk::ResponseType::ACCEPT);
+    // One chooser, kept for the next file: it is in the accessibility tree
+    // once shown, and a screen reader may still hold its nodes.
+    if (fileChooser) {
+        fileChooser->show();
+        return;
+    }
+    // The desktop's own chooser when it has one (a portal), the toolkit's
+    // otherwise.
+    fileChooser = Gtk::FileChooserNative::create(
+        "Open a game", *this, Gtk::FileChooser::Action::OPEN, "_Open", "_Cancel");
+    fileChooser->set_modal(true);
+    // It opens on the games folder.
+    try {
+        fileChooser->set_current_folder(Gio::File::create_for_path(GamesFolder()));
+    } catch (const CSavedGamesError&) {
+    } catch (const Glib::Error&) {
+    }
     auto pgn = Gtk::FileFilter::create();
     pgn->set_name("Chess games (PGN)");
     pgn->add_pattern("*.pgn");
@@ -425,9 +456,8 @@ void CNewGameWindow::ChooseFile()
         std::string path;
         if (response == Gtk::ResponseType::ACCEPT && fileChooser->get_file())
             path = fileChooser->get_file()->get_path();
-        fileChooser->hide();
         if (!path.empty())
-            AddFileGames(path);
+            std::cerr << "chosen " << path << std::endl;
     });
     fileChooser->show();
 }
@@ -438,18 +468,25 @@ void CNewGameWindow::AddFileGames(const std::string& path)
     CSavedGameList list;
     ListPgnFile(path, stat(path.c_str(), &info) == 0 ? info.st_mtime : 0, list);
     ShowProblem(list.problems.empty() ? "" : list.problems[0]);
-    // The file's games go first, in its order; the first is chosen.
-    for (size_t i = 0; i < list.games.size(); ++i) {
-        const CSavedGame& game = list.games[i];
-        savedGames.insert(savedGames.begin() + (long)i, game);
-        Gtk::Label* label = Gtk::make_managed<Gtk::Label>(SavedGameText(game));
-        label->set_xalign(0);
-        label->set_margin(4);
-        savedList.insert(*label, (int)i);
-        SetAccessibleLabel(*savedList.get_row_at_index((int)i), SavedGameText(game));
+    // The file's games go first, in its order, but those listed already
+    // (a file of the games folder), which stay where they are; the file's
+    // first game is chosen.
+    int first = -1, added = 0;
+    for (const CSavedGame& game : list.games) {
+        int at = -1;
+        for (size_t i = 0; i < savedGames.size() && at < 0; ++i)
+            if (savedGames[i].path == game.path && savedGames[i].number == game.number)
+                at = (int)i;
+        if (at < 0) {
+            at = added++;
+            savedGames.insert(savedGames.begin() + at, game);
+            savedList.insert(*SavedGameRow(SavedGameText(game)), at);
+        }
+        if (first < 0)
+            first = at;
     }
-    if (!list.games.empty())
-        savedList.select_row(*savedList.get_row_at_index(0));
+    if (first >= 0)
+        savedList.select_row(*savedList.get_row_at_index(first));
 }
 
 void CNewGameWindow::ShowHostLine()
@@ -610,6 +647,9 @@ void CNewGameWindow::ComeBack()
         heldApplication.reset();
     }
     present();
+    // Start again is the likely next step; and a text field given the focus
+    // back while the display has it elsewhere blinks on and warns.
+    start.grab_focus();
 }
 
 void CNewGameWindow::ShowProblem(const std::string& text)
@@ -626,6 +666,11 @@ void CNewGameWindow::ShowStatus(const std::string& text)
 
 void CNewGameWindow::SetBusy(bool busy)
 {
+    // A text field made insensitive, or hidden, while it has the focus
+    // misses its focus-out, which the toolkit warns of: the focus goes to
+    // a button first.
+    if (busy)
+        quit.grab_focus();
     start.set_sensitive(!busy && !(opponent == EOpponent::kComputer && !engineProblem.empty()));
     columns.set_sensitive(!busy);
 }

@@ -108,7 +108,7 @@ private:
     Gtk::ListBox savedList;
     Gtk::Label savedNote;
     std::vector<CSavedGame> savedGames;  // the list's rows, in order
-    std::unique_ptr<Gtk::FileChooserDialog> fileChooser;
+    Glib::RefPtr<Gtk::FileChooserNative> fileChooser;
 
     Gtk::Label problem, status;
     Gtk::Box buttons{Gtk::Orientation::HORIZONTAL, 8};

@@ -589,6 +589,11 @@ def main():
     ph.SANITIZED = ARGS.sanitized
     try:
         SCENARIOS[ARGS.scenario]()
+        # The toolkit's complaints, the dialog's or its games' programs'.
+        for panel in ph.STARTED:
+            for word in ("Gtk-CRITICAL", "Gtk-WARNING", "GLib-CRITICAL"):
+                check(word not in panel.stderr(), "the dialog's standard error: %s"
+                      % panel.stderr()[-3000:])
     except AssertionError as error:
         print("%s: FAILED: %s" % (ARGS.scenario, error))
         for panel in ph.STARTED:
