@@ -96,20 +96,20 @@ void CPeerClock::Line(CLineSplitter::EPiece piece, std::string_view line)
     CEventError error;
     if (piece != CLineSplitter::EPiece::kLine || !ReadEventLine(line, event, error))
         return;  // not the figures: the engine's clock needs no other line
-    if (const auto* e = std::get_if<CJoinedEvent>(&event)) {
+    if (const auto* joinedEvent = std::get_if<CJoinedEvent>(&event)) {
         joined = true;
-        if (e->times) {
+        if (joinedEvent->times) {
             feedPly = 0;
-            feedTimes = *e->times;
+            feedTimes = *joinedEvent->times;
         }
-    } else if (const auto* e = std::get_if<CMoveEvent>(&event)) {
-        if (e->times) {
-            feedPly = e->ply;
-            feedTimes = *e->times;
+    } else if (const auto* move = std::get_if<CMoveEvent>(&event)) {
+        if (move->times) {
+            feedPly = move->ply;
+            feedTimes = *move->times;
         }
-    } else if (const auto* e = std::get_if<CClockEvent>(&event)) {
-        stopped = stopped || (joined && !e->running);
-    } else if (const auto* e = std::get_if<CEndingEvent>(&event)) {
-        stopped = stopped || e->kind == EEndingKind::kFlag;
+    } else if (const auto* clockEvent = std::get_if<CClockEvent>(&event)) {
+        stopped = stopped || (joined && !clockEvent->running);
+    } else if (const auto* ending = std::get_if<CEndingEvent>(&event)) {
+        stopped = stopped || ending->kind == EEndingKind::kFlag;
     }
 }

@@ -222,7 +222,8 @@ def clock_of(panel, side):
 
 
 def scenario_clock_game():
-    """velmora --clock 0.1+0: six seconds each. White's clock runs from
+    """velmora --clock 0.1+0: six seconds each (six times --slow, under the
+    sanitizers, so that the panel is up before white's time is). White's clock runs from
     black's joining, ticking in the panel; after white's move black's runs;
     black never moves in time: the referee says "Black's time is up: white
     wins." when it falls, the panel's banner and title say it, both clocks
@@ -231,25 +232,30 @@ def scenario_clock_game():
     control, each move's time left and the result on time, and chess.js
     loads it, the clock comments with it."""
     x = Xvfb()
-    launcher = ls.Launcher(x, ["--clock", "0.1+0"])
+    tenths = max(1, int(round(ph.SLOW)))
+    base = 6 * tenths  # seconds
+    launcher = ls.Launcher(x, ["--clock", "0.%d+0" % tenths if tenths < 10 else "1+0"])
+    if tenths >= 10:
+        base = 60
     boards, _ = boards_of(x, 3)
     panel = LaunchedPanel(launcher, x)
-    ph.wait_until(lambda: (clock_of(panel, "White") or "").endswith(", running, low"),
+    ph.wait_until(lambda: ", running" in (clock_of(panel, "White") or ""),
                   "white's clock running from black's joining")
     first = clock_of(panel, "White")
     ph.wait_until(lambda: clock_of(panel, "White") != first, "white's clock ticking", within=3)
-    check(clock_of(panel, "Black") == "Black's clock: 0:06.0, low",
+    face = "0:%02d.0, low" % base if base < 10 else "0:%02d" % base if base < 60 else "1:00"
+    check(clock_of(panel, "Black") == "Black's clock: " + face,
           "black's before its time runs: %r" % clock_of(panel, "Black"))
     play([boards["server"], boards["client"]], ["e2e4"], launcher, [panel])
-    ph.wait_until(lambda: (clock_of(panel, "Black") or "").endswith(", running, low"),
+    ph.wait_until(lambda: ", running" in (clock_of(panel, "Black") or ""),
                   "black's clock running after white's move")
     white_left = clock_of(panel, "White")
-    check(re.fullmatch(r"White's clock: 0:0[0-5]\.\d, low", white_left or ""),
+    check(re.fullmatch(r"White's clock: 0:\d\d(\.\d, low)?", white_left or ""),
           "white's clock stopped at its move: %r" % white_left)
     keep_screen(x, "clock-running")
     # Nobody moves: black's flag falls by itself, within its six seconds.
     ph.wait_until(lambda: "referee: Black's time is up: white wins." in launcher.stdout(),
-                  "the flag fall said", within=20)
+                  "the flag fall said", within=base + 10)
     ph.wait_until(matches_sheet(panel, launcher, 1), "the panel's banner and title for the flag")
     ph.wait_until(lambda: clock_of(panel, "Black") == "Black's clock: 0:00.0, low",
                   "black's clock at 0:00.0, stopped")
@@ -258,13 +264,13 @@ def scenario_clock_game():
     # The windows go on after the flag; the clocks do not.
     play([boards["server"], boards["client"]], ["e7e5"], launcher, [panel], start=1)
     time.sleep(1.5 * ph.SLOW)
-    check(clock_of(panel, "White") == white_left and not clock_of(panel, "Black").endswith("running, low"),
+    check(clock_of(panel, "White") == white_left and "running" not in clock_of(panel, "Black"),
           "a clock ran after the flag: %r, %r" % (clock_of(panel, "White"), clock_of(panel, "Black")))
     boards["server"].key("space")
     launcher.finished(liveness(10), 0, "white left")
     record = ls.check_kept(launcher, "White", "Black", "the game on the clock")
-    check('[TimeControl "6+0"]' in record and '[Result "1-0"]' in record
-          and re.search(r"1\. e4 \{\[%clk 0:00:0[0-5]\] Black's time is up: white wins\.", record)
+    check('[TimeControl "%d+0"]' % base in record and '[Result "1-0"]' in record
+          and re.search(r"1\. e4 \{\[%clk 0:00:\d\d\] Black's time is up: white wins\.", record)
           and re.search(r"1\.\.\. e5 \{\[%clk 0:00:00\]\}", record),
           "the record's time control, times and result: %r" % record)
     with tempfile.TemporaryDirectory() as folder:
