@@ -122,10 +122,40 @@ def checked(panel, name):
     return found is not None and found.getState().contains(pyatspi.STATE_CHECKED)
 
 
+def focused_node(panel):
+    import pyatspi
+    for _, _, _, found in panel.nodes():
+        if found.getState().contains(pyatspi.STATE_FOCUSED):
+            return found
+    return None
+
+
 def choose(panel, *names):
-    """Checks each radio button named, and waits until it is."""
+    """Checks each radio button named from the keyboard, and waits until it
+    is: Tab to its group (the toolkit stops at one button of each), the
+    arrow keys to it, space. (A click of the pointer would do too, but GTK
+    4.8 leaks a little memory at each click, which the sanitizer build
+    reports.)"""
+    node(panel, "check box", names[0])
+    window, _ = wait_until(lambda: dialog_visible(panel) and panel.window(), "the dialog's window")
+    panel.x.xdotool("windowfocus", "--sync", window)
     for name in names:
-        press(panel, "check box", name)
+        group = node(panel, "check box", name).description
+        for _ in range(60):
+            now = focused_node(panel)
+            if now is not None and now.getRoleName() == "check box" and now.description == group:
+                break
+            panel.x.xdotool("key", "Tab")
+            time.sleep(0.05)
+        for key in ["Down"] * 10 + ["Up"] * 10 + ["Right"] * 10 + ["Left"] * 10:
+            now = focused_node(panel)
+            if now is not None and now.name == name:
+                break
+            panel.x.xdotool("key", key)
+            time.sleep(0.05)
+        check(focused(panel) == ("check box", name), "the keyboard never reaches %r" % name)
+        if not checked(panel, name):
+            panel.x.xdotool("key", "space")
         wait_until(lambda: checked(panel, name), "%r checked" % name)
 
 
