@@ -25,6 +25,7 @@ ph.in_own_session()
 from panel_harness import Panel, wait_until  # noqa: E402
 from board_screen import Board, moved, sq, wait_for, wait_stable  # noqa: E402
 from launcher_scenarios import stable_windows  # noqa: E402
+import checks  # noqa: E402
 
 ARGS = None
 NO_ENGINE = "No chess engine found. Install the stockfish package."
@@ -615,6 +616,8 @@ def main():
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     ARGS = parser.parse_args()
     ph.SLOW = ARGS.slow
+    # The boards' and windows' waits (the e2e modules) scale by the same.
+    checks.ARGS.slow = ARGS.slow
     ph.SHOTS = ARGS.shots
     ph.SANITIZED = ARGS.sanitized
     try:
