@@ -368,12 +368,14 @@ def scenario_network():
                                for label in host.labels()), "the host's wait for black")
         host.keep_shot("new-game-hosting")
         check(dialog_visible(host), "the host's dialog went away before black joined")
-        white = placed_boards(host.x, ["server"])["server"]
         guest = dialog(black_home)
         wait_until(lambda: checked(guest, "Join a network game"), "the join page")
         press(guest, "push button", "Start")
         black = placed_boards(guest.x, ["client"])["client"]
         wait_until(lambda: not dialog_visible(host), "the host's dialog gone once black joined")
+        # White's board, read once the dialog (a window of the same program
+        # as the game's panel) is gone and the launcher has placed it.
+        white = placed_boards(host.x, ["server"])["server"]
         white_start = wait_stable(white)
         black_start = wait_stable(black)
         white.drag(sq("e2"), sq("e4"))
