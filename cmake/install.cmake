@@ -63,15 +63,12 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/doc/sample-game.pgn
         DESTINATION ${VELMORA_DOC_DIR})
 
-# Menu entries, their icon in the hicolor theme, and the AppStream metadata
-# naming every command the package provides. The desktop files are named
-# after the AppStream component, whose launchable is the first.
-install(FILES
-  ${PROJECT_SOURCE_DIR}/packaging/org.velmora.chess.desktop
-  ${PROJECT_SOURCE_DIR}/packaging/org.velmora.chess.TwoPlayers.desktop
-  ${PROJECT_SOURCE_DIR}/packaging/org.velmora.chess.Server.desktop
-  ${PROJECT_SOURCE_DIR}/packaging/org.velmora.chess.Client.desktop
-  DESTINATION share/applications)
+# The menu entry (the New Game dialog, with an action for each kind of
+# game), its icon in the hicolor theme, and the AppStream metadata naming
+# every command the package provides. The desktop file is named after the
+# AppStream component, whose launchable it is.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/org.velmora.chess.desktop
+        DESTINATION share/applications)
 foreach(size 48 64 128 256)
   install(FILES ${PROJECT_SOURCE_DIR}/images/icons/velmora-${size}.png
           DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME velmora.png)

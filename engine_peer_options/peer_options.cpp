@@ -3,6 +3,7 @@
 #include "game/time_control_option.h"
 
 #include "engine/engine_path.h"
+#include "engine_peer_options/engine_levels.h"
 
 std::string PeerHelp(const std::string& command)
 {
@@ -16,6 +17,8 @@ std::string PeerHelp(const std::string& command)
            "options:\n"
            "  --engine PATH      the engine to run (default: stockfish on PATH, then\n"
            "                     /usr/games/stockfish)\n"
+           "  --level NAME       the engine's strength by name, which sets its skill and\n"
+           "                     its thinking time (the levels below)\n"
            "  --movetime MS      thinking time per move in milliseconds (default 500)\n"
            "  --skill N          the engine's skill level, 0 (weakest) to 20 (default)\n"
            "  --pgn FILE         keep the game's record in FILE (PGN), rewritten as\n"
@@ -29,7 +32,8 @@ std::string PeerHelp(const std::string& command)
            "                     moves are expected from the peer first (a referee\n"
            "                     resuming FILE sends them), then the engine plays on\n"
            "  --help             show this text\n"
-           "  --version          show the program's version\n";
+           "  --version          show the program's version\n"
+           + EngineLevelTable();
 }
 
 void DescribeEngineOptions(CArguments& arguments, CPeerOptions& options)
@@ -37,6 +41,23 @@ void DescribeEngineOptions(CArguments& arguments, CPeerOptions& options)
     arguments.TextOption("--engine", "a path", options.engine);
     arguments.NumberOption("--movetime", "milliseconds", 1, 3600000, options.movetimeMs);
     arguments.NumberOption("--skill", "a level", 0, 20, options.skill);
+    arguments.TextOption("--level", "a level name", options.level);
+    arguments.Rule([&options] {
+        if (options.level.empty())
+            return std::string();
+        const CEngineLevel* level = FindEngineLevel(options.level);
+        if (!level)
+            return "--level must be " + EngineLevelNames() + ", not " + Quoted(options.level);
+        const CPeerOptions defaults;
+        if (options.skill != defaults.skill || options.movetimeMs != defaults.movetimeMs)
+            return std::string(
+                "--level sets the skill and the thinking time: give it without --skill and "
+                "--movetime");
+        options.level = level->name;
+        options.skill = level->skill;
+        options.movetimeMs = level->movetimeMs;
+        return std::string();
+    });
 }
 
 void DescribePeerOptions(CArguments& arguments, CPeerOptions& options)
@@ -75,10 +96,14 @@ std::vector<std::string> PeerOptionWords(const CPeerOptions& options)
     std::vector<std::string> words;
     if (options.engine != defaults.engine)
         words.insert(words.end(), {"--engine", options.engine});
-    if (options.movetimeMs != defaults.movetimeMs)
-        words.insert(words.end(), {"--movetime", std::to_string(options.movetimeMs)});
-    if (options.skill != defaults.skill)
-        words.insert(words.end(), {"--skill", std::to_string(options.skill)});
+    if (!options.level.empty()) {
+        words.insert(words.end(), {"--level", options.level});
+    } else {
+        if (options.movetimeMs != defaults.movetimeMs)
+            words.insert(words.end(), {"--movetime", std::to_string(options.movetimeMs)});
+        if (options.skill != defaults.skill)
+            words.insert(words.end(), {"--skill", std::to_string(options.skill)});
+    }
     if (options.pgn != defaults.pgn)
         words.insert(words.end(), {"--pgn", options.pgn});
     return words;
@@ -92,5 +117,6 @@ std::string EngineName(const CPeerOptions& options)
         name = name.substr(slash + 1);
     if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
         name[0] = (char)(name[0] - 'a' + 'A');
-    return name + ", level " + std::to_string(options.skill);
+    return options.level.empty() ? name + ", level " + std::to_string(options.skill)
+                                 : EnginePlayerName(name, options.level);
 }

@@ -16,24 +16,27 @@ struct CPeerOptions {
     std::string engine;  // empty: the default engine
     int movetimeMs = 500;
     int skill = 20;
-    std::string pgn;                    // the record file to keep; empty: none
+    std::string level;   // a level by name (EngineLevels); empty: none, skill and movetime as given
+    std::string pgn;     // the record file to keep; empty: none
+    std::string resume;  // the record of the game to go on with; empty: a new game
     std::optional<CTimeControl> clock;  // the time control played on; none: movetime
     int eventsPort = 0;  // the referee's events port, for the clock's figures; 0: none
-    std::string resume;  // the record of the game to go on with; empty: a new game
 };
 
 // The name the engine peer goes by when argv[0] names nothing.
 constexpr const char* PEER_NAME = "engine_peer";
 
 // The engine's options (DescribeEngineOptions) as a usage shows them.
-constexpr const char* ENGINE_OPTIONS_SYNOPSIS = "[--engine PATH] [--movetime MS] [--skill N]";
+constexpr const char* ENGINE_OPTIONS_SYNOPSIS =
+    "[--engine PATH] [--level NAME] [--movetime MS] [--skill N]";
 
 // The usage and what the engine peer does, naming it as command.
 std::string PeerHelp(const std::string& command);
 
-// The engine: "--engine PATH", "--movetime MS", "--skill N", read into
-// options. The launcher's computer game takes them too (its record is the
-// referee's, which the launcher names).
+// The engine: "--engine PATH", "--level NAME" (which sets the skill and
+// the thinking time, and so excludes their options), "--movetime MS",
+// "--skill N", read into options. The launcher's computer game takes them
+// too (its record is the referee's, which the launcher names).
 void DescribeEngineOptions(CArguments& arguments, CPeerOptions& options);
 
 // The engine and the engine peer's record and clock: DescribeEngineOptions,

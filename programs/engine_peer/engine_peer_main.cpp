@@ -14,6 +14,7 @@
 #include "engine/engine_error.h"
 #include "engine/engine_path.h"
 #include "engine/uci_engine.h"
+#include "engine_peer_options/engine_levels.h"
 #include "engine_peer_options/peer_options.h"
 #include "game/game_record.h"
 #include "game/record_writer.h"
@@ -76,6 +77,9 @@ int Run(const CPeerOptions& options)
     out << "Engine: " << engine.Name() << " (" << path << ")" << std::endl;
     for (const std::string& notice : engine.Notices())
         out << notice << std::endl;
+    if (!options.level.empty())
+        out << "Level: " << options.level << " (skill " << options.skill << ", "
+            << options.movetimeMs << " ms a move)." << std::endl;
 
     std::unique_ptr<CNetStream> stream;
     if (options.server) {
@@ -91,7 +95,8 @@ int Run(const CPeerOptions& options)
         << std::endl;
 
     CPgnTags tags = options.resume.empty() ? GameTags(std::time(nullptr)) : resumed.tags;
-    (colour == COLOUR_WHITE ? tags.white : tags.black) = engine.Name();
+    (colour == COLOUR_WHITE ? tags.white : tags.black) =
+        EnginePlayerName(engine.Name(), options.level);
     CGameRecord record(tags, options.pgn);
     record.Write();
     CRecordWriter writer(record);

@@ -5,6 +5,7 @@
 
 #include "game/time_control_option.h"
 #include "input/port_number.h"
+#include "new_game/new_game_choices.h"
 #include "programs/launcher/ports.h"
 
 namespace {
@@ -16,7 +17,8 @@ enum EShared : unsigned {
     kRefereeOption = 1u << 1,  // --no-referee
     kRecordOption = 1u << 2,   // --pgn FILE, --no-record
     kPanelOption = 1u << 3,    // --no-panel
-    kClockOption = 1u << 4,    // --clock BASE+INCREMENT
+    kFailureOption = 1u << 4,  // --no-failure-window
+    kClockOption = 1u << 5,    // --clock BASE+INCREMENT
 };
 
 // One option that several modes share: where it is read into, how the
@@ -64,6 +66,13 @@ const CSharedRow SHARED[] = {
      "time is up loses; the computer plays on it",
      [](CArguments& line, CLaunchOptions& options) { ClockOption(line, options.clock); },
      [](const CLaunchOptions& options) { return options.clock.has_value(); }},
+    {kFailureOption, "--no-failure-window", "",
+     "a failure said on standard error alone, never in a message\n"
+     "window: for a caller that shows it (the New Game dialog)",
+     [](CArguments& line, CLaunchOptions& options) {
+         line.Flag("--no-failure-window", options.noFailureWindow);
+     },
+     [](const CLaunchOptions& options) { return options.noFailureWindow; }},
 };
 
 // One way of starting a game: what the line says and what it starts.
@@ -162,6 +171,14 @@ void DescribeWatch(CArguments& mode, CLaunchOptions& options)
     RequireOneWordHost(mode, options);
 }
 
+void DescribeNewGame(CArguments& mode, CLaunchOptions& options)
+{
+    std::vector<std::string> words;
+    for (const COpponentRow& row : OpponentRows())
+        words.push_back(row.word);
+    mode.Choice("KIND", words, options.page, EGiven::kOptional);
+}
+
 const std::string COMPUTER_ARGUMENTS = std::string("[white|black] ") + ENGINE_OPTIONS_SYNOPSIS;
 const std::string RESUME_ARGUMENTS = std::string("[FILE] ") + ENGINE_OPTIONS_SYNOPSIS;
 
@@ -169,28 +186,29 @@ const CModeRow MODES[] = {
     {LaunchMode::kTwoWindows, "", "",
      "two windows on this machine, side by side, through the\n"
      "referee, and the game panel",
-     kWatchOption | kRefereeOption | kRecordOption | kPanelOption | kClockOption, true, 2,
-     DescribeNothing},
+     kWatchOption | kRefereeOption | kRecordOption | kPanelOption | kClockOption | kFailureOption,
+     true, 2, DescribeNothing},
     {LaunchMode::kComputer, "computer", COMPUTER_ARGUMENTS.c_str(),
      "your window (white unless black is given) against the\n"
      "computer, through the referee, and the game panel",
-     kRecordOption | kPanelOption | kClockOption, true, 2, DescribeComputer},
+     kRecordOption | kPanelOption | kClockOption | kFailureOption, true, 2, DescribeComputer},
     {LaunchMode::kServer, "server", "[PORT] [--resume FILE]",
      "the white player of a network game, waiting on PORT (default:\n"
      "a free port) behind the referee, and the game panel;\n"
      "spectators connect to PORT + 1, the panels of black and of\n"
      "spectators to PORT + 2; --resume: the game of FILE goes on,\n"
      "and black receives its moves when it joins",
-     kRefereeOption | kRecordOption | kPanelOption | kClockOption, true, 1, DescribeServerResume},
+     kRefereeOption | kRecordOption | kPanelOption | kClockOption | kFailureOption, true, 1,
+     DescribeServerResume},
     {LaunchMode::kClient, "client", "[HOST [PORT]]",
      "the black player, connecting to the server at HOST on PORT\n"
      "(what is not given is asked on the terminal), and the game\n"
      "panel",
-     kPanelOption, false, 1, DescribeClient},
+     kPanelOption | kFailureOption, false, 1, DescribeClient},
     {LaunchMode::kWatch, "watch", "HOST PORT",
      "a spectator's window on the game of the server at HOST, whose\n"
      "spectator port is PORT, and the game panel",
-     kPanelOption, false, 1, DescribeWatch},
+     kPanelOption | kFailureOption, false, 1, DescribeWatch},
     {LaunchMode::kResume, "resume", RESUME_ARGUMENTS.c_str(),
      "the unfinished game recorded in FILE (default: the newest one\n"
      "in the games folder) goes on on this machine, as it was\n"
@@ -198,13 +216,17 @@ const CModeRow MODES[] = {
      "(with the engine's options given), through the referee,\n"
      "which sends the moves to both sides first and goes on with\n"
      "the record",
-     kPanelOption, true, 2, DescribeResume},
+     kPanelOption | kFailureOption, true, 2, DescribeResume},
     {LaunchMode::kOpen, "open", "FILE [--game N]",
      "game N (default 1) of the PGN file FILE, ours or another\n"
      "program's, in a watch window and the game panel, at its end;\n"
      "in either Left and Right step back and forward, Home and End\n"
      "go to the start and the end",
-     kPanelOption, false, 1, DescribeOpen},
+     kPanelOption | kFailureOption, false, 1, DescribeOpen},
+    {LaunchMode::kNewGame, "new", "[KIND]",
+     "the New Game dialog, on the page of KIND: computer,\n"
+     "two-players, host, join, watch or saved (default: the last one)",
+     0, false, 1, DescribeNewGame},
 };
 
 const CModeRow& RowOf(LaunchMode mode)

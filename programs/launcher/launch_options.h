@@ -18,7 +18,8 @@ enum class LaunchMode {
     kClient,      // black's window of a network game
     kWatch,       // a spectator's window
     kResume,      // a saved game going on, on this machine
-    kOpen         // a saved game stepped through in a watch window
+    kOpen,        // a saved game stepped through in a watch window
+    kNewGame      // the New Game dialog, which starts the game chosen
 };
 
 struct CLaunchOptions {
@@ -39,6 +40,8 @@ struct CLaunchOptions {
                          // takes the newest unfinished one, server starts a new game
     std::string open;    // open: the PGN file
     int game = 1;        // open: the game of the file, from 1
+    std::string page;    // new: the dialog's first page; empty: the last one
+    bool noFailureWindow = false;  // a failure on standard error alone, for the caller
 };
 
 // The name the launcher goes by when argv[0] names nothing.

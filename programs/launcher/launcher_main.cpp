@@ -4,10 +4,12 @@
 #include <X11/keysym.h>
 #include <errno.h>
 #include <poll.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -17,8 +19,8 @@
 
 #include "command_line/program_main.h"
 #include "game/player_name.h"
-#include "game/time_control_option.h"
 #include "game/resumable_record.h"
+#include "game/time_control_option.h"
 #include "output/bounded_output.h"
 #include "output/output_stream.h"
 #include "programs/launcher/child_program.h"
@@ -139,6 +141,9 @@ private:
             break;
         case LaunchMode::kOpen:
             status = Open();
+            break;
+        case LaunchMode::kNewGame:
+            assert(!"the New Game dialog takes the launcher's place before it starts");
             break;
         }
         return status;
@@ -665,6 +670,24 @@ private:
     CSession session;
 };
 
+// The New Game dialog, the panel program's: it takes the launcher's place
+// (the same process), and starts the launcher again for the game chosen,
+// with --no-failure-window: the dialog shows the failures itself.
+[[noreturn]] void RunNewGameDialog(const CLaunchOptions& options)
+{
+    CGameFiles files;
+    const std::string panel = files.Program("panel", "the New Game dialog");
+    std::vector<std::string> words = {LAUNCHER_NAME, "--new-game"};
+    if (!options.page.empty())
+        words.insert(words.end(), {"--page", options.page});
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execv(panel.c_str(), argv.data());
+    throw CLaunchError("cannot run " + panel + ": " + strerror(errno));
+}
+
 // Shows a failure's text in a message window of the panel program (next to
 // the launcher), when there is no terminal to read it on and no panel was
 // up to show it, and waits until it is closed.
@@ -718,10 +741,14 @@ int main(int argc, char** argv)
                                std::cerr << noDisplay << std::endl;
                                return 1;
                            }
-                           const bool terminal = FromTerminal();
+                           // A caller that shows failures itself stands for
+                           // the terminal.
+                           const bool terminal = FromTerminal() || options.noFailureWindow;
                            std::string failure;
                            int status = 1;
                            try {
+                               if (options.mode == LaunchMode::kNewGame)
+                                   RunNewGameDialog(options);
                                CLauncher launcher(options, terminal);
                                try {
                                    status = launcher.Run();

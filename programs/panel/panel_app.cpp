@@ -14,9 +14,13 @@
 #include <gdk/x11/gdkx.h>
 #include <glib-unix.h>
 
+#include "engine/engine_error.h"
+#include "engine/engine_path.h"
 #include "events/line_splitter.h"
 #include "input/printable.h"
+#include "new_game/remembered_choices.h"
 #include "programs/panel/feed_connection.h"
+#include "programs/panel/new_game_window.h"
 #include "programs/panel/panel_window.h"
 #include "sanitizer/gl_driver.h"
 #include "window_program/window_class.h"
@@ -173,6 +177,36 @@ int RunPanel(const CPanelOptions& options, const std::string& command)
     char* argv[] = {const_cast<char*>(WINDOW_INSTANCE), nullptr};
     const int status = app->run(1, argv);
     controller.reset();
+    return status;
+}
+
+int RunNewGame(const CPanelOptions& options, const std::string& command)
+{
+    OpenDisplay(command);
+    // The engine is looked for before anything else: without one the dialog
+    // says so on its computer page at once.
+    std::string noEngine;
+    try {
+        FindEngine("", std::getenv("PATH"));
+    } catch (const CEngineError& error) {
+        noEngine = error.message;
+    }
+    const std::string choicesPath = RememberedChoicesPath();
+    CNewGameChoices choices = LoadChoices(choicesPath);
+    if (const COpponentRow* page = FindOpponent(options.page))
+        choices.opponent = page->opponent;
+    auto app = Application();
+    std::unique_ptr<CNewGameWindow> window;
+    app->signal_activate().connect([&] {
+        CNewGameWindow::LoadStyle();
+        window = std::make_unique<CNewGameWindow>(choices, choicesPath, noEngine);
+        app->add_window(*window);
+        window->present();
+        KeepGlDriversLoaded();
+    });
+    char* argv[] = {const_cast<char*>(WINDOW_INSTANCE), nullptr};
+    const int status = app->run(1, argv);
+    window.reset();
     return status;
 }
 

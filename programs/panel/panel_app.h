@@ -17,6 +17,11 @@ public:
 // starting with command. Returns the exit status.
 int RunPanel(const CPanelOptions& options, const std::string& command);
 
+// Runs the New Game dialog the options ask for (its first page) until it
+// is closed, or until the game it started ends well. Returns the exit
+// status.
+int RunNewGame(const CPanelOptions& options, const std::string& command);
+
 // Shows text in a message window until it is closed. Returns the exit
 // status.
 int RunMessage(const std::string& text, const std::string& command);

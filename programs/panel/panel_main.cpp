@@ -22,6 +22,8 @@ int main(int argc, char** argv)
     const std::string command = CommandName(argc > 0 ? argv[0] : nullptr, PANEL_NAME);
     return ProgramMain(
         argc, argv, PANEL_NAME, PanelHelp, DescribePanelLine, [&](const CPanelOptions& options) {
+            if (options.newGame)
+                return RunNewGame(options, command);
             return options.messageText.empty() ? RunPanel(options, command)
                                                : RunMessage(options.messageText, command);
         });

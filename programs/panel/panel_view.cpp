@@ -1,6 +1,7 @@
 #include "programs/panel/panel_view.h"
 
 #include "panel/panel_texts.h"
+#include "programs/panel/accessible_label.h"
 
 namespace {
 
@@ -22,13 +23,6 @@ const char* const STYLE = R"(
 .detail { color: #444; }
 .failure { padding: 6px 8px; border-radius: 4px; background: #fbe3e4; color: #5c0a0f; }
 )";
-
-// Sets what the accessibility tree reads for widget.
-void SetAccessibleLabel(Gtk::Widget& widget, const std::string& text)
-{
-    gtk_accessible_update_property(GTK_ACCESSIBLE(widget.gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL,
-                                   text.c_str(), -1);
-}
 
 // Shows text in label, and the label only while there is one.
 void ShowText(Gtk::Label& label, const std::string& text)

@@ -269,6 +269,27 @@ def test_the_record_and_every_ending(folder):
           "record: chess.js read %r %r" % (result.stdout, result.stderr))
 
 
+def test_a_level_sets_the_engines_skill_and_time_and_names_its_side(folder):
+    """--level Casual reaches the engine as its table's skill and thinking
+    time, and the record names the engine's side with the level."""
+    log = os.path.join(folder, "level.log")
+    engine = wrapper(folder, "level-engine", ["--log", log, "e2e4"])
+    record = os.path.join(folder, "level.pgn")
+    peer, port, sock = start_server(["--engine", engine, "--level", "casual", "--pgn", record])
+    check(read_exactly(sock, 10) == move_frame("e2e4"), "level: the engine's first move")
+    sock.close()
+    out, err = peer.communicate(timeout=30)
+    check(peer.returncode == 0 and err == "", "level: status %r, stderr %r" % (peer.returncode, err))
+    check("\nLevel: Casual (skill 3, 100 ms a move).\n" in out, "level: stdout %r" % out)
+    with open(log) as f:
+        lines = f.read().splitlines()
+    check("setoption name Skill Level value 3" in lines and "go movetime 100" in lines,
+          "level: the engine got %r" % lines)
+    with open(record) as f:
+        text = f.read()
+    check('[White "Fake Engine 1.0 (Casual)"]\n' in text, "level: tags %r" % text)
+
+
 def test_a_record_that_fails_mid_game_is_said_once_and_the_game_goes_on(folder):
     """The record's folder goes away mid-game (as a full disk fails it): one
     line says so, the game goes on, and ends with status 0."""
@@ -342,6 +363,7 @@ def main():
         test_a_closed_standard_output_does_not_end_the_game(folder)
         test_engine_death_ends_the_game(folder)
         test_the_record_and_every_ending(folder)
+        test_a_level_sets_the_engines_skill_and_time_and_names_its_side(folder)
         test_an_unwritable_record_is_reported_before_connecting(folder)
         test_a_record_that_fails_mid_game_is_said_once_and_the_game_goes_on(folder)
         test_usage_names_the_command(folder)

@@ -1,5 +1,9 @@
 #include "engine_peer_options/peer_options.h"
 
+#include "engine_peer_options/engine_levels.h"
+
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +48,9 @@ TEST(PeerOptions, RolesPortsAndOptions)
          7},
         // A mode's word in the place of a host is the host.
         {{"client", "server", "1"}, false, "server", 1, "", 500, 20},
+        // A level sets the skill and the thinking time, its name in any case.
+        {{"server", "4000", "--level", "Beginner"}, true, "", 4000, "", 50, 0},
+        {{"server", "4000", "--level", "sTRONGEST"}, true, "", 4000, "", 2000, 20},
     };
     for (const auto& c : cases) {
         CPeerOptions options;
@@ -93,6 +100,14 @@ TEST(PeerOptions, BadArgumentsSayWhatIsWrong)
         {{"server", "+40"}, "PORT must be a port number from 1 to 65535, not '+40'"},
         {{"client", "", "4000"}, "HOST is empty"},
         {{"server", "4000", "--depth", "3"}, "unknown option '--depth'"},
+        {{"server", "4000", "--level", "Grandmaster"},
+         "--level must be Beginner, Casual, Intermediate, Advanced, Expert, Master or "
+         "Strongest, not 'Grandmaster'"},
+        {{"server", "4000", "--level", "Casual", "--skill", "3"},
+         "--level sets the skill and the thinking time: give it without --skill and --movetime"},
+        {{"server", "4000", "--movetime", "100", "--level", "Casual"},
+         "--level sets the skill and the thinking time: give it without --skill and --movetime"},
+        {{"server", "4000", "--level", ""}, "--level needs a level name"},
         {{"server", "4000", "--engine"}, "--engine needs a path"},
         {{"server", "4000", "--engine", ""}, "--engine needs a path"},
         {{"server", "4000", "--movetime", "0"},
@@ -164,6 +179,8 @@ TEST(PeerOptions, TheWordsOfTheOptionsReadBackTheSame)
         {{"--engine", "/opt/an engine", "--movetime", "1", "--skill", "0", "--pgn", "g.pgn"}, 8},
         {{"--skill", "20", "--movetime", "500"}, 0},  // the defaults
         {{"--pgn", "-"}, 2},
+        // A level is passed on by its name, as the table spells it.
+        {{"--level", "master", "--engine", "e"}, 4},
     };
     for (const auto& c : cases) {
         std::vector<const char*> args = {"server", "4000"};
@@ -181,8 +198,79 @@ TEST(PeerOptions, TheWordsOfTheOptionsReadBackTheSame)
         EXPECT_EQ(options.movetimeMs, read.movetimeMs);
         EXPECT_EQ(options.skill, read.skill);
         EXPECT_EQ(options.pgn, read.pgn);
+        EXPECT_EQ(options.level, read.level);
         EXPECT_EQ(c.words, words.size());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The levels go from the weakest to the strongest: each is stronger than
+// the one before in skill or thinking time, and neither falls; the ends are
+// the engine's weakest and strongest skills.
+TEST(EngineLevels, RiseFromBeginnerToStrongest)
+{
+    const std::vector<CEngineLevel>& levels = EngineLevels();
+    ASSERT_GE(levels.size(), 5u);
+    EXPECT_STREQ("Beginner", levels.front().name);
+    EXPECT_STREQ("Strongest", levels.back().name);
+    EXPECT_EQ(0, levels.front().skill);
+    EXPECT_EQ(20, levels.back().skill);
+    for (size_t i = 1; i < levels.size(); ++i) {
+        SCOPED_TRACE(levels[i].name);
+        EXPECT_GE(levels[i].skill, levels[i - 1].skill);
+        EXPECT_GE(levels[i].movetimeMs, levels[i - 1].movetimeMs);
+        EXPECT_TRUE(levels[i].skill > levels[i - 1].skill
+                    || levels[i].movetimeMs > levels[i - 1].movetimeMs);
+    }
+    // Each is a level the engine peer's own options accept.
+    for (const CEngineLevel& level : levels) {
+        CPeerOptions options;
+        std::string error;
+        ASSERT_TRUE(Parse({"server", "1", "--skill", std::to_string(level.skill).c_str(),
+                           "--movetime", std::to_string(level.movetimeMs).c_str()},
+                          options, error))
+            << error;
+    }
+}
+
+TEST(EngineLevels, TheEnginesPlayerNameSaysTheLevel)
+{
+    EXPECT_EQ("Stockfish 15.1 (Beginner)", EnginePlayerName("Stockfish 15.1", "beginner"));
+    EXPECT_EQ("Stockfish 15.1", EnginePlayerName("Stockfish 15.1", ""));
+    EXPECT_EQ(nullptr, FindEngineLevel("Begin"));
+    // The help lists every level with its setting.
+    const std::string help = PeerHelp("engine_peer");
+    for (const CEngineLevel& level : EngineLevels())
+        EXPECT_NE(help.find(std::string(level.name) + " "), std::string::npos) << level.name;
+    EXPECT_NE(help.find("Beginner      skill  0, 50 ms a move\n"), std::string::npos) << help;
+}
+
+}  // namespace
+
+namespace {
+
+// The manual page's table of levels is the table's: each row, in order,
+// and nothing more.
+TEST(EngineLevels, TheManualPageListsThem)
+{
+    std::ifstream page(COMPUTER_MAN_PAGE);
+    ASSERT_TRUE(page) << COMPUTER_MAN_PAGE;
+    std::stringstream text;
+    text << page.rdbuf();
+    const std::string all = text.str();
+    const size_t start = all.find(".SH LEVELS\n");
+    ASSERT_NE(start, std::string::npos);
+    const size_t from = all.find("l r r.\n", start);
+    const size_t to = all.find(".TE\n", start);
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to);
+    std::string expected;
+    for (const CEngineLevel& level : EngineLevels())
+        expected += std::string(level.name) + "\t" + std::to_string(level.skill) + "\t"
+                    + std::to_string(level.movetimeMs) + " ms\n";
+    EXPECT_EQ(expected, all.substr(from + 7, to - from - 7));
 }
 
 }  // namespace
@@ -208,4 +296,9 @@ TEST(PeerOptions, TheEnginesNameIsItsProgramsAndItsLevel)
         options.skill = c.skill;
         EXPECT_EQ(EngineName(options), c.name) << c.engine;
     }
+    // A level by name is said by its name.
+    CPeerOptions levelled;
+    levelled.level = "Beginner";
+    levelled.skill = 0;
+    EXPECT_EQ("Stockfish (Beginner)", EngineName(levelled));
 }

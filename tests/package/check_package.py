@@ -23,6 +23,7 @@ import argparse
 import gzip
 import os
 import re
+import shlex
 import shutil
 import socket
 import stat
@@ -41,8 +42,7 @@ ENGINE_COMMAND = "velmora-computer"
 LAUNCHER = "velmora"
 APPSTREAM_ID = "org.velmora.chess"
 # The first is the AppStream component's launchable, named after it.
-DESKTOP_ENTRIES = (APPSTREAM_ID + ".desktop", APPSTREAM_ID + ".TwoPlayers.desktop",
-                   APPSTREAM_ID + ".Server.desktop", APPSTREAM_ID + ".Client.desktop")
+DESKTOP_ENTRIES = (APPSTREAM_ID + ".desktop",)
 ICON_SIZES = (48, 64, 128, 256)
 METAINFO = "usr/share/metainfo/%s.metainfo.xml" % APPSTREAM_ID
 # The documentation beside the copyright and the changelog, each compressed
@@ -144,6 +144,15 @@ def check_contents(root, commands, source):
             text = f.read()
         check("\nStartupWMClass=%s\n" % WINDOW_CLASS in text and "\nIcon=velmora\n" in text,
               "%s names no StartupWMClass=%s or Icon=velmora" % (entry, WINDOW_CLASS))
+        # Each command line of the entry and of its actions is one the
+        # launcher takes: without a display it gets as far as saying so.
+        no_display = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        for line in re.findall(r"^Exec=(.*)$", text, re.M):
+            words = shlex.split(line)
+            check(words[0] == LAUNCHER, "%s runs %r, not the launcher" % (entry, line))
+            result = run([os.path.join(root, PROGRAM_DIR, LAUNCHER)] + words[1:], env=no_display)
+            check(result.returncode == 1 and "DISPLAY" in result.stderr,
+                  "%s: %r is not a line the launcher takes: %r" % (entry, line, result.stderr))
     for command, program in commands.items():
         path = os.path.join(root, COMMAND_DIR, command)
         binary = os.path.join(root, PROGRAM_DIR, program)

@@ -372,7 +372,7 @@ def scenario_command_line():
         (["--message"], 2, "", wrong % "--message needs a text"),
         (["--message", "a", "b"], 2, "", wrong % "unexpected argument 'b'"),
         (["--message", "a", "--failures-on-input"], 2, "",
-         wrong % "--failures-on-input has no meaning with --message"),
+         wrong % "--failures-on-input goes with HOST PORT alone"),
         (["127.0.0.1", "4002"], 1, "", "panel: cannot open the display\n"),
         (["--message", "text"], 1, "", "panel: cannot open the display\n"),
     ]
