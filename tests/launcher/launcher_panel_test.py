@@ -284,6 +284,15 @@ def scenario_clock_game():
           and re.fullmatch(r"game 1: 1 plies, result 1-0, fen .*, clocks 1", games[0])
           and re.fullmatch(r"game 2: 1 plies, result \*, fen .*, clocks 1", games[1]),
           "the record in chess.js: %r %r" % (games, checked.stderr))
+def shown_window(panel):
+    """The panel's mapped window, or None while it has none (a panel started
+    again after a step back, or the one before it going away)."""
+    try:
+        return panel.window()
+    except AssertionError:
+        return None
+
+
 def scenario_open_steps():
     """velmora open of another program's game (its second, a mate in four
     plies): the panel lists the moves up to the position the watch window
@@ -318,7 +327,9 @@ def scenario_open_steps():
         if where == "watch":
             board.key(key)
         else:
-            _, (left, top, width, height) = LaunchedPanel(launcher, x).window()
+            # The panel of the step before may still be going away.
+            _, (left, top, width, height) = ph.wait_until(
+                lambda: shown_window(LaunchedPanel(launcher, x)), "the panel's window")
             check(x.xdotool("mousemove", left + width // 2, top + height // 2, "sleep", 0.05,
                             "key", key).returncode == 0, "xdotool failed")
         ph.wait_until(shows(rows), "%s in the %s: %r" % (key, where, rows), 20)
