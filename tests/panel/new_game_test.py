@@ -26,6 +26,7 @@ from panel_harness import Panel, wait_until  # noqa: E402
 from board_screen import Board, moved, sq, wait_for, wait_stable  # noqa: E402
 from launcher_scenarios import stable_windows  # noqa: E402
 import checks  # noqa: E402
+from peer_wire import free_port  # noqa: E402
 
 ARGS = None
 NO_ENGINE = "No chess engine found. Install the stockfish package."
@@ -168,12 +169,6 @@ def dialog_visible(panel):
 def problem_shown(panel, text):
     return wait_until(lambda: any(text in label for label in panel.labels())
                       and dialog_visible(panel), "%r shown in the dialog" % text, within=30)
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def labels_anywhere():

@@ -3,6 +3,7 @@ on loopback: message frames (a big-endian type and length before the
 payload), moves named as "e2e4" or given square by square, promotion
 kinds, and free ports. Their one writer and reader of the game's
 frames."""
+import random
 import socket
 import struct
 
@@ -98,7 +99,18 @@ def read_until_closed(sock, seconds=30):
 
 
 def free_port():
-    """A port of 127.0.0.1 that nothing listens on now."""
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+    """A port that nothing listens on now, below the range the system hands
+    out for port 0: the connections other tests make meanwhile take their
+    local ports from that range, so none of them can take this one before
+    the program under test listens on it (a port of that range could be)."""
+    with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+        low = int(f.read().split()[0])
+    for _ in range(1000):
+        port = random.randrange(10000, low)
+        with socket.socket() as s:
+            try:
+                s.bind(("", port))
+            except OSError:
+                continue
+            return port
+    raise OSError("no free port below %d" % low)
