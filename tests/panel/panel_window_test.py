@@ -23,14 +23,10 @@ import panel_harness as ph
 ph.in_own_session()
 from panel_harness import Panel, wait_until  # noqa: E402
 import event_feed as ef  # noqa: E402  (panel_harness makes it importable)
+from checks import check  # noqa: E402
 
 ARGS = None
 WAITING = "Waiting for black: on the other computer run velmora client 192.168.1.20 4000"
-
-
-def check(condition, text):
-    if not condition:
-        raise AssertionError(text)
 
 
 def fed_panel(*events, env=None):
