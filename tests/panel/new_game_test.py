@@ -158,7 +158,7 @@ def choose(panel, *names):
                 break
             panel.x.xdotool("key", key)
             time.sleep(0.05)
-        check(focused(panel) == ("check box", name), "the keyboard never reaches %r" % name)
+        check(panel.focused() == ("check box", name), "the keyboard never reaches %r" % name)
         if not checked(panel, name):
             panel.x.xdotool("key", "space")
         wait_until(lambda: checked(panel, name), "%r checked" % name)
@@ -274,11 +274,8 @@ def scenario_computer_black():
         # looks as the other did at the start, read against squares of the
         # same colour an even distance away: c2 (a pawn still), e6 (empty).
         wait_stable(board)
-
-        def opened(now):
-            return moved({sq("e2"): now[sq("c2")], sq("e4"): now[sq("e6")]}, sq("e2"),
-                         sq("e4"))(now)
-        wait_for(board, opened, ph.seconds(10), "white's e2e4 on black's board")
+        wait_for(board, shows_move("e2", "e4", "c2", "e6"), ph.seconds(10),
+                 "white's e2e4 on black's board")
         board.key("space")
         check(panel.wait_exit(20) == 0, "status %r" % panel.process.returncode)
     finally:
@@ -386,11 +383,8 @@ def scenario_network():
         press(spectator, "push button", "Start")
         seen = placed_boards(spectator.x, ["watch"])["watch"]
         wait_stable(seen)
-
-        def shows_e4(now):
-            return moved({sq("e2"): now[sq("c2")], sq("e4"): now[sq("e6")]}, sq("e2"),
-                         sq("e4"))(now)
-        wait_for(seen, shows_e4, ph.seconds(10), "e2e4 on the spectator's board")
+        wait_for(seen, shows_move("e2", "e4", "c2", "e6"), ph.seconds(10),
+                 "e2e4 on the spectator's board")
         # White leaves: the host's game ends well, and its dialog with it;
         # black's window loses its connection, which black's dialog comes
         # back to say.
@@ -547,14 +541,6 @@ def scenario_saved_games():
         home.remove()
 
 
-def focused(panel):
-    import pyatspi
-    for role, name, _, found in panel.nodes():
-        if found.getState().contains(pyatspi.STATE_FOCUSED):
-            return role, name
-    return None
-
-
 def scenario_keyboard():
     """Every control is named for the accessibility tree, and Tab reaches
     the kinds of game, the page's controls and Start; Escape closes."""
@@ -571,7 +557,7 @@ def scenario_keyboard():
         panel.x.xdotool("windowfocus", "--sync", window)
         seen = set()
         for _ in range(40):
-            now = focused(panel)
+            now = panel.focused()
             if now:
                 seen.add(now)
             panel.x.xdotool("key", "Tab")
@@ -582,11 +568,11 @@ def scenario_keyboard():
             check(wanted in seen, "Tab never reaches %r: %r" % (wanted, sorted(seen)))
         # Typed in, the address is the one remembered at the start.
         for _ in range(40):
-            if focused(panel) == ("text", "Address of the host"):
+            if panel.focused() == ("text", "Address of the host"):
                 break
             panel.x.xdotool("key", "Tab")
             time.sleep(0.1)
-        check(focused(panel) == ("text", "Address of the host"), "the address never focused")
+        check(panel.focused() == ("text", "Address of the host"), "the address never focused")
         panel.x.xdotool("type", "--delay", "20", "127.0.0.1")
         # The dialog remembers what it started with: the address typed.
         panel.x.xdotool("key", "Return")

@@ -127,6 +127,15 @@ class Panel:
                                      % (error, self.process.poll(), self.stderr()[-2000:]))
         return self.app
 
+    def focused(self):
+        """The role and name of the node that has the keyboard's focus, or
+        None."""
+        import pyatspi
+        for role, name, _, node in self.nodes():
+            if node.getState().contains(pyatspi.STATE_FOCUSED):
+                return role, name
+        return None
+
     def nodes(self):
         """Every node under the panel's application: (role, name,
         description, node), depth first."""

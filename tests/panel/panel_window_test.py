@@ -269,15 +269,6 @@ def scenario_message():
         panel.stop()
 
 
-def focused(panel):
-    """The role and name of the node that has the keyboard's focus."""
-    import pyatspi
-    for role, name, _, node in panel.nodes():
-        if node.getState().contains(pyatspi.STATE_FOCUSED):
-            return role, name
-    return None
-
-
 def scenario_keyboard():
     """From the keyboard: Tab reaches the folder button, space opens the
     record's folder through the desktop's handler of folders, Ctrl+W
@@ -306,12 +297,12 @@ def scenario_keyboard():
         window, _ = panel.window()
         panel.x.xdotool("windowfocus", "--sync", window)
         for _ in range(12):
-            if focused(panel) == ("push button", "Show folder"):
+            if panel.focused() == ("push button", "Show folder"):
                 break
             panel.x.xdotool("key", "Tab")
             time.sleep(0.1)
-        check(focused(panel) == ("push button", "Show folder"),
-              "Tab does not reach the folder button: %r" % (focused(panel),))
+        check(panel.focused() == ("push button", "Show folder"),
+              "Tab does not reach the folder button: %r" % (panel.focused(),))
         panel.x.xdotool("key", "space")
         wait_until(lambda: os.path.exists(opened) and os.path.getsize(opened) > 0,
                    "the folder opened")
