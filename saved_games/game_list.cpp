@@ -1,16 +1,13 @@
 #include "saved_games/game_list.h"
 
-#include <dirent.h>
 #include <errno.h>
 #include <string.h>
-#include <strings.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <memory>
 
 #include "notation/pgn_file.h"
 #include "notation/pgn_reader.h"
+#include "saved_games/record_files.h"
 
 namespace {
 
@@ -32,16 +29,6 @@ std::string DateText(const std::vector<CPgnTag>& tags)
     if (time.size() >= 5 && time[2] == ':' && time.find('?') == std::string::npos)
         date += " " + time.substr(0, 5);
     return date;
-}
-
-struct CFoundFile {
-    std::string path;
-    std::time_t modified;
-};
-
-bool EndsWithPgn(const std::string& name)
-{
-    return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".pgn") == 0;
 }
 
 }  // namespace
@@ -74,33 +61,17 @@ void ListPgnFile(const std::string& path, std::time_t modified, CSavedGameList& 
 CSavedGameList ListSavedGames(const std::string& folder)
 {
     CSavedGameList list;
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
-    if (!dir) {
+    std::vector<CRecordFile> files;
+    if (!ListRecordFiles(folder, files)) {
         if (errno != ENOENT)
             list.problems.push_back(folder + ": " + strerror(errno));
         return list;
     }
-    std::vector<CFoundFile> files;
-    while (const dirent* entry = readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        if (!EndsWithPgn(name))
-            continue;
-        const std::string path = folder + "/" + name;
-        struct stat info;
-        if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-            continue;
-        files.push_back({path, info.st_mtime});
-    }
-    // Newest first; the same second in the name's order, the later name
-    // (a later time, a higher copy number) first.
-    std::sort(files.begin(), files.end(), [](const CFoundFile& a, const CFoundFile& b) {
-        return a.modified != b.modified ? a.modified > b.modified : a.path > b.path;
-    });
     if (files.size() > MOST_LISTED_FILES)
         files.resize(MOST_LISTED_FILES);
-    for (const CFoundFile& file : files) {
+    for (const CRecordFile& file : files) {
         CSavedGameList one;
-        ListPgnFile(file.path, file.modified, one);
+        ListPgnFile(file.path, file.modified.tv_sec, one);
         list.games.insert(list.games.end(), one.games.rbegin(), one.games.rend());
         list.problems.insert(list.problems.end(), one.problems.begin(), one.problems.end());
     }
